@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace quorvel {
+
+// Rounding of products and quotients; the house default is half to even.
+enum class Rounding { HalfEven, HalfUp, Down };
+
+// A currency amount with four decimals, held exactly in ten-thousandths.
+class Money
+{
+public:
+    static constexpr qint64 Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromRaw(qint64 raw)
+    {
+        Money m;
+        m.m_raw = raw;
+        return m;
+    }
+    static Money fromString(QStringView text);   // "12.5", "-3", "0.0001"; throws on bad text
+    static Money fromVariant(const QVariant &v); // a database value; NULL reads as 0
+    // Parses like fromString but reports bad text through ok instead of throwing.
+    static Money parse(QStringView text, bool *ok);
+
+    qint64 raw() const { return m_raw; }
+    QString toString(int decimals = 2) const;    // rounded half to even: "12.50"
+    QString toPlainString() const;               // no trailing zeros: "12.5", "50"
+    double toDouble() const { return double(m_raw) / Scale; }
+    // The value for binding into a numeric column on either backend.
+    QVariant toVariant() const { return toPlainString(); }
+
+    Money rounded(int decimals, Rounding mode = Rounding::HalfEven) const;
+    // Multiplies by a decimal quantity or rate given as text-exact Money ("1.5", "0.85").
+    Money times(const Money &factor, Rounding mode = Rounding::HalfEven) const;
+    Money times(qint64 factor) const { return fromRaw(m_raw * factor); }
+    Money dividedBy(qint64 divisor, Rounding mode = Rounding::HalfEven) const;
+
+    bool isZero() const { return m_raw == 0; }
+    bool isNegative() const { return m_raw < 0; }
+
+    Money operator-() const { return fromRaw(-m_raw); }
+    Money &operator+=(const Money &o) { m_raw += o.m_raw; return *this; }
+    Money &operator-=(const Money &o) { m_raw -= o.m_raw; return *this; }
+    friend Money operator+(Money a, const Money &b) { return a += b; }
+    friend Money operator-(Money a, const Money &b) { return a -= b; }
+    friend auto operator<=>(const Money &, const Money &) = default;
+
+private:
+    qint64 m_raw = 0;
+};
+
+// Integer division of a by b (b > 0) rounded by mode.
+qint64 roundedDivide(qint64 a, qint64 b, Rounding mode);
+
+} // namespace quorvel
+
+Q_DECLARE_METATYPE(quorvel::Money)
