@@ -9,8 +9,7 @@ class Tdbhouse;
 struct Session;
 
 // The main window: the MDI parent with menu, tool panel and status bar.
-class TFormmain : public QMainWindow
-{
+class TFormmain : public QMainWindow {
     Q_OBJECT
 public:
     TFormmain(TGlobal &settings, Session &session, QWidget *parent = nullptr);

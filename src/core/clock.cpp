@@ -8,7 +8,7 @@ namespace quorvel {
 namespace {
 std::mutex g_mutex;
 QDateTime g_fixed;
-}
+} // namespace
 
 QDateTime Clock::now()
 {

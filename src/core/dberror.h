@@ -8,8 +8,7 @@ namespace quorvel {
 
 // A failed prepare or exec: the SQL and the driver's message, never the bound
 // values (they may be passwords).
-class DbError : public std::runtime_error
-{
+class DbError : public std::runtime_error {
 public:
     DbError(const QString &sql, const QString &driverMessage)
         : std::runtime_error((driverMessage + QStringLiteral(" [") + sql + u']').toStdString())

@@ -8,11 +8,11 @@
 namespace quorvel {
 
 // Readers that accept what either driver returns for a column.
-qint64 dbInt(const QVariant &v);      // NULL -> 0; "30.0000" -> 30
-double dbDouble(const QVariant &v);   // NULL -> 0
-QString dbText(const QVariant &v);    // NULL -> ""; dates in the stored form
+qint64 dbInt(const QVariant &v); // NULL -> 0; "30.0000" -> 30
+double dbDouble(const QVariant &v); // NULL -> 0
+QString dbText(const QVariant &v); // NULL -> ""; dates in the stored form
 QDateTime dbDateTime(const QVariant &v); // NULL or bad text -> invalid
-bool dbFlag(const QVariant &v);       // 0/1 flags
+bool dbFlag(const QVariant &v); // 0/1 flags
 
 // The one stored form of dates and date-times: "yyyy-MM-dd HH:mm:ss".
 QString dbDateText(const QDateTime &t);

@@ -6,8 +6,7 @@ namespace quorvel {
 
 namespace {
 // Used before the application installs its boxes: says everything on stderr, answers no.
-class ConsoleMessages : public Messages
-{
+class ConsoleMessages : public Messages {
 public:
     void info(const QString &text) override { qInfo().noquote() << text; }
     void message(const QString &text) override { qInfo().noquote() << text; }

@@ -9,8 +9,7 @@ namespace quorvel {
 namespace {
 __extension__ typedef __int128 Int128;
 
-template<typename Int>
-Int divideRounded(Int a, Int b, Rounding mode)
+template<typename Int> Int divideRounded(Int a, Int b, Rounding mode)
 {
     Int q = a / b;
     Int r = a % b;

@@ -12,8 +12,7 @@ namespace quorvel {
 enum class Rounding { HalfEven, HalfUp, Down };
 
 // A currency amount with four decimals, held exactly in ten-thousandths.
-class Money
-{
+class Money {
 public:
     static constexpr qint64 Scale = 10000;
 
@@ -24,14 +23,14 @@ public:
         m.m_raw = raw;
         return m;
     }
-    static Money fromString(QStringView text);   // "12.5", "-3", "0.0001"; throws on bad text
+    static Money fromString(QStringView text); // "12.5", "-3", "0.0001"; throws on bad text
     static Money fromVariant(const QVariant &v); // a database value; NULL reads as 0
     // Parses like fromString but reports bad text through ok instead of throwing.
     static Money parse(QStringView text, bool *ok);
 
     qint64 raw() const { return m_raw; }
-    QString toString(int decimals = 2) const;    // rounded half to even: "12.50"
-    QString toPlainString() const;               // no trailing zeros: "12.5", "50"
+    QString toString(int decimals = 2) const; // rounded half to even: "12.50"
+    QString toPlainString() const; // no trailing zeros: "12.5", "50"
     double toDouble() const { return double(m_raw) / Scale; }
     // The value for binding into a numeric column on either backend.
     QVariant toVariant() const { return toPlainString(); }
@@ -46,8 +45,16 @@ public:
     bool isNegative() const { return m_raw < 0; }
 
     Money operator-() const { return fromRaw(-m_raw); }
-    Money &operator+=(const Money &o) { m_raw += o.m_raw; return *this; }
-    Money &operator-=(const Money &o) { m_raw -= o.m_raw; return *this; }
+    Money &operator+=(const Money &o)
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    Money &operator-=(const Money &o)
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
     friend Money operator+(Money a, const Money &b) { return a += b; }
     friend Money operator-(Money a, const Money &b) { return a -= b; }
     friend auto operator<=>(const Money &, const Money &) = default;

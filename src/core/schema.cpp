@@ -5,17 +5,50 @@
 namespace quorvel {
 
 namespace col {
-ColumnDef identity(const QString &name) { return {name, ColType::Identity}; }
-ColumnDef integer(const QString &name, const QString &d) { return {name, ColType::Integer, 0, 0, d}; }
-ColumnDef bigint(const QString &name, const QString &d) { return {name, ColType::BigInt, 0, 0, d}; }
-ColumnDef smallint(const QString &name, const QString &d) { return {name, ColType::SmallInt, 0, 0, d}; }
-ColumnDef flag(const QString &name, const QString &d) { return {name, ColType::SmallInt, 0, 0, d}; }
-ColumnDef money(const QString &name, const QString &d) { return {name, ColType::Money, 19, 4, d}; }
-ColumnDef numeric(const QString &name, int p, int s, const QString &d) { return {name, ColType::Numeric, p, s, d}; }
-ColumnDef real(const QString &name, const QString &d) { return {name, ColType::Float, 0, 0, d}; }
-ColumnDef varchar(const QString &name, int size, const QString &d) { return {name, ColType::Varchar, size, 0, d}; }
-ColumnDef text(const QString &name) { return {name, ColType::Text}; }
-ColumnDef datetime(const QString &name) { return {name, ColType::DateTime}; }
+ColumnDef identity(const QString &name)
+{
+    return {name, ColType::Identity};
+}
+ColumnDef integer(const QString &name, const QString &d)
+{
+    return {name, ColType::Integer, 0, 0, d};
+}
+ColumnDef bigint(const QString &name, const QString &d)
+{
+    return {name, ColType::BigInt, 0, 0, d};
+}
+ColumnDef smallint(const QString &name, const QString &d)
+{
+    return {name, ColType::SmallInt, 0, 0, d};
+}
+ColumnDef flag(const QString &name, const QString &d)
+{
+    return {name, ColType::SmallInt, 0, 0, d};
+}
+ColumnDef money(const QString &name, const QString &d)
+{
+    return {name, ColType::Money, 19, 4, d};
+}
+ColumnDef numeric(const QString &name, int p, int s, const QString &d)
+{
+    return {name, ColType::Numeric, p, s, d};
+}
+ColumnDef real(const QString &name, const QString &d)
+{
+    return {name, ColType::Float, 0, 0, d};
+}
+ColumnDef varchar(const QString &name, int size, const QString &d)
+{
+    return {name, ColType::Varchar, size, 0, d};
+}
+ColumnDef text(const QString &name)
+{
+    return {name, ColType::Text};
+}
+ColumnDef datetime(const QString &name)
+{
+    return {name, ColType::DateTime};
+}
 } // namespace col
 
 TableDef TableDef::copyAs(const QString &newName) const
@@ -125,13 +158,15 @@ void Schema::ensure(Tdbhouse &db)
             for (const QString &sql : ddl(t, db.isPostgres()))
                 db.exec(sql);
         seedNewDatabase(db);
-        db.exec(QStringLiteral("insert into schema_version(version) values(:v)"), {{QStringLiteral("v"), currentVersion()}});
+        db.exec(QStringLiteral("insert into schema_version(version) values(:v)"),
+            {{QStringLiteral("v"), currentVersion()}});
         tx.commit();
         return;
     }
     const int stored = int(dbInt(db.scalar(QStringLiteral("select max(version) from schema_version"))));
     if (stored > currentVersion())
-        throw DbError(QString(), QStringLiteral("the database was made by a newer version of the program (schema %1)").arg(stored));
+        throw DbError(QString(),
+            QStringLiteral("the database was made by a newer version of the program (schema %1)").arg(stored));
     for (const Migration &m : migrations()) {
         if (m.version > stored) {
             m.apply(db);

@@ -9,8 +9,7 @@ namespace quorvel {
 
 // The program-wide values of one running program (one counter PC): who is
 // logged in and the working day. Tests make two to play two PCs.
-struct Session
-{
+struct Session {
     QString CurrentOperatorName = QStringLiteral("kwd");
     QString CurrentUserCode;
     QString CurrentUserId = QStringLiteral("001");

@@ -107,7 +107,7 @@ Tdbhouse::~Tdbhouse()
 
 QString Tdbhouse::newConnectionName()
 {
-    static std::atomic<int> serial{0};
+    static std::atomic<int> serial {0};
     return QStringLiteral("quorvel_%1").arg(++serial);
 }
 
@@ -134,8 +134,7 @@ std::unique_ptr<Tdbhouse> Tdbhouse::openSqlite(const QString &file)
 }
 
 std::unique_ptr<Tdbhouse> Tdbhouse::openPostgresRaw(const QString &host, int port, const QString &database,
-                                                    const QString &user, const QString &password,
-                                                    const QString &connectOptions)
+    const QString &user, const QString &password, const QString &connectOptions)
 {
     std::unique_ptr<Tdbhouse> db(new Tdbhouse(Dialect::Postgres, newConnectionName()));
     db->m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), db->m_connectionName);
@@ -151,17 +150,17 @@ std::unique_ptr<Tdbhouse> Tdbhouse::openPostgresRaw(const QString &host, int por
         options += (options.isEmpty() ? QString() : QStringLiteral(";")) + QStringLiteral("connect_timeout=10");
     db->m_db.setConnectOptions(options);
     if (!db->m_db.open())
-        throw DbError(QString(), QStringLiteral("cannot connect to %1:%2/%3: %4")
-                                     .arg(host)
-                                     .arg(port)
-                                     .arg(database, errorText(db->m_db.lastError())));
+        throw DbError(QString(),
+            QStringLiteral("cannot connect to %1:%2/%3: %4")
+                .arg(host)
+                .arg(port)
+                .arg(database, errorText(db->m_db.lastError())));
     db->configure();
     return db;
 }
 
 std::unique_ptr<Tdbhouse> Tdbhouse::openPostgres(const QString &host, int port, const QString &database,
-                                                 const QString &user, const QString &password,
-                                                 const QString &connectOptions)
+    const QString &user, const QString &password, const QString &connectOptions)
 {
     auto db = openPostgresRaw(host, port, database, user, password, connectOptions);
     Schema::ensure(*db);
@@ -341,13 +340,13 @@ qint64 Tdbhouse::allocateId(const QString &table)
     requireIdentifier(table);
     if (isPostgres())
         return dbInt(scalar(QStringLiteral("select nextval(pg_get_serial_sequence(:t, 'iid'))"),
-                            {{QStringLiteral("t"), table.toLower()}}));
+            {{QStringLiteral("t"), table.toLower()}}));
     Transaction tx(*this);
-    const Params p{{QStringLiteral("t"), table}};
+    const Params p {{QStringLiteral("t"), table}};
     exec(QStringLiteral("insert into sqlite_sequence(name, seq) select :t, coalesce((select max(iid) from %1), 0) "
                         "where not exists (select 1 from sqlite_sequence where name = :t)")
              .arg(table),
-         p);
+        p);
     exec(QStringLiteral("update sqlite_sequence set seq = seq + 1 where name = :t"), p);
     const qint64 id = dbInt(scalar(QStringLiteral("select seq from sqlite_sequence where name = :t"), p));
     tx.commit();
@@ -362,7 +361,7 @@ void Tdbhouse::resyncIdentity(const QString &table)
     scalar(QStringLiteral("select setval(pg_get_serial_sequence(:t, 'iid'), "
                           "coalesce((select max(iid) from %1), 0) + 1, false)")
                .arg(table),
-           {{QStringLiteral("t"), table.toLower()}});
+        {{QStringLiteral("t"), table.toLower()}});
 }
 
 QString Tdbhouse::likeNoCase(const QString &column, const QString &param) const
@@ -391,8 +390,9 @@ bool Tdbhouse::tableExists(const QString &table)
 QStringList Tdbhouse::tables()
 {
     const Rows rows = isPostgres()
-        ? select(QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema() "
-                                "and table_type = 'BASE TABLE' order by table_name"))
+        ? select(
+            QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema() "
+                           "and table_type = 'BASE TABLE' order by table_name"))
         : select(QStringLiteral("select name from sqlite_master where type = 'table' and name not like 'sqlite_%' "
                                 "order by name"));
     QStringList names;
@@ -404,9 +404,10 @@ QStringList Tdbhouse::tables()
 QStringList Tdbhouse::columns(const QString &table)
 {
     const Rows rows = isPostgres()
-        ? select(QStringLiteral("select column_name from information_schema.columns where table_schema = current_schema() "
-                                "and table_name = :t order by ordinal_position"),
-                 {{QStringLiteral("t"), table.toLower()}})
+        ? select(
+            QStringLiteral("select column_name from information_schema.columns where table_schema = current_schema() "
+                           "and table_name = :t order by ordinal_position"),
+            {{QStringLiteral("t"), table.toLower()}})
         : select(QStringLiteral("select name from pragma_table_info(:t) order by cid"), {{QStringLiteral("t"), table}});
     QStringList names;
     for (const Row &r : rows)
@@ -452,8 +453,9 @@ void Transaction::commit()
         throw std::logic_error("transaction committed twice");
     if (m_db.m_failed)
         throw DbError(m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT"),
-                      QStringLiteral("a statement of this transaction failed; nothing was stored"));
-    m_db.execControl(m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
+            QStringLiteral("a statement of this transaction failed; nothing was stored"));
+    m_db.execControl(
+        m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
     m_done = true;
     --m_db.m_depth;
 }

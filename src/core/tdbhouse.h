@@ -18,14 +18,13 @@ namespace quorvel {
 
 enum class Dialect { Sqlite, Postgres };
 
-using Params = QVariantMap;     // named placeholders, keys without the colon
-using Row = QSqlRecord;         // columns looked up by name, any letter case
+using Params = QVariantMap; // named placeholders, keys without the colon
+using Row = QSqlRecord; // columns looked up by name, any letter case
 using Rows = QList<QSqlRecord>;
 
 // The data module: the one connection of a program run (or of one PC in a
 // test). Every statement goes through exec/select, which throw DbError.
-class Tdbhouse
-{
+class Tdbhouse {
 public:
     ~Tdbhouse();
     Tdbhouse(const Tdbhouse &) = delete;
@@ -33,19 +32,17 @@ public:
 
     static std::unique_ptr<Tdbhouse> openSqlite(const QString &file); // creates the schema when new
     static std::unique_ptr<Tdbhouse> openPostgres(const QString &host, int port, const QString &database,
-                                                  const QString &user, const QString &password,
-                                                  const QString &connectOptions = {});
+        const QString &user, const QString &password, const QString &connectOptions = {});
     // Opens without creating or checking the schema (tools and tests).
     static std::unique_ptr<Tdbhouse> openSqliteRaw(const QString &file);
     static std::unique_ptr<Tdbhouse> openPostgresRaw(const QString &host, int port, const QString &database,
-                                                     const QString &user, const QString &password,
-                                                     const QString &connectOptions = {});
+        const QString &user, const QString &password, const QString &connectOptions = {});
 
     Dialect dialect() const { return m_dialect; }
     bool isPostgres() const { return m_dialect == Dialect::Postgres; }
     QString connectionName() const { return m_connectionName; }
 
-    int exec(const QString &sql, const Params &params = {});     // rows affected
+    int exec(const QString &sql, const Params &params = {}); // rows affected
     Rows select(const QString &sql, const Params &params = {});
     std::optional<Row> selectOne(const QString &sql, const Params &params = {});
     QVariant scalar(const QString &sql, const Params &params = {}); // first column of the first row
@@ -101,8 +98,7 @@ private:
 
 // A transaction guard: begins in the constructor, commit() explicitly, rolls
 // back in the destructor unless committed. Inner guards are savepoints.
-class Transaction
-{
+class Transaction {
 public:
     explicit Transaction(Tdbhouse &db);
     ~Transaction();

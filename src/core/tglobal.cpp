@@ -15,16 +15,18 @@ namespace {
 const QString kJudge = QStringLiteral("judge");
 const QString kDatabase = QStringLiteral("database");
 
-struct DbKey
-{
+struct DbKey {
     const char *name;
     QString DatabaseSettings::*field;
 };
 
 const DbKey kDbKeys[] = {
-    {"driver", &DatabaseSettings::driver},     {"file", &DatabaseSettings::file},
-    {"port", &DatabaseSettings::port},         {"database", &DatabaseSettings::database},
-    {"user", &DatabaseSettings::user},         {"password", &DatabaseSettings::password},
+    {"driver", &DatabaseSettings::driver},
+    {"file", &DatabaseSettings::file},
+    {"port", &DatabaseSettings::port},
+    {"database", &DatabaseSettings::database},
+    {"user", &DatabaseSettings::user},
+    {"password", &DatabaseSettings::password},
     {"cardkey", &DatabaseSettings::cardkey},
 };
 } // namespace
@@ -157,7 +159,8 @@ void TGlobal::Save()
     // Written aside and renamed, so a failed save never leaves half a file.
     QSaveFile f(m_iniPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text) || f.write(text.toUtf8()) < 0 || !f.commit())
-        throw std::runtime_error(QStringLiteral("无法保存设置文件 %1：%2").arg(m_iniPath, f.errorString()).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("无法保存设置文件 %1：%2").arg(m_iniPath, f.errorString()).toStdString());
 }
 
 } // namespace quorvel

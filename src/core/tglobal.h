@@ -8,24 +8,22 @@
 namespace quorvel {
 
 // Where the database is: the ini file's [database] section.
-struct DatabaseSettings
-{
+struct DatabaseSettings {
     QString driver = QStringLiteral("sqlite"); // sqlite | postgres
     QString file = QStringLiteral("dat/ycdb.sqlite"); // relative to the program's folder
     QString port = QStringLiteral("8829");
     QString database = QStringLiteral("ycdb");
     QString user = QStringLiteral("sa");
-    QString password;                           // empty: libpq's own sources (~/.pgpass)
-    QString cardkey = QStringLiteral("qrv");   // member-card password cipher key
+    QString password; // empty: libpq's own sources (~/.pgpass)
+    QString cardkey = QStringLiteral("qrv"); // member-card password cipher key
 };
 
 // The settings of one counter PC, kept in an ini file beside the program.
-class TGlobal
-{
+class TGlobal {
 public:
-    TGlobal();                           // the ini file named after the running program
+    TGlobal(); // the ini file named after the running program
     explicit TGlobal(const QString &iniPath);
-    ~TGlobal();                          // saves; never throws
+    ~TGlobal(); // saves; never throws
     TGlobal(const TGlobal &) = delete;
     TGlobal &operator=(const TGlobal &) = delete;
 
@@ -60,8 +58,7 @@ public:
     QList<QPair<QString, QString>> judgeValues() const;
 
 private:
-    struct Key
-    {
+    struct Key {
         const char *name;
         QString TGlobal::*field;
         const char *defaultValue;

@@ -18,8 +18,8 @@ void QtMessages::message(const QString &text)
 
 bool QtMessages::question(const QString &text)
 {
-    return QMessageBox::question(m_parent, QStringLiteral("询问"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
+    return QMessageBox::question(
+               m_parent, QStringLiteral("询问"), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 

@@ -8,8 +8,7 @@
 namespace quorvel {
 
 // The program's message boxes.
-class QtMessages : public Messages
-{
+class QtMessages : public Messages {
 public:
     void setParentWidget(QWidget *parent) { m_parent = parent; }
     void info(const QString &text) override;

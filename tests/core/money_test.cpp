@@ -6,8 +6,7 @@ using namespace quorvel;
 
 TEST(Money, ParsesAndFormats)
 {
-    struct Case
-    {
+    struct Case {
         const char *text;
         qint64 raw;
         const char *two;
@@ -19,10 +18,10 @@ TEST(Money, ParsesAndFormats)
         {"0.0001", 1, "0.00", "0.0001"},
         {"50", 500000, "50.00", "50"},
         {" 30.0000 ", 300000, "30.00", "30"},
-        {"0.125", 1250, "0.12", "0.125"},   // half to even at 2 decimals
+        {"0.125", 1250, "0.12", "0.125"}, // half to even at 2 decimals
         {"0.135", 1350, "0.14", "0.135"},
         {"-0.125", -1250, "-0.12", "-0.125"},
-        {"1.00005", 10000, "1.00", "1"},     // fifth decimal: tie to even
+        {"1.00005", 10000, "1.00", "1"}, // fifth decimal: tie to even
         {"1.00015", 10002, "1.00", "1.0002"},
         {"1.000051", 10001, "1.00", "1.0001"},
         {"+7.", 70000, "7.00", "7"},
@@ -58,20 +57,24 @@ TEST(Money, ReadsDatabaseValues)
 
 TEST(Money, RoundsHalfToEven)
 {
-    struct Case
-    {
+    struct Case {
         const char *value;
         int decimals;
         const char *expected;
     };
     const Case cases[] = {
-        {"2.5", 0, "2"}, {"3.5", 0, "4"}, {"-2.5", 0, "-2"}, {"0.125", 2, "0.12"},
-        {"0.375", 2, "0.38"}, {"1.2345", 3, "1.234"}, {"1.2355", 3, "1.236"},
+        {"2.5", 0, "2"},
+        {"3.5", 0, "4"},
+        {"-2.5", 0, "-2"},
+        {"0.125", 2, "0.12"},
+        {"0.375", 2, "0.38"},
+        {"1.2345", 3, "1.234"},
+        {"1.2355", 3, "1.236"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(Money::fromString(QString::fromLatin1(c.value)).rounded(c.decimals).toPlainString(),
-                  QString::fromLatin1(c.expected));
+            QString::fromLatin1(c.expected));
     }
     EXPECT_EQ(Money::fromString(u"2.5").rounded(0, Rounding::HalfUp).toPlainString(), u"3");
 }

@@ -11,8 +11,7 @@ using namespace quorvel::test;
 
 namespace {
 
-class TdbhouseTest : public DbTest
-{
+class TdbhouseTest : public DbTest {
 protected:
     void SetUp() override
     {
@@ -26,8 +25,9 @@ protected:
     qint64 count() { return dbInt(db().scalar(QStringLiteral("select count(*) from scratch"))); }
     void insert(int k, Tdbhouse *on = nullptr)
     {
-        (on ? *on : db()).exec(QStringLiteral("insert into scratch(k, v) values(:k, :v)"),
-                               {{QStringLiteral("k"), k}, {QStringLiteral("v"), QStringLiteral("row")}});
+        (on ? *on : db())
+            .exec(QStringLiteral("insert into scratch(k, v) values(:k, :v)"),
+                {{QStringLiteral("k"), k}, {QStringLiteral("v"), QStringLiteral("row")}});
     }
 };
 
@@ -100,8 +100,10 @@ TEST_P(TdbhouseTest, ErrorsNameTheSqlButNeverTheValues)
 {
     try {
         db().exec(QStringLiteral("insert into scratch(k, v) values(:k, :v)"),
-                  {{QStringLiteral("k"), QStringLiteral("not a number")}, {QStringLiteral("v"), QStringLiteral("secret123")}});
-        db().exec(QStringLiteral("insert into no_such_table(k) values(:pw)"), {{QStringLiteral("pw"), QStringLiteral("secret123")}});
+            {{QStringLiteral("k"), QStringLiteral("not a number")},
+                {QStringLiteral("v"), QStringLiteral("secret123")}});
+        db().exec(QStringLiteral("insert into no_such_table(k) values(:pw)"),
+            {{QStringLiteral("pw"), QStringLiteral("secret123")}});
         FAIL();
     } catch (const DbError &e) {
         EXPECT_FALSE(e.text().contains(QStringLiteral("secret123")));
@@ -114,9 +116,9 @@ TEST_P(TdbhouseTest, DateRangeFindsTheLastSecondOfTheDay)
     const QDateTime late(QDate(2026, 12, 10), QTime(23, 59, 59));
     db().exec(QStringLiteral("insert into scratch(k, stamp) values(1, :t)"), {{QStringLiteral("t"), late}});
     db().exec(QStringLiteral("insert into scratch(k, stamp) values(2, :t)"),
-              {{QStringLiteral("t"), QDateTime(QDate(2026, 12, 11), QTime(0, 0, 0))}});
+        {{QStringLiteral("t"), QDateTime(QDate(2026, 12, 11), QTime(0, 0, 0))}});
     const Rows rows = db().select(QStringLiteral("select k, stamp from scratch where stamp >= :d1 and stamp < :d2"),
-                                  {{QStringLiteral("d1"), QDate(2026, 12, 10)}, {QStringLiteral("d2"), QDate(2026, 12, 10).addDays(1)}});
+        {{QStringLiteral("d1"), QDate(2026, 12, 10)}, {QStringLiteral("d2"), QDate(2026, 12, 10).addDays(1)}});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(dbInt(rows[0].value(QStringLiteral("k"))), 1);
     EXPECT_EQ(dbDateTime(rows[0].value(QStringLiteral("stamp"))), late);
@@ -143,9 +145,9 @@ TEST_P(TdbhouseTest, TimesReadBackUnchangedInAnotherTimeZone)
 TEST_P(TdbhouseTest, NumbersReadBackAlikeOnBothBackends)
 {
     db().exec(QStringLiteral("insert into scratch(k, amount, n) values(1, :a, :n)"),
-              {{QStringLiteral("a"), QVariant::fromValue(Money::fromString(u"30"))}, {QStringLiteral("n"), 7}});
+        {{QStringLiteral("a"), QVariant::fromValue(Money::fromString(u"30"))}, {QStringLiteral("n"), 7}});
     db().exec(QStringLiteral("insert into scratch(k, amount, n) values(2, :a, :n)"),
-              {{QStringLiteral("a"), QStringLiteral("0.1")}, {QStringLiteral("n"), true}});
+        {{QStringLiteral("a"), QStringLiteral("0.1")}, {QStringLiteral("n"), true}});
     const auto r = db().selectOne(QStringLiteral("select amount, n from scratch where k = 1"));
     ASSERT_TRUE(r);
     EXPECT_EQ(Money::fromVariant(r->value(QStringLiteral("amount"))).toPlainString(), u"30");
@@ -154,31 +156,31 @@ TEST_P(TdbhouseTest, NumbersReadBackAlikeOnBothBackends)
     // Many small amounts add up exactly.
     for (int k = 3; k < 103; ++k)
         db().exec(QStringLiteral("insert into scratch(k, amount) values(:k, :a)"),
-                  {{QStringLiteral("k"), k}, {QStringLiteral("a"), QStringLiteral("0.1")}});
+            {{QStringLiteral("k"), k}, {QStringLiteral("a"), QStringLiteral("0.1")}});
     const QVariant sum = db().scalar(QStringLiteral("select ") + db().moneySumSql(QStringLiteral("amount"))
-                                     + QStringLiteral(" from scratch where k > 1"));
+        + QStringLiteral(" from scratch where k > 1"));
     EXPECT_EQ(Tdbhouse::moneySum(sum).toPlainString(), u"10.1");
     // An aggregate over no rows reads as 0.
     EXPECT_EQ(Tdbhouse::moneySum(db().scalar(QStringLiteral("select ") + db().moneySumSql(QStringLiteral("amount"))
-                                             + QStringLiteral(" from scratch where k < 0")))
+                                     + QStringLiteral(" from scratch where k < 0")))
                   .raw(),
-              0);
+        0);
 }
 
 TEST_P(TdbhouseTest, NamedPlaceholderUsedTwice)
 {
     insert(4);
     EXPECT_EQ(dbInt(db().scalar(QStringLiteral("select count(*) from scratch where k = :x or k = :x + 1"),
-                                {{QStringLiteral("x"), 3}})),
-              1);
+                  {{QStringLiteral("x"), 3}})),
+        1);
 }
 
 TEST_P(TdbhouseTest, LikeMatchesAsciiInEitherCase)
 {
     db().exec(QStringLiteral("insert into scratch(k, v) values(1, 'zhs'), (2, 'ZHSB'), (3, 'abc')"));
     const auto n = dbInt(db().scalar(QStringLiteral("select count(*) from scratch where ")
-                                         + db().likeNoCase(QStringLiteral("v"), QStringLiteral("p")),
-                                     {{QStringLiteral("p"), QStringLiteral("Zh%")}}));
+            + db().likeNoCase(QStringLiteral("v"), QStringLiteral("p")),
+        {{QStringLiteral("p"), QStringLiteral("Zh%")}}));
     EXPECT_EQ(n, 2);
 }
 
@@ -209,7 +211,7 @@ TEST(TdbhouseSqlite, SecondWriterWaitsAndSucceeds)
     Transaction tx(*first);
     first->exec(QStringLiteral("insert into scratch(k) values(1)"));
 
-    std::atomic<bool> secondDone{false};
+    std::atomic<bool> secondDone {false};
     QString secondError;
     std::thread other([&] {
         try {

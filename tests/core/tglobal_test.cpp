@@ -47,9 +47,9 @@ TEST(TGlobal, FirstSaveWritesAllEighteenKeysInOrderUnderJudge)
     const QStringList lines = readAll(path).split(u'\n');
     ASSERT_GE(lines.size(), 19);
     EXPECT_EQ(lines[0], u"[Judge]");
-    const QStringList expected = {"server_name", "strfd", "strtmd", "stryfje", "strtq", "strwq",
-                                  "strmj", "strhelptell", "strcpdz", "strdy40", "strdy10", "strcg30",
-                                  "strzdsj", "strsfjr", "str_server", "strjczy", "strjdyz", "strleft"};
+    const QStringList expected
+        = {"server_name", "strfd", "strtmd", "stryfje", "strtq", "strwq", "strmj", "strhelptell", "strcpdz", "strdy40",
+            "strdy10", "strcg30", "strzdsj", "strsfjr", "str_server", "strjczy", "strjdyz", "strleft"};
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(lines[i + 1].startsWith(expected[i] + u'=')) << lines[i + 1].toStdString();
     EXPECT_EQ(lines[1 + 15], u"strjczy=007");

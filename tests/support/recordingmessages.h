@@ -9,8 +9,7 @@
 namespace quorvel::test {
 
 // Records every message and answers questions from a script (default: no).
-class RecordingMessages : public Messages
-{
+class RecordingMessages : public Messages {
 public:
     RecordingMessages() { Messages::install(this); }
     ~RecordingMessages() override { Messages::install(nullptr); }

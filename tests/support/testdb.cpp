@@ -103,8 +103,8 @@ std::unique_ptr<Tdbhouse> TestDatabase::connect()
         db = Tdbhouse::openSqlite(m_file);
     } else {
         const PgParams p = pgParams();
-        db = Tdbhouse::openPostgres(p.host, p.port, p.dbname, p.user, p.password,
-                                    QStringLiteral("options=-csearch_path=") + m_schema);
+        db = Tdbhouse::openPostgres(
+            p.host, p.port, p.dbname, p.user, p.password, QStringLiteral("options=-csearch_path=") + m_schema);
     }
     db->setLockTimeout(10000);
     return db;

@@ -19,8 +19,7 @@ std::string backendName(const testing::TestParamInfo<Backend> &info);
 // A fresh database per test, with the whole schema and seeds. On PostgreSQL it
 // lives in a schema of its own (QUORVEL_TEST_PG names the server); a second
 // connection to the same database plays a second PC.
-class TestDatabase
-{
+class TestDatabase {
 public:
     explicit TestDatabase(Backend backend);
     ~TestDatabase();
@@ -39,8 +38,7 @@ private:
 };
 
 // Base of a test that runs once per backend.
-class DbTest : public testing::TestWithParam<Backend>
-{
+class DbTest : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -51,14 +49,12 @@ protected:
     std::unique_ptr<Tdbhouse> m_db;
 };
 
-#define QUORVEL_BACKENDS(Suite)                                                                                   \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                                     \
-                             testing::Values(quorvel::test::Backend::Sqlite, quorvel::test::Backend::Postgres), \
-                             quorvel::test::backendName)
+#define QUORVEL_BACKENDS(Suite)                                                                                        \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                                          \
+        testing::Values(quorvel::test::Backend::Sqlite, quorvel::test::Backend::Postgres), quorvel::test::backendName)
 
 // Connection settings from QUORVEL_TEST_PG ("host=... port=... user=... dbname=..."); empty host when unset.
-struct PgParams
-{
+struct PgParams {
     QString host;
     int port = 5432;
     QString dbname = QStringLiteral("postgres");
