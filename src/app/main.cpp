@@ -2,6 +2,7 @@
 #include <QDir>
 
 #include "app/tformmain.h"
+#include "core/installdefaults.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
@@ -12,29 +13,33 @@ using namespace quorvel;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("游船计时收费管理系统"));
+    QApplication::setApplicationName(QStringLiteral("Wendrel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Wendrel"));
 
     QtMessages messages;
     Messages::install(&messages);
 
     TGlobal settings;
     Session session;
+    InstallDefaults::current().adminPassword = settings.database.adminpassword;
+    InstallDefaults::current().defaultPassword = settings.database.defaultpassword;
 
-    std::unique_ptr<Tdbhouse> db;
-    if (settings.database.driver.compare(QStringLiteral("postgres"), Qt::CaseInsensitive) != 0) {
-        try {
-            const QString file = QDir(QApplication::applicationDirPath()).absoluteFilePath(settings.database.file);
-            db = Tdbhouse::openSqlite(file);
-        } catch (const DbError &) {
-            messages.error(QStringLiteral("SQL数据库连接不对！"));
-            return 1;
-        }
+    // The server typed at login is used on PostgreSQL; SQLite is the file beside the program.
+    const DatabaseSettings dbSettings = settings.database;
+    auto connector = [dbSettings](const QString &server) {
+        if (dbSettings.driver.compare(QStringLiteral("postgres"), Qt::CaseInsensitive) == 0)
+            return Tdbhouse::openPostgres(
+                server, dbSettings.port.toInt(), dbSettings.database, dbSettings.user, dbSettings.password);
+        return Tdbhouse::openSqlite(QDir(QApplication::applicationDirPath()).absoluteFilePath(dbSettings.file));
+    };
+
+    int rc = 0;
+    {
+        TFormmain window(settings, session, connector);
+        messages.setParentWidget(&window);
+        window.showMaximized();
+        rc = app.exec();
     }
-
-    TFormmain window(settings, session);
-    messages.setParentWidget(&window);
-    window.showMaximized();
-    const int rc = app.exec();
 
     try {
         settings.Save();

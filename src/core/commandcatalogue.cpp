@@ -4,13 +4,12 @@ namespace quorvel {
 
 namespace {
 
-struct Raw
-{
+struct Raw {
     const char *name;
     const char *caption;
     const char *window; // nullptr for a top-level menu
-    char keeps;         // 'b' board kept, '-' all closed
-    const char *state;  // "on", "off", "off,hidden"
+    char keeps; // 'b' board kept, '-' all closed
+    const char *state; // "on", "off", "off,hidden"
     bool separatorBefore;
 };
 
@@ -120,27 +119,27 @@ const QList<ToolButtonEntry> &toolPanel()
 {
     static const QList<ToolButtonEntry> panel = {
         {QStringLiteral("spSkinSpeedButton1"), QStringLiteral("开台"), QStringLiteral("s_ktgl"),
-         QStringLiteral("TFormftgl"), CloseKind::KeepBoard, true},
+            QStringLiteral("TFormftgl"), CloseKind::KeepBoard, true},
         {QStringLiteral("spSkinSpeedButton2"), QStringLiteral("前台收银"), QStringLiteral("s_qtcy"),
-         QStringLiteral("TFormsygl"), CloseKind::KeepBoard, true},
+            QStringLiteral("TFormsygl"), CloseKind::KeepBoard, true},
         {QStringLiteral("spSkinSpeedButton3"), QStringLiteral("办理新卡"), QStringLiteral("s_blxk"),
-         QStringLiteral("TFormblxk"), CloseKind::CloseAll, false},
+            QStringLiteral("TFormblxk"), CloseKind::CloseAll, false},
         {QStringLiteral("spSkinSpeedButton4"), QStringLiteral("换船号"), QStringLiteral("s_hct"),
-         QStringLiteral("TFormhct"), CloseKind::KeepBoard, true},
+            QStringLiteral("TFormhct"), CloseKind::KeepBoard, true},
         {QStringLiteral("spSkinSpeedButton5"), QStringLiteral("签单补交"), QStringLiteral("s_qdbj"),
-         QStringLiteral("TFormqdbj"), CloseKind::KeepBoard, false},
+            QStringLiteral("TFormqdbj"), CloseKind::KeepBoard, false},
         {QStringLiteral("spSkinSpeedButton6"), QStringLiteral("帐单补打印"), QStringLiteral("s_zdbdy"),
-         QStringLiteral("TFormzdbdy"), CloseKind::KeepBoard, true},
+            QStringLiteral("TFormzdbdy"), CloseKind::KeepBoard, true},
         {QStringLiteral("spSkinSpeedButton7"), QStringLiteral("积分兑换"), QStringLiteral("s_jfdh"),
-         QStringLiteral("TFormjfdh"), CloseKind::KeepBoard, true},
+            QStringLiteral("TFormjfdh"), CloseKind::KeepBoard, true},
         {QStringLiteral("spSkinSpeedButton8"), QStringLiteral("减少计费时间查询"), QString(),
-         QStringLiteral("TFormjscscx"), CloseKind::KeepBoard, false},
+            QStringLiteral("TFormjscscx"), CloseKind::KeepBoard, false},
         {QStringLiteral("spSkinSpeedButton9"), QStringLiteral("每笔结帐明细查询"), QStringLiteral("s_mbjzmxcx"),
-         QStringLiteral("TFormjzmxcx"), CloseKind::KeepBoard, true},
+            QStringLiteral("TFormjzmxcx"), CloseKind::KeepBoard, true},
         {QStringLiteral("spSkinSpeedButton10"), QStringLiteral("是否节假日设置"), QString(),
-         QStringLiteral("TFormjjrxz"), CloseKind::KeepBoard, false},
+            QStringLiteral("TFormjjrxz"), CloseKind::KeepBoard, false},
         {QStringLiteral("spSkinSpeedButton11"), QStringLiteral("按人数收费管理"), QString(),
-         QStringLiteral("TFormarsfgl"), CloseKind::KeepBoard, true},
+            QStringLiteral("TFormarsfgl"), CloseKind::KeepBoard, true},
     };
     return panel;
 }

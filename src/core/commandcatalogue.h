@@ -10,16 +10,15 @@ namespace quorvel {
 // Which windows a command closes before it opens its own.
 enum class CloseKind {
     KeepBoard, // every child window but the boat board
-    CloseAll,  // every child window
+    CloseAll, // every child window
 };
 
 // One item of the main menu. Top-level menus have an empty parent.
-struct CommandEntry
-{
-    QString name;    // the menu item's objectName; the key of the operators' rights
+struct CommandEntry {
+    QString name; // the menu item's objectName; the key of the operators' rights
     QString caption;
-    QString parent;  // the top-level item's name
-    QString window;  // the window class the command opens
+    QString parent; // the top-level item's name
+    QString window; // the window class the command opens
     CloseKind keeps = CloseKind::CloseAll;
     bool enabledAtStart = false; // before any login
     bool hidden = false;
@@ -29,8 +28,7 @@ struct CommandEntry
 };
 
 // One button of the tool panel on the left of the main window.
-struct ToolButtonEntry
-{
+struct ToolButtonEntry {
     QString name;
     QString caption;
     QString rightsItem; // the menu item whose state the button tests; empty: no test

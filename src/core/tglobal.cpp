@@ -28,6 +28,8 @@ const DbKey kDbKeys[] = {
     {"user", &DatabaseSettings::user},
     {"password", &DatabaseSettings::password},
     {"cardkey", &DatabaseSettings::cardkey},
+    {"adminpassword", &DatabaseSettings::adminpassword},
+    {"defaultpassword", &DatabaseSettings::defaultpassword},
 };
 } // namespace
 

@@ -16,6 +16,9 @@ struct DatabaseSettings {
     QString user = QStringLiteral("sa");
     QString password; // empty: libpq's own sources (~/.pgpass)
     QString cardkey = QStringLiteral("qrv"); // member-card password cipher key
+    // Passwords a new installation starts with (change them after the first login).
+    QString adminpassword = QStringLiteral("1"); // the built-in operator "admin"
+    QString defaultpassword = QStringLiteral("888"); // manual discount and cards without a password
 };
 
 // The settings of one counter PC, kept in an ini file beside the program.

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+class Tdbhouse;
+class TGlobal;
+struct Session;
+
+// The outcome of one press of "登录" after the connection is open.
+struct LoginAttempt {
+    enum class Result { Success, NotNumeric, UnknownCode, WrongPassword };
+    Result result = Result::UnknownCode;
+    QString message; // what the operator is shown; empty on success
+    bool endsDialog = false; // success, or the third failed look-up
+    QStringList grantedRights; // on success: the operator's rights rows
+};
+
+// The rules of the login dialog, without its widgets.
+class LoginService {
+public:
+    LoginService(Session &session, TGlobal &settings);
+
+    // "请输和用户名和密码" when a field is empty, else empty.
+    static QString checkFilled(const QString &code, const QString &password);
+
+    // Looks the operator up and, only when his password matches, takes his
+    // identity into the session. Counts failed look-ups; seeds the discount
+    // password, logs a successful login and mirrors boat types as items.
+    LoginAttempt attempt(Tdbhouse &db, const QString &code, const QString &password, bool holidayRates);
+
+    int failures() const { return m_failures; }
+    bool attemptedLookUp() const { return m_attempted; }
+
+    static QStringList grantedRights(Tdbhouse &db, const QString &operatorCode);
+
+private:
+    void seedDiscountPassword(Tdbhouse &db);
+
+    Session &m_session;
+    TGlobal &m_settings;
+    int m_failures = 0;
+    bool m_attempted = false;
+};
+
+} // namespace quorvel
+
+namespace quorvel {
+
+// After a successful login: the commission rate, handheld-print flag and
+// timing mode from the parameter tables.
+void loadSessionParameters(Tdbhouse &db, Session &session);
+
+} // namespace quorvel

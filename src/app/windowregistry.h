@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+#include <QString>
+
+#include "core/appcontext.h"
+
+class QWidget;
+
+namespace quorvel {
+
+// Makes the window a menu command opens, by the window's class name.
+using WindowFactory = std::function<QWidget *(const AppContext &)>;
+
+// The windows built so far; a command whose window is missing stays hidden.
+const QHash<QString, WindowFactory> &windowFactories();
+
+} // namespace quorvel
