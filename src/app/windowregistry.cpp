@@ -2,9 +2,9 @@
 
 namespace quorvel {
 
-const QHash<QString, WindowFactory> &windowFactories()
+QHash<QString, WindowFactory> &windowFactories()
 {
-    static const QHash<QString, WindowFactory> factories = {};
+    static QHash<QString, WindowFactory> factories = {};
     return factories;
 }
 

@@ -15,6 +15,7 @@ namespace quorvel {
 using WindowFactory = std::function<QWidget *(const AppContext &)>;
 
 // The windows built so far; a command whose window is missing stays hidden.
-const QHash<QString, WindowFactory> &windowFactories();
+// Tests may add their own before the main window is made.
+QHash<QString, WindowFactory> &windowFactories();
 
 } // namespace quorvel
