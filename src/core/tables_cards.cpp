@@ -1,0 +1,145 @@
+// The tables of member cards, top-ups, loss and replacement, refunds and points.
+#include <algorithm>
+
+#include "core/schematables.h"
+
+namespace quorvel {
+
+namespace {
+
+using namespace col;
+
+ColumnDef required(ColumnDef c)
+{
+    c.notNull = true; // a text primary key admits NULL on SQLite unless told otherwise
+    return c;
+}
+
+// Widths shared by the card tables, so a value copied from one to another always fits.
+constexpr int CardNo = 20;
+constexpr int HolderName = 50;
+constexpr int IdNumber = 30; // identity-card number; a top-up voucher keeps the phone there
+constexpr int Phone = 30;
+constexpr int Address = 100;
+constexpr int Operator = width::OperatorName;
+constexpr int Remark = 100;
+constexpr int YesNo = width::YesNo;
+constexpr int Branch = 10;
+constexpr int CardType = 50;
+constexpr int Cipher = 100; // enciphered password: base64 of the SIV and the text
+
+// Points, rates and discounts hold decimal fractions (7.5, 120.5) that must compare exactly.
+ColumnDef decimal(const QString &name, const QString &defaultSql = {})
+{
+    return numeric(name, 19, 4, defaultSql);
+}
+
+} // namespace
+
+QList<TableDef> cardTables()
+{
+    QList<TableDef> t;
+
+    // One row per member card.
+    t << TableDef {QStringLiteral("fkb"),
+        {required(varchar(QStringLiteral("khkh"), CardNo)), varchar(QStringLiteral("khmc"), HolderName),
+            varchar(QStringLiteral("sfzh"), IdNumber), varchar(QStringLiteral("addr"), Address),
+            varchar(QStringLiteral("tell"), Phone), datetime(QStringLiteral("bkrq")), money(QStringLiteral("cvalue")),
+            varchar(QStringLiteral("mm"), Cipher), money(QStringLiteral("ye")), datetime(QStringLiteral("dbkrq")),
+            varchar(QStringLiteral("jsr"), Operator), varchar(QStringLiteral("csrq"), 5),
+            decimal(QStringLiteral("kzk")), varchar(QStringLiteral("fd"), Branch),
+            varchar(QStringLiteral("kbz"), YesNo), varchar(QStringLiteral("bzsm"), Remark),
+            varchar(QStringLiteral("klx"), CardType),
+            // The issue leaves it out; checkout and the exchange add to and subtract from it.
+            decimal(QStringLiteral("kdhzjf"), QStringLiteral("0"))},
+        {QStringLiteral("khkh")},
+        {{QStringLiteral("fkb_sfzh"), {QStringLiteral("sfzh")}},
+            {QStringLiteral("fkb_dbkrq"), {QStringLiteral("dbkrq")}}}};
+
+    // Card types, listed in entry order.
+    t << TableDef {QStringLiteral("fyklxb"),
+        {varchar(QStringLiteral("klx"), CardType), decimal(QStringLiteral("jfl"), QStringLiteral("0")),
+            decimal(QStringLiteral("zk"), QStringLiteral("10")), flag(QStringLiteral("sfymm"), QStringLiteral("0")),
+            flag(QStringLiteral("sfczk"), QStringLiteral("0")), identity()},
+        {},
+        // Cards find their type by name: two types of one name would make that lookup ambiguous.
+        {{QStringLiteral("fyklxb_klx"), {QStringLiteral("klx")}, true}}};
+
+    // The loss flag of each card: "Y" lost, "N" not.
+    t << TableDef {QStringLiteral("gsb"),
+        {required(varchar(QStringLiteral("khkh"), CardNo)),
+            // holds the holder's name, or the identity-card number after a replacement
+            varchar(QStringLiteral("sfzh"), std::max(HolderName, IdNumber)), varchar(QStringLiteral("gsflag"), 1)},
+        {QStringLiteral("khkh")}, {}};
+
+    // A points account per card; nothing writes it.
+    t << TableDef {QStringLiteral("fyjfb"),
+        {required(varchar(QStringLiteral("khkh"), CardNo)), varchar(QStringLiteral("khmc"), HolderName),
+            decimal(QStringLiteral("kdhjf"))},
+        {QStringLiteral("khkh")}, {}};
+
+    // The issue record of each card. Not unique: a replacement leaves the old number's row behind,
+    // and that number may be issued again.
+    t << TableDef {QStringLiteral("bkpzh"),
+        {varchar(QStringLiteral("khkh"), CardNo), datetime(QStringLiteral("bkrq")),
+            varchar(QStringLiteral("khmc"), HolderName), varchar(QStringLiteral("jbr"), Operator),
+            money(QStringLiteral("cvalue")), money(QStringLiteral("ye"))},
+        {}, {{QStringLiteral("bkpzh_khkh"), {QStringLiteral("khkh")}}}};
+
+    // Staff and product commission lists kept for the issue window's hidden pick lists.
+    t << TableDef {QStringLiteral("ygb"),
+        {varchar(QStringLiteral("fwrbh"), 20), varchar(QStringLiteral("fwr"), width::StaffName)}, {}, {}};
+    t << TableDef {QStringLiteral("cptcszb"),
+        {varchar(QStringLiteral("cpbm"), 20), varchar(QStringLiteral("cpmc"), width::ItemName),
+            decimal(QStringLiteral("tcl"))},
+        {}, {}};
+
+    // Issue and top-up vouchers, one row per voucher number.
+    t << TableDef {QStringLiteral("czpzb"),
+        {// "CZ" + yymmdd + operator id + serial; room for a serial beyond 9999
+            required(varchar(QStringLiteral("czpzh"), 20)), varchar(QStringLiteral("khkh"), CardNo),
+            varchar(QStringLiteral("khmc"), HolderName),
+            varchar(QStringLiteral("sfzh"), std::max(IdNumber, Phone)), // the phone on a top-up
+            money(QStringLiteral("yye")), money(QStringLiteral("xye")), datetime(QStringLiteral("czrq")),
+            money(QStringLiteral("czje")), varchar(QStringLiteral("jsr"), Operator), datetime(QStringLiteral("dczrq")),
+            money(QStringLiteral("xsje")),
+            // top-ups leave it out; the issue writes "是"
+            varchar(QStringLiteral("fkbz"), YesNo, QStringLiteral("'否'")), varchar(QStringLiteral("fd"), Branch)},
+        {QStringLiteral("czpzh")},
+        {{QStringLiteral("czpzb_khkh"), {QStringLiteral("khkh")}},
+            {QStringLiteral("czpzb_dczrq"), {QStringLiteral("dczrq")}}}};
+
+    // The replacement log.
+    t << TableDef {QStringLiteral("gzkgs"),
+        {varchar(QStringLiteral("ybh"), CardNo), varchar(QStringLiteral("xbh"), CardNo),
+            varchar(QStringLiteral("khmc"), HolderName), varchar(QStringLiteral("tell"), Phone),
+            varchar(QStringLiteral("xmm"), Cipher), money(QStringLiteral("ye")), datetime(QStringLiteral("hkrq")),
+            datetime(QStringLiteral("bkrq")), varchar(QStringLiteral("sfzh"), IdNumber),
+            money(QStringLiteral("cvalue")), varchar(QStringLiteral("bz"), 10),
+            varchar(QStringLiteral("jsr"), Operator), varchar(QStringLiteral("addr"), Address)},
+        {}, {{QStringLiteral("gzkgs_ybh"), {QStringLiteral("ybh")}}}};
+
+    // Points tables that only follow a card to its new number.
+    const TableDef points {QStringLiteral("xs_jfb"), {varchar(QStringLiteral("khkh"), CardNo)}, {}, {}};
+    t << points << points.copyAs(QStringLiteral("xs_jfbbak"));
+    t << TableDef {QStringLiteral("xf_jfmxb"), {varchar(QStringLiteral("khkh"), CardNo)}, {}, {}};
+
+    // Refunds, one row per refunded card.
+    t << TableDef {QStringLiteral("tkb"),
+        {varchar(QStringLiteral("khkh"), CardNo), varchar(QStringLiteral("khmc"), HolderName),
+            money(QStringLiteral("tkje")), datetime(QStringLiteral("tkrq")), varchar(QStringLiteral("czy"), Operator)},
+        {}, {{QStringLiteral("tkb_khkh"), {QStringLiteral("khkh")}}}};
+
+    // The points exchange log; iid is the key of a reversal.
+    t << TableDef {QStringLiteral("jfdhmxb"),
+        {identity(), varchar(QStringLiteral("khkh"), CardNo), varchar(QStringLiteral("khmc"), HolderName),
+            varchar(QStringLiteral("addr"), Address), varchar(QStringLiteral("tell"), Phone),
+            decimal(QStringLiteral("bcdhjf")), decimal(QStringLiteral("yjf")), datetime(QStringLiteral("rq")),
+            varchar(QStringLiteral("czy"), Operator), varchar(QStringLiteral("bz"), 10), // "正常" / "冲正"
+            varchar(QStringLiteral("sm"), Remark)},
+        {}, {{QStringLiteral("jfdhmxb_rq"), {QStringLiteral("rq")}}}};
+
+    return t;
+}
+
+} // namespace quorvel
