@@ -1,0 +1,234 @@
+#include "admin/operators.h"
+
+#include "core/passwordhash.h"
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+namespace {
+
+QString msgSuperUser()
+{
+    return QStringLiteral("超级用户不能修改！");
+}
+QString msgDuplicate()
+{
+    return QStringLiteral("用户重复，请重新输入!");
+}
+QString msgDuplicateId()
+{
+    return QStringLiteral("用户ID不能重复！");
+}
+QString msgPasswordRule()
+{
+    return QStringLiteral("密码为数字且最长为7位");
+}
+QString msgWrongOldPassword()
+{
+    return QStringLiteral("原密码输入不对！");
+}
+
+OperatorSaveResult refuse(const QString &message, OperatorField focus = OperatorField::None)
+{
+    return {false, message, focus};
+}
+
+OperatorInput trimmed(const OperatorInput &in)
+{
+    return {in.dm.trimmed(), in.loginuser.trimmed(), in.userid.trimmed()};
+}
+
+} // namespace
+
+OperatorService::OperatorService(Tdbhouse &db)
+    : m_db(db)
+{
+}
+
+bool OperatorService::isBuiltIn(const QString &code)
+{
+    return code.trimmed().compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;
+}
+
+bool OperatorService::isValidPassword(const QString &password)
+{
+    if (password.isEmpty() || password.size() > 7)
+        return false;
+    for (const QChar c : password)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+QString OperatorService::passwordRuleMessage()
+{
+    return msgPasswordRule();
+}
+
+QList<OperatorRow> OperatorService::operators()
+{
+    QList<OperatorRow> out;
+    for (const Row &r : m_db.select(QStringLiteral("select dm, loginuser, userid from userk order by dm")))
+        out << OperatorRow {dbText(r.value(0)), dbText(r.value(1)), dbText(r.value(2))};
+    return out;
+}
+
+AdminResult OperatorService::checkEdit(const QString &codeText, const QString &selectedCode) const
+{
+    if (isBuiltIn(codeText) || isBuiltIn(selectedCode))
+        return AdminResult::refused(msgSuperUser());
+    return AdminResult::done();
+}
+
+OperatorSaveResult OperatorService::checkSave(const OperatorInput &raw, const std::optional<QString> &editing)
+{
+    const OperatorInput in = trimmed(raw);
+    if (editing && isBuiltIn(*editing))
+        return refuse(msgSuperUser(), OperatorField::Code);
+    if (in.dm.isEmpty())
+        return refuse(QStringLiteral("请输入用户代号!"), OperatorField::Code);
+    if (in.loginuser.isEmpty())
+        return refuse(QStringLiteral("请输入用户姓名!"), OperatorField::Name);
+    if (in.userid.isEmpty())
+        return refuse(QStringLiteral("请输入用户ID号!"), OperatorField::Id);
+    if (in.userid.size() != 3)
+        return refuse(QStringLiteral("输入用户ID号长度应为3位!"), OperatorField::Id);
+    // Nobody else may take the built-in operator's code, in any letter case.
+    if (isBuiltIn(in.dm))
+        return refuse(msgDuplicate(), OperatorField::Code);
+
+    const QString other = editing ? QStringLiteral(" and dm <> :orig") : QString();
+    Params p {{QStringLiteral("userid"), in.userid}, {QStringLiteral("dm"), in.dm}};
+    if (editing)
+        p.insert(QStringLiteral("orig"), editing->trimmed());
+    if (m_db.selectOne(QStringLiteral("select dm from userk where userid = :userid") + other, p))
+        return refuse(msgDuplicateId(), OperatorField::Id);
+    if (m_db.selectOne(QStringLiteral("select dm from userk where dm = :dm") + other, p))
+        return refuse(msgDuplicate(), OperatorField::Code);
+    return {};
+}
+
+OperatorSaveResult OperatorService::save(
+    const OperatorInput &raw, const std::optional<QString> &password, const std::optional<QString> &editing)
+{
+    OperatorSaveResult checked = checkSave(raw, editing);
+    if (!checked.ok)
+        return checked;
+    const OperatorInput in = trimmed(raw);
+    const bool newPassword = password && !password->isEmpty();
+    if (newPassword ? !isValidPassword(*password) : !editing)
+        return refuse(msgPasswordRule());
+
+    try {
+        Transaction tx(m_db);
+        Params p {{QStringLiteral("dm"), in.dm}, {QStringLiteral("loginuser"), in.loginuser},
+            {QStringLiteral("userid"), in.userid}};
+        if (newPassword)
+            p.insert(QStringLiteral("pd"), hashPassword(*password));
+        if (!editing) {
+            m_db.exec(
+                QStringLiteral("insert into userk(dm, loginuser, pd, userid) values(:dm, :loginuser, :pd, :userid)"),
+                p);
+            // Rights left behind under this code by older data must not pass to a new operator.
+            m_db.exec(QStringLiteral("delete from yhqxb where loginuser = :dm"), {{QStringLiteral("dm"), in.dm}});
+        } else {
+            const QString orig = editing->trimmed();
+            p.insert(QStringLiteral("orig"), orig);
+            const QString setPd = newPassword ? QStringLiteral(", pd = :pd") : QString();
+            const int n = m_db.exec(
+                QStringLiteral("update userk set dm = :dm, loginuser = :loginuser, userid = :userid%1 where dm = :orig")
+                    .arg(setPd),
+                p);
+            if (n != 1) {
+                OperatorSaveResult gone = refuse(msgDuplicate());
+                gone.writeFailed = true;
+                return gone;
+            }
+            if (orig != in.dm) {
+                const Params move {{QStringLiteral("dm"), in.dm}, {QStringLiteral("orig"), orig}};
+                m_db.exec(QStringLiteral("delete from yhqxb where loginuser = :dm"), move);
+                m_db.exec(QStringLiteral("update yhqxb set loginuser = :dm where loginuser = :orig"), move);
+            }
+        }
+        tx.commit();
+    } catch (const DbError &) {
+        return duplicateMessage(in, editing);
+    }
+    return {};
+}
+
+// A refused write: another PC may have taken the id or the code in the meantime.
+OperatorSaveResult OperatorService::duplicateMessage(const OperatorInput &in, const std::optional<QString> &editing)
+{
+    try {
+        Params p {{QStringLiteral("userid"), in.userid}};
+        QString sql = QStringLiteral("select dm from userk where userid = :userid");
+        if (editing) {
+            sql += QStringLiteral(" and dm <> :orig");
+            p.insert(QStringLiteral("orig"), editing->trimmed());
+        }
+        if (m_db.selectOne(sql, p))
+            return {false, msgDuplicateId(), OperatorField::Id, true};
+    } catch (const DbError &) {
+    }
+    return {false, msgDuplicate(), OperatorField::Code, true};
+}
+
+AdminResult OperatorService::checkDelete(const QString &selectedCode)
+{
+    if (isBuiltIn(selectedCode))
+        return AdminResult::refused(msgSuperUser());
+    const qint64 count = dbInt(m_db.scalar(QStringLiteral("select count(*) from userk")));
+    if (count == 1)
+        return AdminResult::refused(QStringLiteral("系统至少要有一条用户登录记录!"));
+    if (count == 0)
+        return AdminResult::refused(QStringLiteral("没有数据记录可删除了!"));
+    return AdminResult::done();
+}
+
+QString OperatorService::deleteQuestion()
+{
+    return QStringLiteral("您确定要删除该记录吗？!");
+}
+
+AdminResult OperatorService::deleteOperator(const QString &rawCode)
+{
+    const QString code = rawCode.trimmed();
+    if (isBuiltIn(code))
+        return AdminResult::refused(QStringLiteral("超级用户，不能删除!"));
+    Transaction tx(m_db);
+    // Locks the operators, so two PCs cannot delete the last two at once.
+    const Rows all = m_db.select(QStringLiteral("select dm from userk") + m_db.forUpdate());
+    if (all.size() <= 1)
+        return AdminResult::refused(QStringLiteral("系统至少要有一条用户登录记录!"));
+    const Params p {{QStringLiteral("dm"), code}};
+    m_db.exec(QStringLiteral("delete from yhqxb where loginuser = :dm"), p);
+    if (m_db.exec(QStringLiteral("delete from userk where dm = :dm"), p) != 1)
+        return AdminResult::refused(QStringLiteral("没有数据记录可删除了!"));
+    tx.commit();
+    return AdminResult::done();
+}
+
+AdminResult OperatorService::changePassword(
+    const QString &rawCode, const QString &oldPassword, const QString &newPassword)
+{
+    const QString code = rawCode.trimmed();
+    const auto row
+        = m_db.selectOne(QStringLiteral("select pd from userk where dm = :dm"), {{QStringLiteral("dm"), code}});
+    if (!row)
+        return AdminResult::refused(msgWrongOldPassword());
+    const QString stored = dbText(row->value(0));
+    if (!verifyPassword(oldPassword, stored))
+        return AdminResult::refused(msgWrongOldPassword());
+    if (!isValidPassword(newPassword))
+        return AdminResult::refused(msgPasswordRule());
+    // Conditional on the hash just checked: a change made meanwhile on another PC wins.
+    const int n = m_db.exec(QStringLiteral("update userk set pd = :pd where dm = :dm and pd = :old"),
+        {{QStringLiteral("pd"), hashPassword(newPassword)}, {QStringLiteral("dm"), code},
+            {QStringLiteral("old"), stored}});
+    if (n != 1)
+        return AdminResult::refused(msgWrongOldPassword());
+    return AdminResult::done(QStringLiteral("密码成功更改！"));
+}
+
+} // namespace quorvel

@@ -1,0 +1,182 @@
+#include "admin/rights.h"
+
+#include <algorithm>
+
+#include "admin/operators.h"
+#include "core/commandcatalogue.h"
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+namespace {
+
+QString msgNoCode()
+{
+    return QStringLiteral("代号不能为空！");
+}
+
+// The catalogs have no order column: rows follow the main menu, unknown names last.
+int menuPosition(const QString &name)
+{
+    const QList<CommandEntry> &menu = commandCatalogue();
+    for (qsizetype i = 0; i < menu.size(); ++i)
+        if (menu.at(i).name == name)
+            return int(i);
+    return int(menu.size());
+}
+
+template<typename T, typename Key> void sortByMenu(QList<T> &rows, Key key)
+{
+    std::stable_sort(
+        rows.begin(), rows.end(), [&](const T &a, const T &b) { return menuPosition(key(a)) < menuPosition(key(b)); });
+}
+
+} // namespace
+
+RightsService::RightsService(Tdbhouse &db)
+    : m_db(db)
+{
+}
+
+QString RightsService::noLevelMessage()
+{
+    return QStringLiteral("没有选择权限等级，操作无效!");
+}
+
+QStringList RightsService::operatorCodes()
+{
+    QStringList out;
+    for (const Row &r : m_db.select(QStringLiteral("select loginuser, dm from userk order by dm")))
+        out << dbText(r.value(1));
+    return out;
+}
+
+QString RightsService::operatorName(const QString &code)
+{
+    return dbText(m_db.scalar(
+        QStringLiteral("select loginuser from userk where dm = :dm"), {{QStringLiteral("dm"), code.trimmed()}}));
+}
+
+QList<MainFunction> RightsService::mainFunctions()
+{
+    QList<MainFunction> out;
+    for (const Row &r : m_db.select(QStringLiteral("select ownerename, ownercname from fcd")))
+        out << MainFunction {dbText(r.value(0)), dbText(r.value(1))};
+    sortByMenu(out, [](const MainFunction &f) { return f.ownerename; });
+    return out;
+}
+
+QList<SubFunction> RightsService::subFunctions(const QString &mainName)
+{
+    QList<SubFunction> out;
+    for (const Row &r :
+        m_db.select(QStringLiteral("select ownerename, funcename, funccname from scd where ownerename = :o"),
+            {{QStringLiteral("o"), mainName}}))
+        out << SubFunction {dbText(r.value(0)), dbText(r.value(1)), dbText(r.value(2))};
+    sortByMenu(out, [](const SubFunction &f) { return f.funcename; });
+    return out;
+}
+
+QList<RightRow> RightsService::rights(const QString &code)
+{
+    QList<RightRow> out;
+    for (const Row &r :
+        m_db.select(QStringLiteral("select loginuser, funcename, funccname from yhqxb where loginuser = :c"),
+            {{QStringLiteral("c"), code.trimmed()}}))
+        out << RightRow {dbText(r.value(0)), dbText(r.value(1)), dbText(r.value(2))};
+    sortByMenu(out, [](const RightRow &f) { return f.funcename; });
+    return out;
+}
+
+void RightsService::grantRow(const QString &code, const QString &name, const QString &caption)
+{
+    const Params p {{QStringLiteral("u"), code}, {QStringLiteral("n"), name}, {QStringLiteral("c"), caption}};
+    m_db.exec(QStringLiteral("delete from yhqxb where funcename = :n and loginuser = :u"), p);
+    m_db.exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values(:u, :n, :c)"), p);
+}
+
+AdminResult RightsService::grantMain(const QString &rawCode, const QString &mainName)
+{
+    const QString code = rawCode.trimmed();
+    if (code.isEmpty())
+        return AdminResult::refused(msgNoCode());
+    const auto main = m_db.selectOne(
+        QStringLiteral("select ownercname from fcd where ownerename = :n"), {{QStringLiteral("n"), mainName}});
+    if (!main)
+        return AdminResult::refused(noLevelMessage());
+    Transaction tx(m_db);
+    grantRow(code, mainName, dbText(main->value(0)));
+    for (const SubFunction &s : subFunctions(mainName))
+        grantRow(code, s.funcename, s.funccname);
+    tx.commit();
+    return AdminResult::done();
+}
+
+AdminResult RightsService::grantSub(const QString &rawCode, const QString &mainName, const QString &subName)
+{
+    const QString code = rawCode.trimmed();
+    if (code.isEmpty())
+        return AdminResult::refused(msgNoCode());
+    const auto main = m_db.selectOne(
+        QStringLiteral("select ownercname from fcd where ownerename = :n"), {{QStringLiteral("n"), mainName}});
+    if (!main)
+        return AdminResult::refused(noLevelMessage());
+    Transaction tx(m_db);
+    grantRow(code, mainName, dbText(main->value(0)));
+    if (!subName.isEmpty()) {
+        const auto sub
+            = m_db.selectOne(QStringLiteral("select funccname from scd where funcename = :n and ownerename = :o"),
+                {{QStringLiteral("n"), subName}, {QStringLiteral("o"), mainName}});
+        if (sub)
+            grantRow(code, subName, dbText(sub->value(0)));
+    }
+    tx.commit();
+    return AdminResult::done();
+}
+
+AdminResult RightsService::grantAll(const QString &rawCode)
+{
+    const QString code = rawCode.trimmed();
+    if (code.isEmpty())
+        return AdminResult::refused(msgNoCode());
+    // Written for the operator's own code: no shared placeholder code between two PCs.
+    Transaction tx(m_db);
+    const Params p {{QStringLiteral("u"), code}};
+    m_db.exec(QStringLiteral("delete from yhqxb where loginuser = :u"), p);
+    for (const MainFunction &f : mainFunctions())
+        grantRow(code, f.ownerename, f.ownercname);
+    for (const Row &r : m_db.select(QStringLiteral("select funcename, funccname from scd")))
+        grantRow(code, dbText(r.value(0)), dbText(r.value(1)));
+    tx.commit();
+    return AdminResult::done();
+}
+
+AdminResult RightsService::checkRevoke(const QString &code) const
+{
+    if (code.trimmed().isEmpty())
+        return AdminResult::refused(msgNoCode());
+    if (OperatorService::isBuiltIn(code))
+        return AdminResult::refused(QStringLiteral("超级用户不能修改!"));
+    return AdminResult::done();
+}
+
+AdminResult RightsService::revoke(const QString &code, const QString &funcename)
+{
+    const AdminResult checked = checkRevoke(code);
+    if (!checked.ok)
+        return checked;
+    m_db.exec(QStringLiteral("delete from yhqxb where loginuser = :u and funcename = :n"),
+        {{QStringLiteral("u"), code.trimmed()}, {QStringLiteral("n"), funcename}});
+    return AdminResult::done();
+}
+
+AdminResult RightsService::revokeAll(const QString &code)
+{
+    const AdminResult checked = checkRevoke(code);
+    if (!checked.ok)
+        return checked;
+    m_db.exec(QStringLiteral("delete from yhqxb where loginuser = :u"), {{QStringLiteral("u"), code.trimmed()}});
+    return AdminResult::done(QStringLiteral("用户权限删除成功！"));
+}
+
+} // namespace quorvel

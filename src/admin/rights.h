@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "admin/adminresult.h"
+
+namespace quorvel {
+
+class Tdbhouse;
+
+// A governed top-level menu (fcd).
+struct MainFunction {
+    QString ownerename;
+    QString ownercname;
+};
+
+// A menu item under one of them (scd).
+struct SubFunction {
+    QString ownerename;
+    QString funcename;
+    QString funccname;
+};
+
+// One right of an operator (yhqxb).
+struct RightRow {
+    QString loginuser;
+    QString funcename;
+    QString funccname;
+};
+
+// The rights window's operations: the catalogs, an operator's rights, grants
+// and revocations. Every grant replaces the pair inside one transaction.
+class RightsService {
+public:
+    explicit RightsService(Tdbhouse &db);
+
+    QStringList operatorCodes();
+    QString operatorName(const QString &code);
+
+    // In menu order.
+    QList<MainFunction> mainFunctions();
+    QList<SubFunction> subFunctions(const QString &mainName);
+    QList<RightRow> rights(const QString &code);
+
+    // A main function with every sub-function of it.
+    AdminResult grantMain(const QString &code, const QString &mainName);
+    // A main function and one of its sub-functions (an empty subName: the main one alone).
+    AdminResult grantSub(const QString &code, const QString &mainName, const QString &subName);
+    // Every main function and every sub-function.
+    AdminResult grantAll(const QString &code);
+    AdminResult revoke(const QString &code, const QString &funcename);
+    AdminResult revokeAll(const QString &code);
+
+    // Shown when a grant is asked for with nothing to grant.
+    static QString noLevelMessage();
+
+private:
+    void grantRow(const QString &code, const QString &name, const QString &caption);
+    AdminResult checkRevoke(const QString &code) const;
+
+    Tdbhouse &m_db;
+};
+
+} // namespace quorvel

@@ -1,0 +1,338 @@
+#include "admin/ui/tuserfm.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "admin/ui/tdialogfm.h"
+#include "core/messages.h"
+#include "core/tdbhouse.h"
+#include "widgets/numerickeyfilter.h"
+
+namespace quorvel {
+
+namespace {
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *box(QWidget *parent, const QString &name, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+// Statements that fail for other reasons than the refusals are shown as they are.
+template<typename F> void guarded(F &&f)
+{
+    try {
+        f();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+    }
+}
+
+} // namespace
+
+Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
+    : MdiChild(context, parent)
+    , m_service(*context.db)
+    , m_passwordDialog([](QWidget *p) { return TDialogfm::ask(p); })
+    , m_passwordChangeDialog([](QWidget *p) { return Tmmlr1_fm::ask(p); })
+{
+    setObjectName(QStringLiteral("Tuserfm"));
+    setWindowTitle(QStringLiteral("用户管理"));
+
+    m_grid = new QTableWidget(0, 3, this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("用户代码"), QStringLiteral("用户姓名"), QStringLiteral("用户ID")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { rowChosen(row); });
+
+    m_code = box(this, QStringLiteral("editCode"), 7);
+    m_name = box(this, QStringLiteral("editName"), 10);
+    m_id = box(this, QStringLiteral("editId"), 3);
+    for (QLineEdit *e : {m_code, m_name, m_id}) {
+        e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, &Tuserfm::startEditOnTyping);
+    }
+    connect(m_code, &QLineEdit::textChanged, this, &Tuserfm::guardCodeBox);
+    NumericKeyFilter::install(m_id);
+
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("用户代号:"), this), 0, 0);
+    form->addWidget(m_code, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("用户姓名:"), this), 1, 0);
+    form->addWidget(m_name, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("用户ID"), this), 2, 0);
+    form->addWidget(m_id, 2, 1);
+    form->addWidget(new QLabel(QStringLiteral("注：用户ID号不能有重复！"), this), 3, 0, 1, 2);
+    form->addWidget(
+        new QLabel(QStringLiteral("admin用户是系统默认用户不能删除和更改，可以修改密码！"), this), 4, 0, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("输入用户ID后请直接回车或点击上面的“保存”按钮"), this), 5, 0, 1, 2);
+
+    auto *add = button(this, QStringLiteral("btnAdd"), QStringLiteral("新增"));
+    auto *change = button(this, QStringLiteral("btnEdit"), QStringLiteral("修改"));
+    auto *del = button(this, QStringLiteral("btnDelete"), QStringLiteral("删除"));
+    auto *undo = button(this, QStringLiteral("btnCancel"), QStringLiteral("取消"));
+    m_save = button(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    auto *password = button(this, QStringLiteral("btnPassword"), QStringLiteral("密码修改"));
+    auto *back = button(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
+    connect(add, &QPushButton::clicked, this, &Tuserfm::addNew);
+    connect(change, &QPushButton::clicked, this, &Tuserfm::edit);
+    connect(del, &QPushButton::clicked, this, &Tuserfm::remove);
+    connect(undo, &QPushButton::clicked, this, &Tuserfm::cancel);
+    connect(m_save, &QPushButton::clicked, this, &Tuserfm::save);
+    connect(password, &QPushButton::clicked, this, &Tuserfm::changePassword);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *tools = new QHBoxLayout;
+    for (QPushButton *b : {add, change, del, undo, m_save, password, back})
+        tools->addWidget(b);
+    tools->addStretch();
+
+    auto *menuPassword = new QAction(QStringLiteral("密码修改"), this);
+    menuPassword->setObjectName(QStringLiteral("N1"));
+    connect(menuPassword, &QAction::triggered, this, &Tuserfm::changePassword);
+    addAction(menuPassword);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(form);
+
+    guarded([this] { reload(); });
+    cancel();
+}
+
+const OperatorRow *Tuserfm::currentRow() const
+{
+    const int row = m_grid->currentRow();
+    return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
+}
+
+void Tuserfm::reload(const QString &currentCode)
+{
+    m_rows = m_service.operators();
+    const QSignalBlocker block(m_grid);
+    m_grid->setRowCount(int(m_rows.size()));
+    int current = m_rows.isEmpty() ? -1 : 0;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const OperatorRow &r = m_rows.at(i);
+        m_grid->setItem(i, 0, new QTableWidgetItem(r.dm));
+        m_grid->setItem(i, 1, new QTableWidgetItem(r.loginuser));
+        m_grid->setItem(i, 2, new QTableWidgetItem(r.userid));
+        if (!currentCode.isEmpty() && r.dm == currentCode)
+            current = i;
+    }
+    m_grid->setCurrentCell(current, 0);
+    rowChosen(current);
+}
+
+void Tuserfm::showRow(int row)
+{
+    const bool valid = row >= 0 && row < m_rows.size();
+    m_code->setText(valid ? m_rows.at(row).dm : QString());
+    m_name->setText(valid ? m_rows.at(row).loginuser : QString());
+    m_id->setText(valid ? m_rows.at(row).userid : QString());
+}
+
+void Tuserfm::rowChosen(int row)
+{
+    if (m_mode != Mode::Browse)
+        return;
+    showRow(row);
+    m_selectedCode.clear();
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_selectedCode = m_rows.at(row).dm.trimmed().toUpper();
+    if (OperatorService::isBuiltIn(m_selectedCode))
+        m_code->setReadOnly(true);
+}
+
+// Typing into a box of the resting row edits that row (or starts a new one in an empty list).
+void Tuserfm::startEditOnTyping()
+{
+    if (m_mode != Mode::Browse)
+        return;
+    setEditing(currentRow() ? Mode::Edit : Mode::Insert);
+}
+
+void Tuserfm::guardCodeBox()
+{
+    m_code->setReadOnly(OperatorService::isBuiltIn(m_code->text()));
+}
+
+void Tuserfm::setEditing(Mode mode)
+{
+    m_mode = mode;
+    // The list stays put while a row is being edited.
+    m_grid->setEnabled(mode == Mode::Browse);
+}
+
+void Tuserfm::addNew()
+{
+    setEditing(Mode::Insert);
+    showRow(-1);
+    m_code->setReadOnly(false);
+    m_name->setReadOnly(false);
+    m_name->setFocus();
+}
+
+void Tuserfm::edit()
+{
+    const AdminResult checked = m_service.checkEdit(m_code->text(), m_selectedCode);
+    if (!checked.ok) {
+        m_code->setReadOnly(true);
+        ShowInfoBox(checked.message);
+        return;
+    }
+    m_code->setReadOnly(false);
+    m_name->setReadOnly(false);
+    if (m_mode == Mode::Browse)
+        setEditing(currentRow() ? Mode::Edit : Mode::Insert);
+}
+
+void Tuserfm::cancel()
+{
+    setEditing(Mode::Browse);
+    rowChosen(m_grid->currentRow());
+    m_code->setReadOnly(true);
+    m_name->setReadOnly(true);
+    if (m_code->text().isEmpty())
+        m_code->setReadOnly(false);
+    if (m_name->text().isEmpty())
+        m_name->setReadOnly(false);
+}
+
+void Tuserfm::focusField(OperatorField field)
+{
+    switch (field) {
+    case OperatorField::Code:
+        m_code->setFocus();
+        break;
+    case OperatorField::Name:
+        m_name->setFocus();
+        break;
+    case OperatorField::Id:
+        m_id->setFocus();
+        break;
+    case OperatorField::None:
+        break;
+    }
+}
+
+void Tuserfm::save()
+{
+    guarded([this] { saveRow(); });
+}
+
+void Tuserfm::saveRow()
+{
+    std::optional<QString> editing;
+    const OperatorRow *row = currentRow();
+    if (m_mode == Mode::Edit || (m_mode == Mode::Browse && row))
+        editing = row ? row->dm : QString();
+    const OperatorInput input {m_code->text(), m_name->text(), m_id->text()};
+
+    const OperatorSaveResult checked = m_service.checkSave(input, editing);
+    if (!checked.ok) {
+        ShowInfoBox(checked.message);
+        focusField(checked.focus);
+        return;
+    }
+    const std::optional<QString> password = m_passwordDialog(this);
+    const OperatorSaveResult saved = m_service.save(input, password, editing);
+    if (!saved.ok) {
+        ShowInfoBox(saved.message);
+        if (saved.writeFailed)
+            cancel();
+        else
+            focusField(saved.focus);
+        return;
+    }
+    setEditing(Mode::Browse);
+    reload(input.dm.trimmed());
+    m_code->setReadOnly(true);
+    m_name->setReadOnly(true);
+}
+
+void Tuserfm::remove()
+{
+    guarded([this] { removeRow(); });
+}
+
+void Tuserfm::removeRow()
+{
+    const AdminResult checked = m_service.checkDelete(m_selectedCode);
+    if (!checked.ok) {
+        if (OperatorService::isBuiltIn(m_selectedCode))
+            m_code->setReadOnly(true);
+        ShowInfoBox(checked.message);
+        return;
+    }
+    const OperatorRow *row = currentRow();
+    if (!row || !Messages::instance().question(OperatorService::deleteQuestion()))
+        return;
+    const AdminResult done = m_service.deleteOperator(row->dm);
+    if (!done.ok)
+        ShowInfoBox(done.message);
+    setEditing(Mode::Browse);
+    guarded([this] { reload(); });
+    cancel();
+}
+
+void Tuserfm::changePassword()
+{
+    guarded([this] { changePasswordOfCode(); });
+}
+
+void Tuserfm::changePasswordOfCode()
+{
+    const std::optional<PasswordChange> typed = m_passwordChangeDialog(this);
+    if (!typed || typed->oldPassword.isEmpty() || typed->newPassword.isEmpty())
+        return;
+    const AdminResult done = m_service.changePassword(m_code->text(), typed->oldPassword, typed->newPassword);
+    ShowInfoBox(done.message);
+}
+
+bool Tuserfm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_code && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        guardCodeBox();
+    if (event->type() != QEvent::KeyPress)
+        return MdiChild::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (watched == m_code)
+            m_name->setFocus();
+        else if (watched == m_name)
+            m_id->setFocus();
+        else if (watched == m_id)
+            m_save->click();
+        return true;
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+} // namespace quorvel

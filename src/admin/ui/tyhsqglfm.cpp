@@ -1,0 +1,307 @@
+#include "admin/ui/tyhsqglfm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include "core/messages.h"
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+namespace {
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    // The lists keep the focus, so the buttons act on the list last chosen.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QListWidget *list(QWidget *parent, const QString &name)
+{
+    auto *l = new QListWidget(parent);
+    l->setObjectName(name);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    return l;
+}
+
+void setTitleActive(QLabel *title, bool active)
+{
+    title->setStyleSheet(active ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
+}
+
+// Statements that fail for other reasons than the refusals are shown as they are.
+template<typename F> void guarded(F &&f)
+{
+    try {
+        f();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+    }
+}
+
+} // namespace
+
+Tyhsqglfm::Tyhsqglfm(const AppContext &context, QWidget *parent)
+    : MdiChild(context, parent)
+    , m_service(*context.db)
+{
+    setObjectName(QStringLiteral("Tyhsqglfm"));
+    setWindowTitle(QStringLiteral("用户授权管理"));
+
+    m_savedHintPalette = QToolTip::palette();
+    QPalette hint = m_savedHintPalette;
+    hint.setColor(QPalette::ToolTipBase, QColor(0xDD, 0x1A, 0x63)); // 6494941 as a BGR value
+    QToolTip::setPalette(hint);
+
+    m_code = new QComboBox(this);
+    m_code->setObjectName(QStringLiteral("ComboBox1"));
+    m_code->setMinimumContentsLength(8);
+    m_code->installEventFilter(this);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Edit1"));
+    m_name->setReadOnly(true);
+
+    m_main = list(this, QStringLiteral("DBGrid1"));
+    m_sub = list(this, QStringLiteral("DBGrid2"));
+    m_rights = list(this, QStringLiteral("DBGrid3"));
+    m_mainTitle = new QLabel(QStringLiteral("主要功能"), this);
+    m_subTitle = new QLabel(QStringLiteral("相关子功能"), this);
+    m_rightsTitle = new QLabel(QStringLiteral("当前使用功能"), this);
+    for (QListWidget *l : {m_main, m_sub, m_rights})
+        l->installEventFilter(this);
+    connect(m_main, &QListWidget::currentRowChanged, this, &Tyhsqglfm::loadSubs);
+    connect(m_main, &QListWidget::itemDoubleClicked, this, [this] { grantFromList(Pane::Main); });
+    connect(m_sub, &QListWidget::itemDoubleClicked, this, [this] { grantFromList(Pane::Sub); });
+    connect(m_code, &QComboBox::currentTextChanged, this, &Tyhsqglfm::codeChosen);
+
+    m_grant = button(this, QStringLiteral("btnGrant"), QStringLiteral("&S  授 权 "));
+    m_grantAll = button(this, QStringLiteral("btnGrantAll"), QStringLiteral("&A 全部授权"));
+    m_revoke = button(this, QStringLiteral("btnRevoke"), QStringLiteral(" 撤 消   &Q"));
+    m_revokeAll = button(this, QStringLiteral("btnRevokeAll"), QStringLiteral("全部撤消 &N"));
+    auto *closeButton = button(this, QStringLiteral("btnClose"), QStringLiteral("关闭[&C]"));
+    for (QPushButton *b : {m_grant, m_grantAll, m_revoke, m_revokeAll})
+        b->setEnabled(false);
+    connect(m_grant, &QPushButton::clicked, this, &Tyhsqglfm::grant);
+    connect(m_grantAll, &QPushButton::clicked, this, &Tyhsqglfm::grantAll);
+    connect(m_revoke, &QPushButton::clicked, this, &Tyhsqglfm::revoke);
+    connect(m_revokeAll, &QPushButton::clicked, this, &Tyhsqglfm::revokeAll);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("代号"), this));
+    top->addWidget(m_code);
+    top->addWidget(new QLabel(QStringLiteral("姓名"), this));
+    top->addWidget(m_name);
+    top->addStretch();
+
+    auto *lists = new QGridLayout;
+    lists->addWidget(m_mainTitle, 0, 0);
+    lists->addWidget(m_subTitle, 0, 1);
+    lists->addWidget(m_rightsTitle, 0, 3);
+    lists->addWidget(m_main, 1, 0);
+    lists->addWidget(m_sub, 1, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {m_grant, m_grantAll, m_revoke, m_revokeAll})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    lists->addLayout(buttons, 1, 2);
+    lists->addWidget(m_rights, 1, 3);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("注：权限设置好后，请重新登录系统！"), this));
+    bottom->addStretch();
+    bottom->addWidget(closeButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(lists, 1);
+    layout->addLayout(bottom);
+
+    guarded([this] {
+        const QSignalBlocker block(m_code);
+        m_code->addItems(m_service.operatorCodes());
+        m_code->setCurrentIndex(-1);
+    });
+    guarded([this] { m_mains = m_service.mainFunctions(); });
+    for (const MainFunction &f : m_mains)
+        m_main->addItem(f.ownercname);
+    if (!m_mains.isEmpty())
+        m_main->setCurrentRow(0);
+    m_code->setFocus();
+}
+
+void Tyhsqglfm::closeEvent(QCloseEvent *event)
+{
+    QToolTip::setPalette(m_savedHintPalette);
+    MdiChild::closeEvent(event);
+}
+
+QString Tyhsqglfm::code() const
+{
+    return m_code->currentText().trimmed();
+}
+
+void Tyhsqglfm::codeChosen()
+{
+    guarded([&] {
+        if (code().isEmpty())
+            return;
+        loadRights();
+        m_name->setText(m_service.operatorName(code()));
+    });
+}
+
+void Tyhsqglfm::loadSubs()
+{
+    guarded([&] {
+        m_sub->clear();
+        const int row = m_main->currentRow();
+        m_subs = row >= 0 && row < m_mains.size() ? m_service.subFunctions(m_mains.at(row).ownerename)
+                                                  : QList<SubFunction>();
+        for (const SubFunction &s : m_subs)
+            m_sub->addItem(s.funccname);
+        if (!m_subs.isEmpty())
+            m_sub->setCurrentRow(0);
+    });
+}
+
+void Tyhsqglfm::loadRights()
+{
+    guarded([&] {
+        const int keep = m_rights->currentRow();
+        m_rights->clear();
+        m_rightRows = code().isEmpty() ? QList<RightRow>() : m_service.rights(code());
+        for (const RightRow &r : m_rightRows)
+            m_rights->addItem(r.funccname);
+        if (!m_rightRows.isEmpty())
+            m_rights->setCurrentRow(qBound(0, keep, int(m_rightRows.size()) - 1));
+    });
+}
+
+void Tyhsqglfm::activate(Pane pane)
+{
+    m_active = pane;
+    setTitleActive(m_mainTitle, pane == Pane::Main);
+    setTitleActive(m_subTitle, pane == Pane::Sub);
+    setTitleActive(m_rightsTitle, pane == Pane::Rights);
+    if (pane == Pane::Rights) {
+        m_grant->setEnabled(false);
+        m_grantAll->setEnabled(false);
+        m_revoke->setEnabled(true);
+        m_revokeAll->setEnabled(true);
+    } else if (!code().isEmpty()) {
+        m_grant->setEnabled(true);
+        m_grantAll->setEnabled(true);
+        m_revoke->setEnabled(false);
+        m_revokeAll->setEnabled(false);
+    }
+}
+
+void Tyhsqglfm::report(const AdminResult &result)
+{
+    if (!result.message.isEmpty())
+        ShowInfoBox(result.message);
+}
+
+void Tyhsqglfm::grant()
+{
+    guarded([&] {
+        if (code().isEmpty()) {
+            report(m_service.grantMain(code(), {}));
+            return;
+        }
+        const int mainRow = m_main->currentRow();
+        if (m_grant->isEnabled() && mainRow >= 0 && mainRow < m_mains.size()) {
+            const QString mainName = m_mains.at(mainRow).ownerename;
+            if (m_active == Pane::Main) {
+                report(m_service.grantMain(code(), mainName));
+            } else if (m_active == Pane::Sub) {
+                const int subRow = m_sub->currentRow();
+                report(m_service.grantSub(
+                    code(), mainName, subRow >= 0 && subRow < m_subs.size() ? m_subs.at(subRow).funcename : QString()));
+            }
+        }
+        loadRights();
+    });
+}
+
+void Tyhsqglfm::grantFromList(Pane pane)
+{
+    guarded([&] { grantFromListNow(pane); });
+}
+
+void Tyhsqglfm::grantFromListNow(Pane pane)
+{
+    activate(pane);
+    if (code().isEmpty()) {
+        report(m_service.grantMain(code(), {}));
+        return;
+    }
+    const int mainRow = m_main->currentRow();
+    if (m_mains.isEmpty() || !m_grant->isEnabled() || mainRow < 0 || mainRow >= m_mains.size()) {
+        Messages::instance().error(RightsService::noLevelMessage());
+    } else if (pane == Pane::Main) {
+        report(m_service.grantMain(code(), m_mains.at(mainRow).ownerename));
+    } else {
+        const int subRow = m_sub->currentRow();
+        report(m_service.grantSub(code(), m_mains.at(mainRow).ownerename,
+            subRow >= 0 && subRow < m_subs.size() ? m_subs.at(subRow).funcename : QString()));
+    }
+    loadRights();
+}
+
+void Tyhsqglfm::grantAll()
+{
+    guarded([&] {
+        report(m_service.grantAll(code()));
+        loadRights();
+    });
+}
+
+void Tyhsqglfm::revoke()
+{
+    guarded([&] {
+        const int row = m_rights->currentRow();
+        report(
+            m_service.revoke(code(), row >= 0 && row < m_rightRows.size() ? m_rightRows.at(row).funcename : QString()));
+        loadRights();
+    });
+}
+
+void Tyhsqglfm::revokeAll()
+{
+    guarded([&] {
+        report(m_service.revokeAll(code()));
+        loadRights();
+    });
+}
+
+bool Tyhsqglfm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_main)
+            activate(Pane::Main);
+        else if (watched == m_sub)
+            activate(Pane::Sub);
+        else if (watched == m_rights)
+            activate(Pane::Rights);
+    } else if (event->type() == QEvent::FocusOut && watched == m_code && !code().isEmpty()) {
+        loadRights();
+    }
+    return MdiChild::eventFilter(watched, event);
+}
+
+} // namespace quorvel

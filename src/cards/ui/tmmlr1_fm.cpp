@@ -1,0 +1,151 @@
+#include "cards/ui/tmmlr1_fm.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "core/messages.h"
+#include "widgets/numerickeyfilter.h"
+
+namespace quorvel {
+
+namespace {
+
+bool isEnter(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// The character a key types, or a null QChar for keys that type nothing printable.
+QChar typedChar(const QKeyEvent *e)
+{
+    const QString text = e->text();
+    if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7f)
+        return QChar();
+    return text.at(0);
+}
+
+QLineEdit *passwordBox(QWidget *parent, const QString &name, const QString &allowed)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(7);
+    // Keys are filtered as they are typed; this also keeps pasted text in line.
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(allowed), edit));
+    return edit;
+}
+
+} // namespace
+
+Tmmlr1_fm::Tmmlr1_fm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Tmmlr1_fm"));
+    setWindowTitle(QStringLiteral("密码录入框"));
+    setModal(true);
+
+    m_old = passwordBox(this, QStringLiteral("Edit1"), QStringLiteral("[0-9]*"));
+    m_new = passwordBox(this, QStringLiteral("Edit2"), QStringLiteral("[0-9]*"));
+    m_confirm = passwordBox(this, QStringLiteral("Edit3"), QStringLiteral("[0-9.]*"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("请输入你的旧密码:"), this), 0, 0);
+    form->addWidget(m_old, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("请确认你的新密码:"), this), 1, 0);
+    form->addWidget(m_new, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("请确认你的新密码:"), this), 2, 0);
+    form->addWidget(m_confirm, 2, 1);
+
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("btnOk"));
+    ok->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &Tmmlr1_fm::confirm);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("提示：密码为数字,且最长不超过7位！"), this));
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    layout->addWidget(m_status);
+
+    auto *quit = new QAction(QStringLiteral("退出"), this);
+    quit->setObjectName(QStringLiteral("N1"));
+    connect(quit, &QAction::triggered, this, &QDialog::reject);
+    addAction(quit);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    for (QLineEdit *edit : {m_old, m_new, m_confirm})
+        edit->installEventFilter(this);
+    NumericKeyFilter::install(m_confirm);
+}
+
+void Tmmlr1_fm::setStatus(const QString &text)
+{
+    m_status->setText(text);
+}
+
+std::optional<PasswordChange> Tmmlr1_fm::ask(QWidget *parent, const QString &status)
+{
+    Tmmlr1_fm dialog(parent);
+    dialog.setStatus(status);
+    dialog.exec();
+    return dialog.passwords();
+}
+
+QString Tmmlr1_fm::check(const QString &oldPassword, const QString &newPassword, const QString &confirmation)
+{
+    if (oldPassword.isEmpty())
+        return QStringLiteral("请重输新密码！");
+    if (newPassword.isEmpty())
+        return QStringLiteral("请输入新确认密码！");
+    if (confirmation.isEmpty())
+        return QStringLiteral("请重输确认密码！");
+    if (newPassword != confirmation)
+        return QStringLiteral("新密码与确认密码不相符,请重输！");
+    return {};
+}
+
+void Tmmlr1_fm::confirm()
+{
+    const QString refusal = check(m_old->text(), m_new->text(), m_confirm->text());
+    if (!refusal.isEmpty()) {
+        Messages::instance().message(refusal);
+        QLineEdit *back = m_old->text().isEmpty() ? m_old : m_new->text().isEmpty() ? m_new : m_confirm;
+        back->setFocus();
+        return;
+    }
+    m_result = PasswordChange {m_old->text(), m_confirm->text()};
+    accept();
+}
+
+bool Tmmlr1_fm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (isEnter(key)) {
+        if (edit == m_confirm)
+            confirm();
+        else if (edit && !edit->text().isEmpty())
+            (edit == m_old ? m_new : m_confirm)->setFocus();
+        return true;
+    }
+    const QChar c = typedChar(key);
+    if (c.isNull())
+        return QDialog::eventFilter(watched, event);
+    if (edit != m_confirm && (c < u'0' || c > u'9')) {
+        Messages::instance().message(QStringLiteral("密码为数字且最长为7位"));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace quorvel

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QTableView;
+class QWidget;
+
+namespace quorvel {
+
+// Export of a grid's visible columns (captions and the values as shown) into
+// an .xlsx workbook, which is then opened with the desktop's program for it.
+class GridExport {
+public:
+    static constexpr qint64 SheetRows = 1048576; // rows of an .xlsx sheet, titles included
+    static constexpr qint64 SheetColumns = 16384;
+
+    struct Sheet {
+        QStringList captions;
+        QList<QStringList> rows;
+    };
+
+    explicit GridExport(QTableView *grid);
+
+    // Returns the chosen file name, empty when the operator cancelled.
+    using FileChooser = std::function<QString(QWidget *parent)>;
+    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+    void setOpenAfterSave(bool open) { m_open = open; }
+    void setRowLimit(qint64 sheetRows) { m_rowLimit = sheetRows; }
+
+    // True when the workbook was saved or the file choice cancelled; false
+    // when the operator declined or saving failed (after its message).
+    bool exec();
+
+    // The visible columns in the order shown, and at most maxRows rows (-1: all).
+    static Sheet visibleColumns(QTableView *grid, qint64 maxRows = -1);
+    // Writes a workbook with a title row; an existing file is replaced only
+    // when the new one is complete. Throws ExportError.
+    static void writeWorkbook(const QString &fileName, const QStringList &captions, const QList<QStringList> &rows);
+
+private:
+    QTableView *m_grid;
+    FileChooser m_chooseFile;
+    bool m_open = true;
+    qint64 m_rowLimit = SheetRows;
+};
+
+// The grid export of the query windows.
+bool ExportGridToExcel(QTableView *grid);
+
+} // namespace quorvel

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "core/texport2excel.h"
+#include "support/recordingmessages.h"
+#include "widgets/gridexport.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+QByteArray unzipped(const QString &file, const QString &member)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, member});
+    if (!unzip.waitForFinished(10000))
+        return {};
+    return unzip.readAllStandardOutput();
+}
+
+// The sheet's cells by reference ("A1" -> text), read back from the workbook's XML.
+QMap<QString, QString> readCells(const QString &file)
+{
+    QStringList strings;
+    static const QRegularExpression si(
+        QStringLiteral("<si>\\s*<t[^>]*>(.*?)</t>\\s*</si>"), QRegularExpression::DotMatchesEverythingOption);
+    const QString shared = QString::fromUtf8(unzipped(file, QStringLiteral("xl/sharedStrings.xml")));
+    for (const auto &m : si.globalMatch(shared))
+        strings << m.captured(1);
+
+    QMap<QString, QString> cells;
+    static const QRegularExpression cell(
+        QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"[^>]*t=\"s\"[^>]*>\\s*<v>([0-9]+)</v>"));
+    const QString sheet = QString::fromUtf8(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
+    for (const auto &m : cell.globalMatch(sheet))
+        cells.insert(m.captured(1), strings.value(m.captured(2).toInt()));
+    return cells;
+}
+
+class GridExportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        model.setHorizontalHeaderLabels(
+            {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("备注"), QStringLiteral("金额")});
+        addRow({QStringLiteral("1"), QStringLiteral("啤酒"), QStringLiteral("hidden"), QStringLiteral("12.50")});
+        addRow({QStringLiteral("2"), QString(), QStringLiteral("hidden"), QStringLiteral("8")}); // no name
+        addRow({QStringLiteral("3"), QStringLiteral("可乐"), QStringLiteral("hidden"), QStringLiteral("5")});
+        view.setModel(&model);
+        view.setColumnHidden(2, true);
+    }
+    void addRow(const QStringList &values)
+    {
+        QList<QStandardItem *> items;
+        for (const QString &v : values)
+            items << (v.isNull() ? new QStandardItem : new QStandardItem(v));
+        model.appendRow(items);
+    }
+    GridExport exporter(const QString &chosen)
+    {
+        GridExport e(&view);
+        e.setOpenAfterSave(false);
+        e.setFileChooser([chosen](QWidget *) { return chosen; });
+        return e;
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QStandardItemModel model;
+    QTableView view;
+    RecordingMessages messages;
+};
+
+TEST_F(GridExportTest, WritesTheVisibleColumnsAsShown)
+{
+    EXPECT_TRUE(exporter(path(QStringLiteral("导出"))).exec());
+    const QMap<QString, QString> expected {
+        {QStringLiteral("A1"), QStringLiteral("编号")},
+        {QStringLiteral("B1"), QStringLiteral("名称")},
+        {QStringLiteral("C1"), QStringLiteral("金额")}, // the hidden column is skipped
+        {QStringLiteral("A2"), QStringLiteral("1")},
+        {QStringLiteral("B2"), QStringLiteral("啤酒")},
+        {QStringLiteral("C2"), QStringLiteral("12.50")},
+        {QStringLiteral("A3"), QStringLiteral("2")}, // B3 stays empty
+        {QStringLiteral("C3"), QStringLiteral("8")},
+        {QStringLiteral("A4"), QStringLiteral("3")},
+        {QStringLiteral("B4"), QStringLiteral("可乐")},
+        {QStringLiteral("C4"), QStringLiteral("5")},
+    };
+    EXPECT_EQ(readCells(path(QStringLiteral("导出.xlsx"))), expected);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_TRUE(messages.asked.isEmpty());
+
+    // Columns go in the order the operator arranged them.
+    view.horizontalHeader()->moveSection(3, 0);
+    EXPECT_TRUE(exporter(path(QStringLiteral("moved.XLSX"))).exec());
+    const QMap<QString, QString> moved = readCells(path(QStringLiteral("moved.XLSX")));
+    EXPECT_EQ(moved.value(QStringLiteral("A1")), QStringLiteral("金额"));
+    EXPECT_EQ(moved.value(QStringLiteral("B2")), QStringLiteral("1"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("moved.XLSX.xlsx"))));
+}
+
+TEST_F(GridExportTest, AsksBeforeReplacingTheFinalFile)
+{
+    const QString target = path(QStringLiteral("old.xlsx"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    messages.answers = {false};
+    EXPECT_FALSE(exporter(path(QStringLiteral("old"))).exec());
+    EXPECT_EQ(messages.asked, QStringList {QStringLiteral("该文件已经存在，要覆盖吗？")});
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    old.close();
+
+    messages.answers = {true};
+    EXPECT_TRUE(exporter(path(QStringLiteral("old"))).exec());
+    EXPECT_EQ(readCells(target).value(QStringLiteral("B2")), QStringLiteral("啤酒"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("old.xlsx")});
+}
+
+TEST_F(GridExportTest, CancelFailureAndRowLimit)
+{
+    EXPECT_TRUE(exporter(QString()).exec()); // the file choice was cancelled
+    EXPECT_TRUE(messages.asked.isEmpty());
+
+    // A save that fails half-way keeps the old file and leaves no partial one.
+    const QString kept = path(QStringLiteral("kept.xlsx"));
+    {
+        QFile old(kept);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    try {
+        GridExport::writeWorkbook(kept, {QStringLiteral("备注")}, {{QString(40000, u'x')}});
+        ADD_FAILURE() << "a cell over the sheet's limit was written";
+    } catch (const ExportError &e) {
+        EXPECT_EQ(e.message(), ExportMessages::textTooLong(2, 1));
+    }
+    QFile old(kept);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("kept.xlsx")});
+
+    const QString unwritable = path(QStringLiteral("no/such/folder/a.xlsx"));
+    EXPECT_FALSE(exporter(unwritable).exec());
+    EXPECT_EQ(messages.shown, QStringList {ExportMessages::saveFailed(unwritable)});
+
+    // Three sheet rows: the titles and the first two records.
+    GridExport limited = exporter(path(QStringLiteral("limited")));
+    limited.setRowLimit(3);
+    messages.answers = {false};
+    EXPECT_FALSE(limited.exec());
+    EXPECT_EQ(messages.asked.value(0), ExportMessages::tooManyRows(3));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("limited.xlsx"))));
+
+    messages.answers = {true};
+    EXPECT_TRUE(limited.exec());
+    const QMap<QString, QString> cells = readCells(path(QStringLiteral("limited.xlsx")));
+    EXPECT_EQ(cells.value(QStringLiteral("A3")), QStringLiteral("2"));
+    EXPECT_FALSE(cells.contains(QStringLiteral("A4")));
+}
+
+} // namespace
