@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
+#include "widgets/printservice.h"
 #include "widgets/qtmessages.h"
 
 using namespace quorvel;
@@ -37,8 +38,12 @@ int main(int argc, char *argv[])
     {
         TFormmain window(settings, session, connector);
         messages.setParentWidget(&window);
+        QtPrintService printing;
+        printing.setParentWidget(&window);
+        PrintService::install(&printing);
         window.showMaximized();
         rc = app.exec();
+        PrintService::install(nullptr);
     }
 
     try {

@@ -31,7 +31,8 @@ protected:
     {
         m_settings = std::make_unique<TGlobal>(m_dir.filePath(QStringLiteral("quorvel.ini")));
         const QString file = m_dir.filePath(QStringLiteral("dat/ycdb.sqlite"));
-        // Two stand-in windows: the board and one that closes everything.
+        m_savedFactories = windowFactories();
+        // Stand-in windows: the board, one that closes everything, one with no rights test.
         windowFactories().insert(QStringLiteral("TFormftgl"), [](const AppContext &) { return new QWidget; });
         windowFactories().insert(QStringLiteral("Tuserfm"), [](const AppContext &) { return new QWidget; });
         windowFactories().insert(QStringLiteral("TFormarsfgl"), [](const AppContext &) { return new QWidget; });
@@ -42,9 +43,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        windowFactories().remove(QStringLiteral("TFormftgl"));
-        windowFactories().remove(QStringLiteral("Tuserfm"));
-        windowFactories().remove(QStringLiteral("TFormarsfgl"));
+        windowFactories() = m_savedFactories;
     }
 
     // Types into the login dialog once it is up and presses "登录".
@@ -65,6 +64,7 @@ protected:
         return finished.first().first().toBool();
     }
 
+    QHash<QString, WindowFactory> m_savedFactories;
     QTemporaryDir m_dir;
     std::unique_ptr<TGlobal> m_settings;
     Session m_session;
