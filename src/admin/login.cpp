@@ -1,12 +1,12 @@
 #include "admin/login.h"
 
+#include "admin/parameters.h"
 #include "core/clock.h"
-#include "core/installdefaults.h"
 #include "core/passwordhash.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
-#include "masterdata/boattypemirror.h"
+#include "masterdata/boattypeservice.h"
 
 namespace quorvel {
 
@@ -30,15 +30,6 @@ QStringList LoginService::grantedRights(Tdbhouse &db, const QString &operatorCod
              {{QStringLiteral("tjq1"), operatorCode}}))
         names << dbText(r.value(0));
     return names;
-}
-
-void LoginService::seedDiscountPassword(Tdbhouse &db)
-{
-    // One row at most: the table's single-row key turns a second PC's insert into nothing.
-    db.exec(QStringLiteral(
-                "insert into test3(ygbh) select cast(:ygbh as varchar(200)) where not exists (select 1 from test3) "
-                "on conflict do nothing"),
-        {{QStringLiteral("ygbh"), hashPassword(InstallDefaults::current().defaultPassword)}});
 }
 
 LoginAttempt LoginService::attempt(Tdbhouse &db, const QString &code, const QString &password, bool holidayRates)

@@ -37,8 +37,6 @@ public:
     static QStringList grantedRights(Tdbhouse &db, const QString &operatorCode);
 
 private:
-    void seedDiscountPassword(Tdbhouse &db);
-
     Session &m_session;
     TGlobal &m_settings;
     int m_failures = 0;

@@ -1,5 +1,6 @@
 #include "app/windowregistry.h"
 
+#include "admin/ui/tformqtcs.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
 
@@ -16,6 +17,7 @@ WindowFactory make()
 QHash<QString, WindowFactory> &windowFactories()
 {
     static QHash<QString, WindowFactory> factories = {
+        {QStringLiteral("TFormqtcs"), make<TFormqtcs>()},
         {QStringLiteral("Tuserfm"), make<Tuserfm>()},
         {QStringLiteral("Tyhsqglfm"), make<Tyhsqglfm>()},
     };

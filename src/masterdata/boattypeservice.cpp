@@ -1,0 +1,195 @@
+#include "masterdata/boattypeservice.h"
+
+#include "core/routines.h"
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+const QString BoatTypeService::MirrorClass = u"计时费用"_s;
+
+QString BoatTypeInitials(QStringView name)
+{
+    static const QString keptPunctuation = u"()+,-.<>_~"_s;
+    const QStringView text = name.trimmed();
+    QString initials;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView character = text.mid(i, units);
+        i += units;
+        const QChar c = character.front();
+        if (c.unicode() < 128) {
+            if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+                || keptPunctuation.contains(c))
+                initials += c;
+            continue;
+        }
+        // Characters without a known initial (full-width punctuation, rare characters) add nothing.
+        const QChar initial = PinyinInitial(character);
+        if (!initial.isNull())
+            initials += initial;
+    }
+    return initials;
+}
+
+BoatTypeService::BoatTypeService(Tdbhouse &db)
+    : m_db(db)
+{
+}
+
+QStringList BoatTypeService::names()
+{
+    QStringList out;
+    for (const Row &r : m_db.select(u"select ftlx from ftlxb order by iid"_s))
+        out << dbText(r.value(0));
+    return out;
+}
+
+std::optional<Money> BoatTypeService::price(const QString &type)
+{
+    const auto row = m_db.selectOne(u"select dj from ftlxb where ftlx = :ftlx"_s, {{u"ftlx"_s, type.trimmed()}});
+    if (!row)
+        return std::nullopt;
+    return Money::fromVariant(row->value(0));
+}
+
+QString BoatTypeService::priceText(const QString &typeText)
+{
+    if (typeText.trimmed().isEmpty())
+        return u"0"_s;
+    const auto p = price(typeText);
+    return p ? p->toPlainString() : QString();
+}
+
+BoatTypeOutcome BoatTypeService::savePrice(const QString &typeText, const QString &priceText, bool alsoBoats)
+{
+    const QString type = typeText.trimmed();
+    if (type.isEmpty())
+        return BoatTypeOutcome::refused(u"船类型不能为空！"_s);
+    if (priceText.trimmed().isEmpty())
+        return BoatTypeOutcome::refused(u"每小时计时价不能为空！"_s);
+    bool numeric = false;
+    const Money newPrice = Money::parse(priceText, &numeric);
+    if (!numeric || newPrice.isNegative())
+        return BoatTypeOutcome::refused(u"金额格式不对！"_s);
+
+    BoatTypeOutcome out;
+    Transaction tx(m_db);
+    // The unique type name decides between a new type and a new price, also when another PC saves the same type.
+    const int inserted
+        = m_db.exec(u"insert into ftlxb(ftlx,dj,pyjsm) values(:ftlx,:dj,:pyjsm) on conflict (ftlx) do nothing"_s,
+            {{u"ftlx"_s, type}, {u"dj"_s, newPrice.toVariant()}, {u"pyjsm"_s, BoatTypeInitials(type)}});
+    if (inserted == 1) {
+        out.messages << u"数据保存成功！"_s;
+        if (!insertMirror(type, newPrice, HzSpell(type)))
+            out.messages << u"项目名称相同！"_s;
+    } else {
+        m_db.exec(
+            u"update ftlxb set dj= :dj where ftlx= :ftlx"_s, {{u"dj"_s, newPrice.toVariant()}, {u"ftlx"_s, type}});
+        m_db.exec(u"update sfxmb set cbdj= :cbdj,yhhdj= :yhhdj where xmmc= :xmmc and xl= :xl"_s,
+            {{u"cbdj"_s, newPrice.toVariant()}, {u"yhhdj"_s, newPrice.toVariant()}, {u"xmmc"_s, type},
+                {u"xl"_s, MirrorClass}});
+        if (alsoBoats)
+            m_db.exec(u"update ftb set bxfy= :bxfy where ftlx= :ftlx"_s,
+                {{u"bxfy"_s, newPrice.toVariant()}, {u"ftlx"_s, type}});
+        out.messages << u"单价修改保存成功！"_s;
+    }
+    tx.commit();
+    return out;
+}
+
+BoatTypeOutcome BoatTypeService::createForTariff(const QString &typeText, const Money &basePrice)
+{
+    const QString type = typeText.trimmed();
+    if (type.isEmpty())
+        return BoatTypeOutcome::refused(u"船类型不能为空！"_s);
+    BoatTypeOutcome out;
+    Transaction tx(m_db);
+    const int inserted
+        = m_db.exec(u"insert into ftlxb(ftlx,dj,pyjsm) values(:ftlx,:dj,:pyjsm) on conflict (ftlx) do nothing"_s,
+            {{u"ftlx"_s, type}, {u"dj"_s, basePrice.toVariant()}, {u"pyjsm"_s, QString(u""_s)}});
+    if (inserted == 1 && !insertMirror(type, basePrice, HzSpell(type)))
+        out.messages << u"项目名称相同！"_s; // the type stays, without an item of its own
+    tx.commit();
+    return out;
+}
+
+void BoatTypeService::repriceForTariff(const QString &typeText, const Money &basePrice)
+{
+    const QString type = typeText.trimmed();
+    Transaction tx(m_db);
+    m_db.exec(u"update ftlxb set dj= :dj where ftlx= :ftlx"_s, {{u"dj"_s, basePrice.toVariant()}, {u"ftlx"_s, type}});
+    // Only the type's own item: an ordinary item that happened to carry the name first stays as it is.
+    m_db.exec(u"update sfxmb set dl= :dl,xl= :xl,dw= :dw,cbdj= :cbdj,yhhdj= :yhhdj,sfcykc= :sfcykc,sfcyjf= :sfcyjf,"
+              u"sfcyyf= :sfcyyf,ygtc= :ygtc where xmmc= :xmmc and xl= :xl"_s,
+        {{u"dl"_s, u"其它"_s}, {u"xl"_s, MirrorClass}, {u"dw"_s, u"小时"_s}, {u"cbdj"_s, basePrice.toVariant()},
+            {u"yhhdj"_s, basePrice.toVariant()}, {u"sfcykc"_s, 0}, {u"sfcyjf"_s, 1}, {u"sfcyyf"_s, 1}, {u"ygtc"_s, 0},
+            {u"xmmc"_s, type}});
+    tx.commit();
+}
+
+int BoatTypeService::boatsOfType(const QString &type)
+{
+    return int(dbInt(m_db.scalar(u"select count(*) from ftb where ftlx = :ftlx"_s, {{u"ftlx"_s, type}})));
+}
+
+BoatTypeOutcome BoatTypeService::checkRemove(const QString &typeText)
+{
+    const QString type = typeText.trimmed();
+    if (type.isEmpty())
+        return BoatTypeOutcome::refused(u"船类型不能为空！"_s);
+    // Boats keep their type name; without the type row they would lose their price and their place in the lists.
+    if (boatsOfType(type) > 0)
+        return BoatTypeOutcome::refused(u"此船类型还有船只，不能删除！"_s);
+    return {true, {u"您确定要删除此条记录吗？"_s}};
+}
+
+BoatTypeOutcome BoatTypeService::remove(const QString &typeText)
+{
+    const QString type = typeText.trimmed();
+    if (type.isEmpty())
+        return BoatTypeOutcome::refused(u"船类型不能为空！"_s);
+    Transaction tx(m_db);
+    // Checked in the delete itself, so a boat another PC set up meanwhile still protects its type.
+    m_db.exec(u"delete from ftlxb where ftlx= :ftlx and not exists (select 1 from ftb where ftb.ftlx = ftlxb.ftlx)"_s,
+        {{u"ftlx"_s, type}});
+    if (boatsOfType(type) > 0)
+        return BoatTypeOutcome::refused(u"此船类型还有船只，不能删除！"_s);
+    // Tariff rows stay: they still price the type should it come back.
+    m_db.exec(u"delete from sfxmb where xmmc= :xmmc and xl= :xl"_s, {{u"xmmc"_s, type}, {u"xl"_s, MirrorClass}});
+    tx.commit();
+    return {};
+}
+
+bool BoatTypeService::insertMirror(const QString &type, const Money &price, const QString &initials)
+{
+    // The unique item name decides when an item of that name exists, or another PC mirrors the type meanwhile.
+    return m_db.exec(u"insert into sfxmb(xmmc,cbdj,yhhdj,sfcykc,sfcyjf,sfcyyf,pyjsm,ygtc,xh,dl,xl,dw) "
+                     u"select cast(:xmmc as varchar(80)), cast(:dj as numeric(19,4)), cast(:dj as numeric(19,4)), "
+                     u"0, 1, 1, cast(:pyjsm as varchar(80)), 0, coalesce(max(xh), 0) + 1, '其它', "
+                     u"cast(:xl as varchar(80)), '小时' from sfxmb where 1 = 1 on conflict (xmmc) do nothing"_s,
+               {{u"xmmc"_s, type}, {u"dj"_s, price.toVariant()}, {u"pyjsm"_s, initials}, {u"xl"_s, MirrorClass}})
+        == 1;
+}
+
+int BoatTypeService::mirrorMissing()
+{
+    const Rows types = m_db.select(
+        u"select ftlx, dj, pyjsm from ftlxb where not exists (select 1 from sfxmb where sfxmb.xmmc = ftlxb.ftlx) "
+        u"order by ftlx"_s);
+    int made = 0;
+    for (const Row &t : types) {
+        if (insertMirror(dbText(t.value(u"ftlx"_s)), Money::fromVariant(t.value(u"dj"_s)), dbText(t.value(u"pyjsm"_s))))
+            ++made;
+    }
+    return made;
+}
+
+void mirrorBoatTypesAsItems(Tdbhouse &db)
+{
+    BoatTypeService(db).mirrorMissing();
+}
+
+} // namespace quorvel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include "core/money.h"
+
+namespace quorvel {
+
+class Tdbhouse;
+
+// Upper-case initials of a boat-type name: one pinyin initial per GB2312
+// level-1 character, ASCII letters, digits and ( ) + , - . < > _ ~ kept,
+// everything else dropped.
+QString BoatTypeInitials(QStringView name);
+
+// What a boat-type operation reports: done or refused, and the texts to show
+// in this order (a refusal, a question to ask, or the notes of a done save).
+struct BoatTypeOutcome {
+    bool ok = true;
+    QStringList messages;
+
+    static BoatTypeOutcome refused(const QString &message) { return {false, {message}}; }
+};
+
+// Every rule that ties a boat type (ftlxb), its hourly price and its charge
+// item of class "计时费用" in sfxmb (the mirror item) together.
+class BoatTypeService {
+public:
+    static const QString MirrorClass; // "计时费用"
+
+    explicit BoatTypeService(Tdbhouse &db);
+
+    QStringList names(); // in entry order
+    std::optional<Money> price(const QString &type);
+    // The text a price box shows for the chosen type: "0" for an empty choice,
+    // empty for a type that does not exist.
+    QString priceText(const QString &typeText);
+
+    // Saves a typed type and hourly price: a new type (upper-case initials)
+    // with its mirror item, or a new price for an existing type and its
+    // mirror item; alsoBoats reprices the boats of the type as well.
+    BoatTypeOutcome savePrice(const QString &typeText, const QString &priceText, bool alsoBoats = false);
+
+    // A tariff for the type was added: creates the type when it is missing,
+    // priced at the tariff's base price and without initials, with its mirror.
+    BoatTypeOutcome createForTariff(const QString &type, const Money &basePrice);
+    // A tariff of the type was changed: the type takes the base price and its
+    // mirror item is reset to the mirror values.
+    void repriceForTariff(const QString &type, const Money &basePrice);
+
+    // Deleting a type: the refusal, or (ok) the question to ask first.
+    BoatTypeOutcome checkRemove(const QString &typeText);
+    // Deletes the type and its mirror item; refused while boats of the type exist.
+    BoatTypeOutcome remove(const QString &typeText);
+
+    // Gives every type without an item of its name its mirror item; returns how many were made.
+    int mirrorMissing();
+
+private:
+    // False when an item of that name already exists.
+    bool insertMirror(const QString &type, const Money &price, const QString &initials);
+    int boatsOfType(const QString &type);
+
+    Tdbhouse &m_db;
+};
+
+// The login's pass over the boat types (see BoatTypeService::mirrorMissing).
+void mirrorBoatTypesAsItems(Tdbhouse &db);
+
+} // namespace quorvel
