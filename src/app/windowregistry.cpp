@@ -3,6 +3,10 @@
 #include "admin/ui/tformqtcs.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
+#include "masterdata/ui/tformfwydj.h"
+#include "masterdata/ui/tformsfxm.h"
+#include "masterdata/ui/tformsfxmdjxg.h"
+#include "masterdata/ui/tformxmcx.h"
 
 namespace quorvel {
 
@@ -20,6 +24,10 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormqtcs"), make<TFormqtcs>()},
         {QStringLiteral("Tuserfm"), make<Tuserfm>()},
         {QStringLiteral("Tyhsqglfm"), make<Tyhsqglfm>()},
+        {QStringLiteral("TFormsfxm"), make<TFormsfxm>()},
+        {QStringLiteral("TFormxmcx"), make<TFormxmcx>()},
+        {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},
+        {QStringLiteral("TFormfwydj"), make<TFormfwydj>()},
     };
     return factories;
 }

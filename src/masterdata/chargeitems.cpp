@@ -1,0 +1,366 @@
+#include "masterdata/chargeitems.h"
+
+#include <cmath>
+
+#include "core/routines.h"
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Name = u"xmmc"_s;
+const QString StockKept = u"Sfcykc"_s;
+
+MasterColumn money(const QString &name, const QString &caption)
+{
+    return {name, caption, ColumnKind::Money, false, 90};
+}
+
+MasterColumn flag(const QString &name, const QString &caption)
+{
+    return {name, caption, ColumnKind::Flag, false, 90};
+}
+
+MasterColumn pick(const QString &name, const QString &caption, const QString &sql, int maxLength)
+{
+    MasterColumn c {name, caption, ColumnKind::PickList, false, 100, maxLength};
+    c.pickSql = sql;
+    return c;
+}
+
+qint64 count(Tdbhouse &db, const QString &sql, const Params &params)
+{
+    return dbInt(db.scalar(sql, params));
+}
+
+QString flagText(const MasterRow &row, const QString &column)
+{
+    const QVariant v = row.value(column);
+    if (!v.isValid() || v.isNull())
+        return {};
+    return row.flag(column) ? u"True"_s : u"False"_s;
+}
+
+} // namespace
+
+MasterResult ChargeItemValidator::beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old)
+{
+    const QString name = row.text(Name);
+    if (name.isEmpty() || row.isBlank(u"dl"_s) || row.isBlank(u"xl"_s) || row.isBlank(u"dw"_s))
+        return MasterResult::silent();
+    if (!old) {
+        if (count(db, u"select count(*) from sfxmb where xmmc = :xmmc"_s, {{u"xmmc"_s, name}}) > 0)
+            return MasterResult::refused(ChargeItems::duplicateNameMessage());
+        row.set(u"xh"_s, dbInt(db.scalar(u"select max(xh) from sfxmb"_s)) + 1);
+    } else {
+        row.set(u"xh"_s, old->value(u"xh"_s));
+        const QString oldName = old->text(Name);
+        if (oldName != name) {
+            const MasterResult renamed = rename(db, oldName, name, row.iid);
+            if (!renamed.ok())
+                return renamed;
+        }
+    }
+    for (const QString &c : {u"cbdj"_s, u"yhhdj"_s, u"Ygtc"_s}) {
+        if (row.isBlank(c))
+            row.set(c, QVariant::fromValue(Money()));
+    }
+    row.set(u"Pyjsm"_s, HzSpell(name));
+    if (row.flag(StockKept))
+        keepStockRow(db, row);
+    return MasterResult::done();
+}
+
+void ChargeItemValidator::afterPost(Tdbhouse &db, const MasterRow &row, const MasterRow *old)
+{
+    // Only giving up stock keeping drops the stock row, and only an empty one.
+    if (old && old->flag(StockKept) && !row.flag(StockKept))
+        db.exec(u"delete from cpkcb where xmmc = :xmmc and kcsl = 0"_s, {{u"xmmc"_s, row.text(Name)}});
+}
+
+MasterResult ChargeItemValidator::rename(Tdbhouse &db, const QString &oldName, const QString &newName, qint64 iid)
+{
+    const Params old {{u"xmmc"_s, oldName}};
+    const qint64 uses = count(db, u"select count(*) from ftxhmxlsb where xmmc = :xmmc"_s, old)
+        + count(db, u"select count(*) from ftjzmxlsb where xmmc = :xmmc"_s, old)
+        + count(db, u"select count(*) from tcszb where xmmc = :xmmc"_s, old);
+    if (uses > 0)
+        return MasterResult::refused(ChargeItems::nameInUseMessage());
+    if (count(db, u"select count(*) from sfxmb where xmmc = :xmmc and iid <> :iid"_s,
+            {{u"xmmc"_s, newName}, {u"iid"_s, iid}})
+        > 0)
+        return MasterResult::refused(ChargeItems::duplicateNameMessage());
+    // The stock row goes with its item, quantity and value included.
+    if (count(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, old) > 0) {
+        if (count(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, newName}}) > 0)
+            return MasterResult::refused(ChargeItems::stockNameTakenMessage());
+        db.exec(
+            u"update cpkcb set xmmc = :newName where xmmc = :xmmc"_s, {{u"xmmc"_s, oldName}, {u"newName"_s, newName}});
+    }
+    return MasterResult::done();
+}
+
+void ChargeItemValidator::keepStockRow(Tdbhouse &db, const MasterRow &row)
+{
+    const Params p {{u"cplb"_s, row.text(u"xl"_s)}, {u"xmmc"_s, row.text(Name)}, {u"pyjsm"_s, row.text(u"Pyjsm"_s)},
+        {u"dw"_s, row.text(u"dw"_s)}, {u"dj"_s, QVariant::fromValue(row.money(u"cbdj"_s))}};
+    const QString update = u"update cpkcb set dj = :dj, dw = :dw, cplb = :cplb, pyjsm = :pyjsm where xmmc = :xmmc"_s;
+    if (db.exec(update, p) > 0)
+        return;
+    // Another PC may create the row meanwhile: the unique name keeps one, and ours then updates it.
+    const int inserted = db.exec(u"insert into cpkcb(cplb, xmmc, pyjsm, dw, dj, kcsl, kcje) "
+                                 "values(:cplb, :xmmc, :pyjsm, :dw, :dj, 0, 0) on conflict (xmmc) do nothing"_s,
+        p);
+    if (inserted == 0)
+        db.exec(update, p);
+}
+
+ChargeItems::ChargeItems(Tdbhouse &db)
+    : m_db(db)
+    , m_table(db, tableDef(), std::make_shared<ChargeItemValidator>())
+{
+}
+
+MasterTableDef ChargeItems::tableDef()
+{
+    MasterTableDef d;
+    d.table = u"sfxmb"_s;
+    d.columns = {
+        {u"xh"_s, u"序号"_s, ColumnKind::Number, true, 50}, {Name, u"项目名称"_s, ColumnKind::Text, false, 160, 80},
+        pick(u"dl"_s, u"大类"_s, u"select dllx from dlb order by iid"_s, 80),
+        pick(u"xl"_s, u"小类"_s, u"select xllx from xlb order by iid"_s, 80),
+        pick(u"dw"_s, u"单位"_s, u"select dwmc from dwb order by iid"_s, 50), money(u"cbdj"_s, u"成本单价"_s),
+        money(u"yhhdj"_s, u"销售单价"_s), flag(StockKept, u"是否参与库存"_s), flag(u"sfcyjf"_s, u"是否参与积分"_s),
+        flag(u"Sfcyyf"_s, u"是否参与折扣"_s), money(u"Ygtc"_s, u"员工提成/元"_s),
+        {u"Pyjsm"_s, u"拼音检索码"_s, ColumnKind::Text, true, 100}, // recomputed at every save
+    };
+    d.sequenceColumn = u"xh"_s;
+    d.nameColumn = Name;
+    d.deleteQuestion = [](const QString &name) { return u"您确定要删除项目名称为："_s + name + u"的记录吗？"_s; };
+    return d;
+}
+
+MasterTableDef ChargeItems::batchGridDef()
+{
+    MasterTableDef d = tableDef();
+    QList<MasterColumn> shown;
+    for (const MasterColumn &c : d.columns) {
+        if (c.kind != ColumnKind::Flag && c.name != u"Ygtc")
+            shown << c;
+    }
+    d.columns = shown;
+    return d;
+}
+
+QString ChargeItems::duplicateNameMessage()
+{
+    return u"项目名称相同！"_s;
+}
+
+QString ChargeItems::nameInUseMessage()
+{
+    return u"项目正在使用中，不能修改项目名称！"_s;
+}
+
+QString ChargeItems::stockNameTakenMessage()
+{
+    return u"库存中已有该项目名称，不能修改！"_s;
+}
+
+QString ChargeItems::notFoundMessage()
+{
+    return u"没有找到您需要的记录,请重新输入完整的项目名称"_s;
+}
+
+QString ChargeItems::noDataMessage()
+{
+    return u"没有查询到您需要的数据！"_s;
+}
+
+QString ChargeItems::exportedMessage()
+{
+    return u"数据已经导出"_s;
+}
+
+QString ChargeItems::exportFileName()
+{
+    return u"收费项目明细"_s;
+}
+
+QString ChargeItems::findCaption()
+{
+    return u"提示"_s;
+}
+
+QString ChargeItems::findPrompt()
+{
+    return u"  请输入项目名称  "_s;
+}
+
+QStringList ChargeItems::categories()
+{
+    return m_table.pickValues(*m_table.def().column(u"dl"_s));
+}
+
+QStringList ChargeItems::classes()
+{
+    return m_table.pickValues(*m_table.def().column(u"xl"_s));
+}
+
+QList<MasterRow> ChargeItems::query(const ItemFilter &filter)
+{
+    const MasterTableDef def = tableDef();
+    QStringList columns {u"iid"_s};
+    for (const MasterColumn &c : def.columns)
+        columns << c.name;
+    QString sql = u"select "_s + columns.join(u',') + u" from sfxmb where "_s + m_db.likeNoCase(Name, u"xmmc"_s);
+    Params p {{u"xmmc"_s, filter.name + u'%'}};
+    if (!filter.initials.isEmpty()) {
+        sql += u" and "_s + m_db.equalsNoCase(u"pyjsm"_s, u"pyjsm"_s);
+        p.insert(u"pyjsm"_s, filter.initials);
+    }
+    if (!filter.category.isEmpty()) {
+        sql += u" and dl = :dl"_s;
+        p.insert(u"dl"_s, filter.category);
+    }
+    if (!filter.itemClass.isEmpty()) {
+        sql += u" and xl = :xl"_s;
+        p.insert(u"xl"_s, filter.itemClass);
+    }
+    QList<MasterRow> rows;
+    for (const Row &r : m_db.select(sql + u" order by iid"_s, p))
+        rows << MasterDataTable::fromRecord(def, r);
+    return rows;
+}
+
+TRowDatas ChargeItems::exportRows(const ItemFilter &filter)
+{
+    const QList<MasterRow> items = query(filter);
+    if (items.isEmpty())
+        return {};
+    TRowDatas rows;
+    rows << TColDatas {u"序号"_s, u"项目名称"_s, u"大类"_s, u"小类"_s, u"单位"_s, u"成本单价"_s, u"销售单价"_s,
+        u"是否参与库存"_s, u"是否参与积分"_s, u"员工提成"_s, u"拼音检索码"_s, QString()};
+    for (const MasterRow &i : items) {
+        const auto amount = [&](const QString &c) { return i.isBlank(c) ? QString() : i.money(c).toPlainString(); };
+        rows << TColDatas {i.isBlank(u"xh"_s) ? QString() : QString::number(i.number(u"xh"_s)), i.text(Name),
+            i.text(u"dl"_s), i.text(u"xl"_s), i.text(u"dw"_s), amount(u"cbdj"_s), amount(u"yhhdj"_s),
+            flagText(i, StockKept), flagText(i, u"sfcyjf"_s), amount(u"Ygtc"_s), i.text(u"Pyjsm"_s), QString()};
+    }
+    return rows;
+}
+
+QString ChargeItems::stockQuestion(const QString &name)
+{
+    return u"项目名称为： "_s + name + u"还有库存数量，您确定要删除吗？"_s;
+}
+
+MasterResult ChargeItems::checkDelete(const MasterRow &item)
+{
+    const QString name = item.text(Name);
+    QStringList questions {u"您确定要删除项目名称为： "_s + name + u"记录吗？"_s};
+    const Money onHand
+        = Money::fromVariant(m_db.scalar(u"select kcsl from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, name}}));
+    if (onHand > Money())
+        questions << stockQuestion(name);
+    return MasterResult::ask(questions);
+}
+
+MasterResult ChargeItems::deleteItem(qint64 iid, bool stockQuestionAnswered)
+{
+    try {
+        Transaction transaction(m_db);
+        const auto item
+            = m_db.selectOne(u"select xmmc from sfxmb where iid = :iid"_s + m_db.forUpdate(), {{u"iid"_s, iid}});
+        if (!item)
+            return MasterResult::done(); // already gone
+        const QString name = dbText(item->value(0));
+        const Money onHand = Money::fromVariant(
+            m_db.scalar(u"select kcsl from cpkcb where xmmc = :xmmc"_s + m_db.forUpdate(), {{u"xmmc"_s, name}}));
+        if (onHand > Money() && !stockQuestionAnswered)
+            return MasterResult::ask({stockQuestion(name)});
+        m_db.exec(u"delete from sfxmb where iid = :iid"_s, {{u"iid"_s, iid}});
+        m_db.exec(u"delete from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, name}});
+        transaction.commit();
+    } catch (const DbError &) {
+        return MasterResult::refused(MasterDataTable::deleteFailedMessage());
+    }
+    return MasterResult::done();
+}
+
+std::optional<double> ChargeItems::percentOf(const BatchPriceChange &change)
+{
+    bool ok = false;
+    const double p = change.percent.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(p) || p < 0)
+        return std::nullopt;
+    return p;
+}
+
+MasterResult ChargeItems::checkBatch(const BatchPriceChange &change, int rowCount)
+{
+    if (rowCount <= 0)
+        return MasterResult::silent();
+    if (change.percent.trimmed().isEmpty())
+        return MasterResult::refused(change.up ? u"上调百分比不能为空！"_s : u"下调百分比不能为空！"_s);
+    if (!change.kind)
+        return MasterResult::refused(u"请选择调整类型！"_s);
+    const auto p = percentOf(change);
+    if (!p)
+        return MasterResult::refused(change.up ? u"上调百分比必须为数字！"_s : u"下调百分比必须为数字！"_s);
+    // A price never goes below zero.
+    if (!change.up && *p > 100)
+        return MasterResult::refused(u"下调百分比不能大于100！"_s);
+    return MasterResult::ask({u"您确定要调整查询出来的项目价格吗？"_s});
+}
+
+Money ChargeItems::adjustedPrice(const Money &price, double factor, bool roundToWhole)
+{
+    const double value = RoundToDecimals(roundToWhole ? 0 : 4, factor * price.toDouble());
+    // Money holds ten-thousandths in 64 bits; a price beyond that is a typing slip.
+    if (!std::isfinite(value) || std::fabs(value) >= 1e14)
+        throw std::out_of_range("price out of range");
+    return Money::fromString(QString::number(value, 'f', 4));
+}
+
+MasterResult ChargeItems::applyBatch(const BatchPriceChange &change, const QList<qint64> &iids)
+{
+    const MasterResult checked = checkBatch(change, int(iids.size()));
+    if (!checked.ok())
+        return checked;
+    const double p = *percentOf(change);
+    const double factor = change.up ? 1 + p / 100 : 1 - p / 100;
+    const bool cost = change.kind == PriceKind::Cost;
+    try {
+        Transaction transaction(m_db);
+        for (qint64 iid : iids) {
+            const auto item = m_db.selectOne(
+                u"select xmmc, cbdj, yhhdj from sfxmb where iid = :iid"_s + m_db.forUpdate(), {{u"iid"_s, iid}});
+            if (!item)
+                continue;
+            const QString name = dbText(item->value(0));
+            const Money price
+                = adjustedPrice(Money::fromVariant(item->value(cost ? 1 : 2)), factor, change.roundToWhole);
+            if (cost) {
+                m_db.exec(u"update sfxmb set cbdj = :cbdj where iid = :iid"_s,
+                    {{u"cbdj"_s, QVariant::fromValue(price)}, {u"iid"_s, iid}});
+                m_db.exec(u"update cpkcb set dj = :dj where xmmc = :xmmc"_s,
+                    {{u"dj"_s, QVariant::fromValue(price)}, {u"xmmc"_s, name}});
+            } else {
+                m_db.exec(u"update sfxmb set yhhdj = :yhhdj where iid = :iid"_s,
+                    {{u"yhhdj"_s, QVariant::fromValue(price)}, {u"iid"_s, iid}});
+            }
+        }
+        transaction.commit();
+    } catch (const DbError &) {
+        return MasterResult::refused(MasterDataTable::saveFailedMessage());
+    } catch (const std::out_of_range &) {
+        return MasterResult::refused(MasterDataTable::saveFailedMessage());
+    }
+    return MasterResult::done();
+}
+
+} // namespace quorvel

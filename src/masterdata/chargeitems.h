@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <QList>
+#include <QString>
+
+#include "core/texport2excel.h"
+#include "masterdata/masterdatatable.h"
+
+namespace quorvel {
+
+class Tdbhouse;
+
+// The rules of a charge item (sfxmb) and of the stock row (cpkcb) that a stock-kept item
+// keeps under its name. Every save of an item passes here, from the setup grid and from
+// the boat-type operations alike.
+class ChargeItemValidator : public MasterValidator {
+public:
+    MasterResult beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old) override;
+    void afterPost(Tdbhouse &db, const MasterRow &row, const MasterRow *old) override;
+
+private:
+    static MasterResult rename(Tdbhouse &db, const QString &oldName, const QString &newName, qint64 iid);
+    static void keepStockRow(Tdbhouse &db, const MasterRow &row);
+};
+
+// The filter boxes of the item query and the batch price change.
+struct ItemFilter {
+    QString name; // prefix
+    QString initials; // whole initials
+    QString category; // dl
+    QString itemClass; // xl
+};
+
+enum class PriceKind { Sales, Cost };
+
+// What the batch price change window holds when "开始调整" is pressed.
+struct BatchPriceChange {
+    bool up = true; // "上调"; false: "下调"
+    QString percent; // the box of the chosen direction, as typed
+    std::optional<PriceKind> kind; // nullopt: no adjustment type chosen
+    bool roundToWhole = true; // "取整数值"
+};
+
+// The charge items: the setup grid's table, the item query with its export and delete,
+// and the batch price change.
+class ChargeItems {
+public:
+    explicit ChargeItems(Tdbhouse &db);
+
+    static MasterTableDef tableDef(); // the setup grid
+    static MasterTableDef batchGridDef(); // the grid of the batch price change
+    MasterDataTable &table() { return m_table; }
+
+    static QString duplicateNameMessage();
+    static QString nameInUseMessage();
+    static QString stockNameTakenMessage();
+    static QString notFoundMessage();
+    static QString noDataMessage();
+    static QString exportedMessage();
+    static QString exportFileName();
+    static QString findCaption();
+    static QString findPrompt();
+
+    // The values of the category and class filter boxes.
+    QStringList categories();
+    QStringList classes();
+
+    // The item query, in entry order.
+    QList<MasterRow> query(const ItemFilter &filter);
+    // Title row and one row per item, each 12 cells wide; empty when nothing matches.
+    TRowDatas exportRows(const ItemFilter &filter);
+
+    // "单条删除": the questions to ask, then the delete of the item and its stock row
+    // in one transaction. A quantity that appeared in between asks again.
+    MasterResult checkDelete(const MasterRow &item);
+    MasterResult deleteItem(qint64 iid, bool stockQuestionAnswered);
+
+    // "开始调整": refusals and the confirming question, then every price of the rows in
+    // one transaction.
+    static MasterResult checkBatch(const BatchPriceChange &change, int rowCount);
+    MasterResult applyBatch(const BatchPriceChange &change, const QList<qint64> &iids);
+    static Money adjustedPrice(const Money &price, double factor, bool roundToWhole);
+
+private:
+    static QString stockQuestion(const QString &name);
+    static std::optional<double> percentOf(const BatchPriceChange &change);
+
+    Tdbhouse &m_db;
+    MasterDataTable m_table;
+};
+
+} // namespace quorvel

@@ -1,0 +1,289 @@
+#include "masterdata/masterdatatable.h"
+
+#include <QSqlRecord>
+
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+int MasterTableDef::indexOf(const QString &name) const
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).name == name)
+            return i;
+    }
+    return -1;
+}
+
+const MasterColumn *MasterTableDef::column(const QString &name) const
+{
+    const int i = indexOf(name);
+    return i < 0 ? nullptr : &columns.at(i);
+}
+
+QString MasterRow::text(const QString &column) const
+{
+    return dbText(value(column)).trimmed();
+}
+
+Money MasterRow::money(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (v.metaType() == QMetaType::fromType<QString>()) {
+        bool ok = false;
+        const Money m = Money::parse(v.toString().trimmed(), &ok);
+        return ok ? m : Money();
+    }
+    return Money::fromVariant(v);
+}
+
+qint64 MasterRow::number(const QString &column) const
+{
+    return dbInt(value(column));
+}
+
+bool MasterRow::flag(const QString &column) const
+{
+    const QVariant v = value(column);
+    return v.isValid() && !v.isNull() && dbInt(v) != 0;
+}
+
+bool MasterRow::isBlank(const QString &column) const
+{
+    const QVariant v = value(column);
+    if (!v.isValid() || v.isNull())
+        return true;
+    return v.metaType() == QMetaType::fromType<QString>() && v.toString().trimmed().isEmpty();
+}
+
+MasterDataTable::MasterDataTable(Tdbhouse &db, MasterTableDef def, std::shared_ptr<MasterValidator> validator)
+    : m_db(db)
+    , m_def(std::move(def))
+    , m_validator(std::move(validator))
+{
+}
+
+QString MasterDataTable::saveFailedMessage()
+{
+    return u"数据保存失败！"_s;
+}
+
+QString MasterDataTable::deleteFailedMessage()
+{
+    return u"数据删除失败！"_s;
+}
+
+QString MasterDataTable::badNumberMessage(const MasterColumn &column)
+{
+    return column.caption + (column.kind == ColumnKind::Number ? u"必须为整数！"_s : u"必须为数字！"_s);
+}
+
+QString MasterDataTable::selectSql() const
+{
+    QStringList names {u"iid"_s};
+    for (const MasterColumn &c : m_def.columns)
+        names << c.name;
+    return u"select "_s + names.join(u',') + u" from "_s + m_def.table;
+}
+
+MasterRow MasterDataTable::fromRecord(const MasterTableDef &def, const QSqlRecord &record)
+{
+    MasterRow row;
+    row.iid = dbInt(record.value(u"iid"_s));
+    for (const MasterColumn &c : def.columns) {
+        if (record.indexOf(c.name) < 0)
+            continue;
+        const QVariant v = record.value(c.name);
+        if (v.isNull()) {
+            row.set(c.name, QVariant());
+            continue;
+        }
+        switch (c.kind) {
+        case ColumnKind::Text:
+        case ColumnKind::PickList:
+            row.set(c.name, dbText(v));
+            break;
+        case ColumnKind::Money:
+            row.set(c.name, QVariant::fromValue(Money::fromVariant(v)));
+            break;
+        case ColumnKind::Number:
+            row.set(c.name, QVariant::fromValue(dbInt(v)));
+            break;
+        case ColumnKind::Flag:
+            row.set(c.name, dbInt(v) != 0 ? 1 : 0);
+            break;
+        }
+    }
+    return row;
+}
+
+bool MasterDataTable::normalize(const MasterColumn &column, QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        value = QVariant();
+        return true;
+    }
+    const bool typed = value.metaType() == QMetaType::fromType<QString>();
+    const QString text = typed ? value.toString().trimmed() : QString();
+    switch (column.kind) {
+    case ColumnKind::Text:
+    case ColumnKind::PickList:
+        value = dbText(value).trimmed();
+        return true;
+    case ColumnKind::Money: {
+        if (!typed) {
+            value = QVariant::fromValue(Money::fromVariant(value));
+            return true;
+        }
+        if (text.isEmpty()) {
+            value = QVariant();
+            return true;
+        }
+        bool ok = false;
+        const Money m = Money::parse(text, &ok);
+        // The boxes take digits and the point only: a sign or a second point is a typing slip.
+        if (!ok || m.isNegative())
+            return false;
+        value = QVariant::fromValue(m);
+        return true;
+    }
+    case ColumnKind::Number: {
+        qint64 n = 0;
+        if (typed) {
+            if (text.isEmpty()) {
+                value = QVariant();
+                return true;
+            }
+            bool ok = false;
+            n = text.toLongLong(&ok);
+            if (!ok)
+                return false;
+        } else {
+            n = dbInt(value);
+        }
+        if (n < 0 || n > column.maxValue)
+            return false;
+        value = QVariant::fromValue(n);
+        return true;
+    }
+    case ColumnKind::Flag:
+        value = typed ? (text.toInt() != 0 ? 1 : 0) : (dbInt(value) != 0 ? 1 : 0);
+        return true;
+    }
+    return true;
+}
+
+QList<MasterRow> MasterDataTable::load()
+{
+    QList<MasterRow> rows;
+    for (const Row &r : m_db.select(selectSql() + u" order by iid"_s))
+        rows << fromRecord(m_def, r);
+    return rows;
+}
+
+std::optional<MasterRow> MasterDataTable::loadRow(qint64 iid, bool lock)
+{
+    const auto r = m_db.selectOne(
+        selectSql() + u" where iid = :iid"_s + (lock ? m_db.forUpdate() : QString()), {{u"iid"_s, iid}});
+    if (!r)
+        return std::nullopt;
+    return fromRecord(m_def, *r);
+}
+
+QStringList MasterDataTable::pickValues(const MasterColumn &column)
+{
+    if (column.pickSql.isEmpty())
+        return column.choices;
+    QStringList values;
+    for (const Row &r : m_db.select(column.pickSql))
+        values << dbText(r.value(0));
+    return values;
+}
+
+QString MasterDataTable::deleteQuestion(const MasterRow &row) const
+{
+    const QString name = m_def.nameColumn.isEmpty() ? QString() : row.text(m_def.nameColumn);
+    return m_def.deleteQuestion ? m_def.deleteQuestion(name) : QString();
+}
+
+MasterResult MasterDataTable::save(MasterRow &row)
+{
+    MasterRow clean = row;
+    for (const MasterColumn &c : m_def.columns) {
+        QVariant v = clean.value(c.name);
+        if (!normalize(c, v))
+            return MasterResult::refused(badNumberMessage(c));
+        clean.set(c.name, v);
+    }
+    try {
+        Transaction transaction(m_db);
+        std::optional<MasterRow> old;
+        if (clean.iid != 0) {
+            old = loadRow(clean.iid, true);
+            if (!old)
+                return MasterResult::refused(saveFailedMessage()); // another PC deleted it
+        }
+        if (m_validator) {
+            const MasterResult checked = m_validator->beforePost(m_db, clean, old ? &*old : nullptr);
+            if (!checked.ok())
+                return checked;
+        }
+        write(clean);
+        if (m_validator)
+            m_validator->afterPost(m_db, clean, old ? &*old : nullptr);
+        transaction.commit();
+    } catch (const DbError &) {
+        return MasterResult::refused(saveFailedMessage());
+    }
+    try {
+        const auto stored = loadRow(clean.iid);
+        row = stored ? *stored : clean;
+    } catch (const DbError &) {
+        row = clean;
+    }
+    return MasterResult::done();
+}
+
+void MasterDataTable::write(MasterRow &row)
+{
+    QStringList names;
+    QStringList placeholders;
+    QStringList assignments;
+    Params params;
+    for (const MasterColumn &c : m_def.columns) {
+        names << c.name;
+        placeholders << u':' + c.name;
+        assignments << c.name + u" = :"_s + c.name;
+        const QVariant v = row.value(c.name);
+        params.insert(c.name, v.isValid() && !v.isNull() ? v : QVariant()); // an invalid value binds NULL
+    }
+    if (row.iid == 0) {
+        row.iid = dbInt(m_db.scalar(u"insert into "_s + m_def.table + u"("_s + names.join(u',') + u") values("_s
+                + placeholders.join(u',') + u") returning iid"_s,
+            params));
+    } else {
+        params.insert(u"iid"_s, row.iid);
+        m_db.exec(u"update "_s + m_def.table + u" set "_s + assignments.join(u',') + u" where iid = :iid"_s, params);
+    }
+}
+
+MasterResult MasterDataTable::remove(qint64 iid)
+{
+    try {
+        Transaction transaction(m_db);
+        m_db.exec(u"delete from "_s + m_def.table + u" where iid = :iid"_s, {{u"iid"_s, iid}});
+        if (!m_def.sequenceColumn.isEmpty()) {
+            // 1, 2, 3 ... in entry order.
+            m_db.exec(u"update "_s + m_def.table + u" set "_s + m_def.sequenceColumn + u" = (select count(*) from "_s
+                + m_def.table + u" s where s.iid <= "_s + m_def.table + u".iid)"_s);
+        }
+        transaction.commit();
+    } catch (const DbError &) {
+        return MasterResult::refused(deleteFailedMessage());
+    }
+    return MasterResult::done();
+}
+
+} // namespace quorvel

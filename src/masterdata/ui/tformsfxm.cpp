@@ -1,0 +1,47 @@
+#include "masterdata/ui/tformsfxm.h"
+
+#include <QPushButton>
+
+#include "core/messages.h"
+#include "core/session.h"
+#include "widgets/masterdatagrid.h"
+
+namespace quorvel {
+
+TFormsfxm::TFormsfxm(const AppContext &context, QWidget *parent)
+    : MasterDataWindow(context, QStringLiteral("Formsfxm"), QStringLiteral("收费项目设置"), parent)
+    , m_items(*context.db)
+{
+    auto *findButton = addCommand(QStringLiteral("btnFind"), QStringLiteral("查询"));
+    connect(findButton, &QPushButton::clicked, this, &TFormsfxm::find);
+    auto *price = addCommand(QStringLiteral("btnPrice"), QStringLiteral("单价修改"));
+    price->hide();
+    connect(price, &QPushButton::clicked, this, &TFormsfxm::changePrices);
+
+    grid()->setAppendOnEnterAtEnd(true); // Enter in the initials column starts the next item
+    setTable(&m_items.table());
+}
+
+void TFormsfxm::find()
+{
+    QString name;
+    if (!Messages::instance().input(ChargeItems::findCaption(), ChargeItems::findPrompt(), name))
+        return;
+    name = name.trimmed();
+    if (name.isEmpty())
+        return;
+    if (!grid()->locate(QStringLiteral("xmmc"), name))
+        Messages::instance().message(ChargeItems::notFoundMessage());
+}
+
+void TFormsfxm::changePrices()
+{
+    if (!m_priceWindow)
+        return;
+    if (context().session)
+        context().session->PriceFormFromBoatSetup = false;
+    m_priceWindow(this);
+    grid()->reload();
+}
+
+} // namespace quorvel

@@ -1,0 +1,146 @@
+#include "masterdata/ui/tformxmcx.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/dberror.h"
+#include "core/messages.h"
+#include "masterdata/ui/itemfilterpanel.h"
+#include "widgets/masterdatagrid.h"
+#include "widgets/masterdatawindow.h"
+
+namespace quorvel {
+
+namespace {
+
+template<typename F> void guarded(F &&f)
+{
+    try {
+        f();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+    }
+}
+
+} // namespace
+
+TFormxmcx::TFormxmcx(const AppContext &context, QWidget *parent)
+    : MdiChild(context, parent)
+    , m_items(*context.db)
+    , m_saveDialog([](QWidget *p, const QString &proposed) {
+        return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
+    })
+{
+    setObjectName(QStringLiteral("Formxmcx"));
+    setWindowTitle(QStringLiteral("收费项目查询"));
+
+    m_filter = new ItemFilterPanel(this);
+    m_grid = new MasterDataGrid(this);
+    m_grid->setReadOnlyRows(ChargeItems::tableDef(), {});
+
+    auto *query = makeCommandButton(this, QStringLiteral("btnQuery"), QStringLiteral("查询"));
+    auto *toExcel = makeCommandButton(this, QStringLiteral("btnExport"), QStringLiteral("导出Excel"));
+    auto *del = makeCommandButton(this, QStringLiteral("btnDelete"), QStringLiteral("单条删除"));
+    auto *back = makeCommandButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
+    auto *helpButton = makeCommandButton(this, QStringLiteral("btnHelp"), QStringLiteral("帮助&H"));
+    connect(query, &QPushButton::clicked, this, &TFormxmcx::runQuery);
+    connect(toExcel, &QPushButton::clicked, this, &TFormxmcx::exportToExcel);
+    connect(del, &QPushButton::clicked, this, &TFormxmcx::deleteOne);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    connect(helpButton, &QPushButton::clicked, this, [this] {
+        if (MasterDataWindow::helpOpener())
+            MasterDataWindow::helpOpener()(this);
+    });
+
+    auto *tools = new QHBoxLayout;
+    for (QPushButton *b : {query, toExcel, del, back, helpButton})
+        tools->addWidget(b);
+    tools->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_filter);
+    layout->addLayout(tools);
+    layout->addWidget(m_grid, 1);
+
+    guarded([this] { m_filter->fill(m_items); });
+}
+
+void TFormxmcx::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (m_maximized)
+        return;
+    m_maximized = true;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->showMaximized();
+}
+
+bool TFormxmcx::fetch()
+{
+    bool found = false;
+    guarded([&] {
+        const QList<MasterRow> rows = m_items.query(m_filter->filter());
+        m_grid->setReadOnlyRows(ChargeItems::tableDef(), rows);
+        found = !rows.isEmpty();
+    });
+    return found;
+}
+
+void TFormxmcx::runQuery()
+{
+    if (!fetch())
+        Messages::instance().message(ChargeItems::noDataMessage());
+}
+
+void TFormxmcx::exportToExcel()
+{
+    TRowDatas rows;
+    guarded([&] { rows = m_items.exportRows(m_filter->filter()); });
+    if (rows.isEmpty()) {
+        Messages::instance().message(ChargeItems::noDataMessage());
+        return;
+    }
+    const QString chosen = m_saveDialog ? m_saveDialog(this, ChargeItems::exportFileName()) : QString();
+    if (chosen.isEmpty())
+        return;
+    try {
+        ExportRowsToXls(rows, xlsFileName(chosen));
+    } catch (const ExportError &e) {
+        Messages::instance().message(e.message());
+        return;
+    }
+    Messages::instance().message(ChargeItems::exportedMessage());
+}
+
+void TFormxmcx::deleteOne()
+{
+    const auto item = m_grid->currentRow();
+    if (!item)
+        return;
+    MasterResult check;
+    guarded([&] { check = m_items.checkDelete(*item); });
+    if (check.questions.isEmpty())
+        return;
+    for (const QString &q : check.questions) {
+        if (!Messages::instance().question(q))
+            return;
+    }
+    bool stockAnswered = check.questions.size() > 1;
+    MasterResult done = m_items.deleteItem(item->iid, stockAnswered);
+    // A quantity that came in meanwhile is asked about before anything is deleted.
+    if (done.ok() && !done.questions.isEmpty()) {
+        if (!Messages::instance().question(done.questions.first()))
+            return;
+        done = m_items.deleteItem(item->iid, true);
+    }
+    if (!done.ok()) {
+        Messages::instance().message(done.message);
+        return;
+    }
+    fetch();
+}
+
+} // namespace quorvel

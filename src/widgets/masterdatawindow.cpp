@@ -1,0 +1,106 @@
+#include "widgets/masterdatawindow.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "widgets/masterdatagrid.h"
+
+namespace quorvel {
+
+QPushButton *makeCommandButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+std::function<void(QWidget *)> &MasterDataWindow::helpOpener()
+{
+    static std::function<void(QWidget *)> opener = [](QWidget *) {
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("帮助说明"))));
+    };
+    return opener;
+}
+
+MasterDataWindow::MasterDataWindow(
+    const AppContext &context, const QString &objectName, const QString &caption, QWidget *parent)
+    : MdiChild(context, parent)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+
+    m_grid = new MasterDataGrid(this);
+
+    auto *add = makeCommandButton(this, QStringLiteral("btnAdd"), QStringLiteral("新增"));
+    auto *del = makeCommandButton(this, QStringLiteral("btnDelete"), QStringLiteral("删除"));
+    auto *keep = makeCommandButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    m_back = makeCommandButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
+    auto *helpButton = makeCommandButton(this, QStringLiteral("btnHelp"), QStringLiteral("帮助&H"));
+    connect(add, &QPushButton::clicked, this, &MasterDataWindow::addNew);
+    connect(del, &QPushButton::clicked, this, &MasterDataWindow::remove);
+    connect(keep, &QPushButton::clicked, this, &MasterDataWindow::save);
+    connect(m_back, &QPushButton::clicked, this, &QWidget::close);
+    connect(helpButton, &QPushButton::clicked, this, &MasterDataWindow::help);
+
+    m_tools = new QHBoxLayout;
+    for (QPushButton *b : {add, del, keep, m_back, helpButton})
+        m_tools->addWidget(b);
+    m_tools->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_tools);
+    layout->addWidget(m_grid, 1);
+}
+
+void MasterDataWindow::setTable(MasterDataTable *table)
+{
+    m_grid->setTable(table);
+}
+
+QPushButton *MasterDataWindow::addCommand(const QString &name, const QString &caption)
+{
+    auto *b = makeCommandButton(this, name, caption);
+    m_tools->insertWidget(m_tools->indexOf(m_back), b);
+    return b;
+}
+
+void MasterDataWindow::addNew()
+{
+    m_grid->appendRow();
+}
+
+void MasterDataWindow::save()
+{
+    m_grid->saveCurrent();
+}
+
+void MasterDataWindow::remove()
+{
+    m_grid->removeCurrent();
+}
+
+void MasterDataWindow::help()
+{
+    if (helpOpener())
+        helpOpener()(this);
+}
+
+void MasterDataWindow::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (m_maximized)
+        return;
+    m_maximized = true;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->showMaximized();
+}
+
+} // namespace quorvel

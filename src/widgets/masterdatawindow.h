@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include "widgets/mdichild.h"
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace quorvel {
+
+class MasterDataGrid;
+class MasterDataTable;
+
+// A master-data window: "新增", "删除", "保存", "返回" and "帮助&H" over one
+// grid of a table. Windows add their own commands and describe the table.
+class MasterDataWindow : public MdiChild {
+    Q_OBJECT
+public:
+    MasterDataWindow(
+        const AppContext &context, const QString &objectName, const QString &caption, QWidget *parent = nullptr);
+
+    MasterDataGrid *grid() const { return m_grid; }
+
+    void addNew();
+    void save();
+    void remove();
+    void help();
+
+    // Opens the help; replaceable so a test presses "帮助&H" without a viewer.
+    static std::function<void(QWidget *)> &helpOpener();
+
+protected:
+    void setTable(MasterDataTable *table); // not owned
+    // A command placed before "返回".
+    QPushButton *addCommand(const QString &name, const QString &caption);
+    void showEvent(QShowEvent *event) override;
+
+private:
+    MasterDataGrid *m_grid = nullptr;
+    QHBoxLayout *m_tools = nullptr;
+    QPushButton *m_back = nullptr;
+    bool m_maximized = false;
+};
+
+// A push button of the window's tool row.
+QPushButton *makeCommandButton(QWidget *parent, const QString &name, const QString &caption);
+
+} // namespace quorvel

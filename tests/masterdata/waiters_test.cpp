@@ -1,0 +1,116 @@
+#include "core/tdbhouse.h"
+#include "masterdata/waiters.h"
+#include "support/testdb.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class WaitersTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_waiters = std::make_unique<Waiters>(db());
+    }
+
+    static MasterRow waiter(const QString &name, const QVariant &age = {})
+    {
+        MasterRow r;
+        r.set(u"Ygxm"_s, name);
+        r.set(u"Ygxb"_s, u"女"_s);
+        r.set(u"Nl"_s, age);
+        return r;
+    }
+
+    MasterRow saved(MasterRow r)
+    {
+        const MasterResult result = table().save(r);
+        EXPECT_TRUE(result.ok()) << result.message.toStdString();
+        return r;
+    }
+
+    MasterDataTable &table() { return m_waiters->table(); }
+    qint64 rows() { return dbInt(db().scalar(u"select count(*) from fwydjb"_s)); }
+
+    std::unique_ptr<Waiters> m_waiters;
+};
+
+TEST_P(WaitersTest, NewStaffAreNumberedAndCompleted)
+{
+    const MasterRow first = saved(waiter(u" 张小花 "_s));
+    EXPECT_EQ(first.number(u"xh"_s), 1);
+    EXPECT_EQ(first.text(u"Ygxm"_s), u"张小花");
+    EXPECT_EQ(first.text(u"Pyjsm"_s), u"zxh");
+    EXPECT_TRUE(first.value(u"Nl"_s).isValid());
+    EXPECT_EQ(first.number(u"Nl"_s), 0);
+
+    const MasterRow second = saved(waiter(u"李四"_s, u"23"_s));
+    EXPECT_EQ(second.number(u"xh"_s), 2);
+    EXPECT_EQ(second.number(u"Nl"_s), 23);
+}
+
+TEST_P(WaitersTest, RefusalsForNewAndEditedRows)
+{
+    MasterRow zhang = saved(waiter(u"张三"_s));
+    const MasterRow li = saved(waiter(u"李四"_s));
+
+    const struct {
+        const char *what;
+        MasterRow row;
+        MasterResult::Status status;
+        QString message;
+    } cases[] = {
+        {"no name", waiter(u" "_s), MasterResult::Status::Silent, {}},
+        {"same name", waiter(u"张三"_s), MasterResult::Status::Refused, u"服务员姓名相同不能保存！"_s},
+        {"age not a number", waiter(u"王五"_s, u"2a"_s), MasterResult::Status::Refused, u"年龄必须为整数！"_s},
+        {"age with a point", waiter(u"王五"_s, u"2.5"_s), MasterResult::Status::Refused, u"年龄必须为整数！"_s},
+        {"age too large", waiter(u"王五"_s, u"40000"_s), MasterResult::Status::Refused, u"年龄必须为整数！"_s},
+    };
+    for (const auto &c : cases) {
+        MasterRow r = c.row;
+        const MasterResult result = table().save(r);
+        EXPECT_EQ(result.status, c.status) << c.what;
+        EXPECT_EQ(result.message, c.message) << c.what;
+    }
+    EXPECT_EQ(rows(), 2);
+
+    // An edit passes the same rules.
+    zhang.set(u"Ygxm"_s, u"李四"_s);
+    EXPECT_EQ(table().save(zhang).message, u"服务员姓名相同不能保存！");
+    zhang.set(u"Ygxm"_s, QString());
+    EXPECT_EQ(table().save(zhang).status, MasterResult::Status::Silent);
+
+    zhang.set(u"Ygxm"_s, u"张大山"_s);
+    zhang.set(u"Nl"_s, QVariant());
+    zhang = saved(zhang);
+    EXPECT_EQ(zhang.text(u"Pyjsm"_s), u"zds");
+    EXPECT_EQ(zhang.number(u"xh"_s), 1);
+    EXPECT_EQ(zhang.number(u"Nl"_s), 0);
+
+    MasterRow same = li; // saving a row under its own name is no duplicate
+    same.set(u"lxfs"_s, u"13800000000"_s);
+    saved(same);
+}
+
+TEST_P(WaitersTest, DeleteRenumbersInEntryOrder)
+{
+    QList<qint64> ids;
+    for (const QString &name : {u"甲"_s, u"乙"_s, u"丙"_s})
+        ids << saved(waiter(name)).iid;
+    EXPECT_EQ(table().deleteQuestion(table().loadRow(ids[1]).value()), u"您确定要删除服务员姓名为：乙的记录吗？");
+    ASSERT_TRUE(table().remove(ids[1]).ok());
+    QStringList order;
+    for (const MasterRow &r : table().load())
+        order << QString::number(r.number(u"xh"_s)) + r.text(u"Ygxm"_s);
+    EXPECT_EQ(order, (QStringList {u"1甲"_s, u"2丙"_s}));
+    EXPECT_EQ(saved(waiter(u"丁"_s)).number(u"xh"_s), 3);
+}
+
+QUORVEL_BACKENDS(WaitersTest);
+
+} // namespace
