@@ -3,6 +3,7 @@
 #include "admin/ui/tformqtcs.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
+#include "frontdesk/ui/tformftgl.h"
 #include "masterdata/ui/tformfwydj.h"
 #include "masterdata/ui/tformsfxm.h"
 #include "masterdata/ui/tformsfxmdjxg.h"
@@ -24,6 +25,7 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormqtcs"), make<TFormqtcs>()},
         {QStringLiteral("Tuserfm"), make<Tuserfm>()},
         {QStringLiteral("Tyhsqglfm"), make<Tyhsqglfm>()},
+        {QStringLiteral("TFormftgl"), make<TFormftgl>()},
         {QStringLiteral("TFormsfxm"), make<TFormsfxm>()},
         {QStringLiteral("TFormxmcx"), make<TFormxmcx>()},
         {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},

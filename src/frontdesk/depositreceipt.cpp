@@ -1,0 +1,73 @@
+#include "frontdesk/depositreceipt.h"
+
+#include "core/report/reportengine.h"
+#include "core/session.h"
+#include "core/tglobal.h"
+
+namespace quorvel {
+
+ReportLayout depositReceiptLayout()
+{
+    ReportLayout r(QStringLiteral("押金收款收据"), ReportUnit::Pixel);
+    r.setPage(QPageSize::JisB5, QPageLayout::Portrait);
+    r.setMargins(QMarginsF(10, 10, 10, 10));
+    r.setPrintIfEmpty(true);
+    r.setDefaultFont(ReportFont::pixels(QStringLiteral("宋体"), 16));
+
+    ReportBand &header = r.pageHeader();
+    header.height = 60;
+    header.addText({0, 10, 600, 32}, QStringLiteral("押金收款收据"))
+        .withFont(ReportFont::pixels(QStringLiteral("宋体"), 24, true))
+        .aligned(Qt::AlignHCenter);
+
+    ReportBand &lines = r.title();
+    const struct {
+        const char *caption;
+        const char *name;
+    } rows[] = {{"船名:", "kh"}, {"登记时间:", "ckr"}, {"单价:", "cxx"}, {"押金:", "cxd"}, {"救助电话:", "qhelptell"},
+        {"售票地点:", "qcpdz"}, {"操作员:", "jbr"}};
+    double y = 0;
+    for (const auto &row : rows) {
+        lines.addText({40, y, 100, 24}, QString::fromUtf8(row.caption));
+        lines.addLabel(QString::fromLatin1(row.name), {140, y, 460, 24});
+        y += 34;
+    }
+    lines.height = y;
+    return r;
+}
+
+DepositReceipt makeDepositReceipt(const QString &caption, const QDate &date, const QTime &time,
+    const QString &priceText, const QString &depositText, const Session &session, const TGlobal &settings)
+{
+    DepositReceipt d;
+    d.kh = caption;
+    d.ckr = date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("H:mm:ss"));
+    d.cxx = priceText + QStringLiteral("元");
+    d.cxd = depositText + QStringLiteral("元");
+    d.jbr = session.CurrentOperatorName;
+    d.qhelptell = settings.strhelptell;
+    d.qcpdz = settings.strcpdz;
+    return d;
+}
+
+DepositReceipt withTariffText(DepositReceipt receipt, const QString &tariffText)
+{
+    receipt.cxx = tariffText;
+    return receipt;
+}
+
+PageModel renderDepositReceipt(const DepositReceipt &receipt, const QString &strleft, const QDateTime &printTime)
+{
+    ReportLayout layout = depositReceiptLayout();
+    layout.setText(QStringLiteral("kh"), receipt.kh);
+    layout.setText(QStringLiteral("ckr"), receipt.ckr);
+    layout.setText(QStringLiteral("cxx"), receipt.cxx);
+    layout.setText(QStringLiteral("cxd"), receipt.cxd);
+    layout.setText(QStringLiteral("qhelptell"), receipt.qhelptell);
+    layout.setText(QStringLiteral("qcpdz"), receipt.qcpdz);
+    layout.setText(QStringLiteral("jbr"), receipt.jbr);
+    layout.setLeftMarginSetting(strleft);
+    return layout.render({}, printTime);
+}
+
+} // namespace quorvel

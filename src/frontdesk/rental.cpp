@@ -1,0 +1,238 @@
+#include "frontdesk/rental.h"
+
+#include <limits>
+
+#include "core/clock.h"
+#include "core/routines.h"
+#include "core/session.h"
+#include "core/tdbhouse.h"
+#include "frontdesk/board.h"
+#include "frontdesk/timefee.h"
+
+namespace quorvel {
+
+namespace {
+
+// Guests as typed: an empty box is 0; anything but a whole number a smallint holds is refused.
+std::optional<int> parseGuests(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return n;
+}
+
+std::optional<Money> parseDeposit(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return Money();
+    bool ok = false;
+    const Money m = Money::parse(t, &ok);
+    if (!ok || m.isNegative())
+        return std::nullopt;
+    return m;
+}
+
+QDateTime wholeSeconds(const QDateTime &t)
+{
+    const QTime time = t.time();
+    return QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second()));
+}
+
+template<typename Result> Result refused(const QString &message)
+{
+    Result r;
+    r.ok = false;
+    r.message = message;
+    return r;
+}
+
+bool isAdmin(const Session &session)
+{
+    return session.CurrentUserCode.trimmed().toUpper() == u"ADMIN";
+}
+
+bool isStaged(Tdbhouse &db, const QString &boatNumber)
+{
+    return db.selectOne(QStringLiteral("select * from zbjzfjb where fjh= :fjh"), {{QStringLiteral("fjh"), boatNumber}})
+        .has_value();
+}
+
+// The boat's state, read under its row lock (PostgreSQL); SQLite's write
+// transaction already keeps other PCs out. Nothing when the boat is gone.
+std::optional<QString> lockedState(Tdbhouse &db, const QString &boatNumber)
+{
+    const auto row = db.selectOne(
+        QStringLiteral("select fjzt from ftb where fjh= :fjh") + db.forUpdate(), {{QStringLiteral("fjh"), boatNumber}});
+    if (!row)
+        return std::nullopt;
+    return dbText(row->value(0)).trimmed();
+}
+
+} // namespace
+
+QStringList waiterNames(Tdbhouse &db)
+{
+    QStringList names;
+    for (const Row &r : db.select(QStringLiteral("select ygxm from fwydjb order by iid")))
+        names << dbText(r.value(0));
+    return names;
+}
+
+QString shownBillNumber(Tdbhouse &db, const Session &session)
+{
+    return NextBillNumber(db, session.CurrentUserId, Clock::today());
+}
+
+bool depositIsZero(const QString &deposit)
+{
+    const auto m = parseDeposit(deposit);
+    return m && m->isZero();
+}
+
+QString zeroDepositQuestion()
+{
+    return QStringLiteral("押金为0，您确定吗？");
+}
+
+OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInput &input)
+{
+    const auto guests = parseGuests(input.guests);
+    if (!guests)
+        return refused<OpeningResult>(rentaltext::badGuests());
+    const auto deposit = parseDeposit(input.deposit);
+    if (!deposit)
+        return refused<OpeningResult>(rentaltext::badDeposit());
+    const QString boat = input.boatNumber.trimmed();
+    const QDateTime openedAt = wholeSeconds(input.openedAt.isValid() ? input.openedAt : Clock::now());
+    const QString boarding = session.DepositStartsTiming == u"是" ? BoardingTimeText(openedAt) : QString();
+
+    Transaction tx(db);
+    const auto state = lockedState(db, boat);
+    if (!state)
+        return refused<OpeningResult>(rentaltext::dataFailed());
+    if (boatStateOf(*state) == BoatState::Occupied)
+        return refused<OpeningResult>(boardtext::occupied());
+
+    // The number is reserved here, not when the dialog showed it: another PC
+    // may have taken that one meanwhile.
+    const QString bill = ReserveBillNumber(db, session.CurrentUserId, Clock::today());
+    db.exec(QStringLiteral("insert into zdlshb(zdlsh) values(:zdlsh)"), {{QStringLiteral("zdlsh"), bill}});
+    const int changed = db.exec(
+        QStringLiteral(
+            "update ftb set fjzt= :fjzt,xhrs= :xhrs,sgdh= :sgdh,zdlsh= :zdlsh,fwy= :fwy,rq= :rq ,djsj= :djsj,"
+            "yj= :yj,scsj= :scsj,jzsj= null where fjh= :fjh and fjzt= :expected"),
+        {{QStringLiteral("fjzt"), boatstate::occupied()}, {QStringLiteral("xhrs"), *guests},
+            {QStringLiteral("sgdh"), input.slipNo}, {QStringLiteral("zdlsh"), bill},
+            {QStringLiteral("fwy"), input.waiter.trimmed()}, {QStringLiteral("rq"), openedAt.date()},
+            {QStringLiteral("djsj"), openedAt}, {QStringLiteral("yj"), QVariant::fromValue(*deposit)},
+            {QStringLiteral("scsj"), boarding}, {QStringLiteral("fjh"), boat}, {QStringLiteral("expected"), *state}});
+    if (changed != 1)
+        return refused<OpeningResult>(boardtext::occupied());
+    // The reservation's guest has come: that day's reservation of the boat is used up.
+    if (input.reservationGuest) {
+        db.exec(QStringLiteral("delete from ftydb where fjh= :fjh and drq= :drq "),
+            {{QStringLiteral("fjh"), boat}, {QStringLiteral("drq"), Clock::today()}});
+    }
+    tx.commit();
+
+    OpeningResult r;
+    r.ok = true;
+    r.billNumber = bill;
+    r.billNumberChanged = !input.shownBillNumber.isEmpty() && input.shownBillNumber != bill;
+    r.deposit = *deposit;
+    r.guests = *guests;
+    return r;
+}
+
+std::optional<GuestData> loadGuestData(Tdbhouse &db, const QString &boatNumber)
+{
+    const auto row = db.selectOne(
+        QStringLiteral("select * from ftb where fjh= :fjh "), {{QStringLiteral("fjh"), boatNumber.trimmed()}});
+    if (!row)
+        return std::nullopt;
+    const auto v = [&](const char *column) { return row->value(QLatin1String(column)); };
+    GuestData g;
+    g.boatNumber = dbText(v("fjh")).trimmed();
+    g.boatName = dbText(v("fjmc"));
+    g.billNumber = dbText(v("zdlsh"));
+    g.slipNo = dbText(v("sgdh"));
+    g.waiter = dbText(v("fwy"));
+    g.guests = int(dbInt(v("xhrs")));
+    g.openingDate = dbDateTime(v("rq")).date();
+    g.openedAt = dbDateTime(v("djsj"));
+    return g;
+}
+
+RentalResult saveGuestData(Tdbhouse &db, const GuestDataInput &input)
+{
+    const auto guests = parseGuests(input.guests);
+    if (!guests)
+        return refused<RentalResult>(rentaltext::badGuests());
+    // Only the rental the dialog was opened for: a boat checked out or cancelled
+    // meanwhile (or already opened again) is left alone.
+    const int changed = db.exec(QStringLiteral("update ftb set xhrs= :xhrs,sgdh= :sgdh,fwy= :fwy where fjh= :fjh "
+                                               "and fjzt= :fjzt and coalesce(zdlsh, '')= :zdlsh"),
+        {{QStringLiteral("xhrs"), *guests}, {QStringLiteral("sgdh"), input.slipNo},
+            {QStringLiteral("fwy"), input.waiter.trimmed()}, {QStringLiteral("fjh"), input.boatNumber.trimmed()},
+            {QStringLiteral("fjzt"), boatstate::occupied()}, {QStringLiteral("zdlsh"), input.billNumber}});
+    if (changed != 1)
+        return refused<RentalResult>(rentaltext::rentalClosed());
+    return RentalResult {true, {}};
+}
+
+CancelCheck checkCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QString &caption)
+{
+    CancelCheck c;
+    const QString boat = boatNumber.trimmed();
+    if (boat.isEmpty()) {
+        c.refused = true;
+        c.message = boardtext::selectNumberFirst();
+    } else if (!isAdmin(session)) {
+        c.refused = true;
+        c.message = rentaltext::notAdmin();
+    } else if (isStaged(db, boat)) {
+        c.refused = true;
+        c.message = rentaltext::staged();
+    } else {
+        c.question = QStringLiteral("您确定要取消台号为：") + caption + QStringLiteral("的开台吗");
+    }
+    return c;
+}
+
+RentalResult performCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today)
+{
+    if (!isAdmin(session))
+        return refused<RentalResult>(rentaltext::notAdmin());
+    const QString boat = boatNumber.trimmed();
+    const Params byBoat {{QStringLiteral("fjh"), boat}};
+
+    Transaction tx(db);
+    // Locked first, so staging on another PC cannot slip in between the checks and the writes.
+    const auto state = lockedState(db, boat);
+    if (!state)
+        return refused<RentalResult>(rentaltext::dataFailed());
+    if (isStaged(db, boat))
+        return refused<RentalResult>(rentaltext::staged());
+    if (boatStateOf(*state) == BoatState::Free)
+        return refused<RentalResult>(rentaltext::alreadyFree());
+
+    db.exec(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh "), byBoat);
+    db.exec(QStringLiteral("delete from ftydb where fjh= :fjh and drq= :drq "),
+        {{QStringLiteral("fjh"), boat}, {QStringLiteral("drq"), today}});
+    const int changed = db.exec(QStringLiteral("update ftb set fjzt= :fjzt,yj= :yj,scsj= :scsj,jzsj= null where "
+                                               "fjh= :fjh and fjzt= :expected"),
+        {{QStringLiteral("fjzt"), boatstate::free()}, {QStringLiteral("yj"), 0}, {QStringLiteral("scsj"), QString()},
+            {QStringLiteral("fjh"), boat}, {QStringLiteral("expected"), *state}});
+    if (changed != 1)
+        return refused<RentalResult>(rentaltext::dataFailed());
+    tx.commit();
+    return RentalResult {true, {}};
+}
+
+} // namespace quorvel

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <optional>
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "core/money.h"
+
+namespace quorvel {
+
+class Tdbhouse;
+struct Session;
+
+// The outcome of a rental operation: done, or refused with a message for the operator.
+struct RentalResult {
+    bool ok = false;
+    QString message; // the refusal; empty when done
+};
+
+// What the opening dialog collects.
+struct OpeningInput {
+    QString boatNumber;
+    QString slipNo; // sgdh
+    QString waiter; // fwy
+    QString guests; // as typed; empty reads as 0
+    QString deposit; // as typed; empty reads as 0
+    QDateTime openedAt; // rq is its date, djsj the instant (whole seconds)
+    bool reservationGuest = false; // the guest of today's reservation: it is used up by the opening
+    QString shownBillNumber; // the number the dialog showed
+};
+
+struct OpeningResult : RentalResult {
+    QString billNumber; // the number reserved for the rental
+    bool billNumberChanged = false; // another PC took the shown number meanwhile
+    Money deposit;
+    int guests = 0;
+};
+
+// The waiters to choose from, in entry order.
+QStringList waiterNames(Tdbhouse &db);
+// The bill number the opening dialog shows (not reserved yet).
+QString shownBillNumber(Tdbhouse &db, const Session &session);
+
+// True when the deposit typed (empty or zero) is 0: the open button asks first.
+bool depositIsZero(const QString &deposit);
+QString zeroDepositQuestion();
+
+// Opens a free or reserved boat: reserves the bill number, records it in zdlshb
+// and turns the boat occupied in one transaction. A boat another PC opened
+// meanwhile is refused and left as that PC wrote it.
+OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInput &input);
+
+// The guest data of an open rental, as the guest-data dialog shows them.
+struct GuestData {
+    QString boatNumber; // fjh
+    QString boatName; // fjmc
+    QString billNumber; // zdlsh
+    QString slipNo; // sgdh
+    QString waiter; // fwy
+    int guests = 0; // xhrs
+    QDate openingDate; // rq
+    QDateTime openedAt; // djsj
+};
+std::optional<GuestData> loadGuestData(Tdbhouse &db, const QString &boatNumber);
+
+struct GuestDataInput {
+    QString boatNumber;
+    QString billNumber; // the rental the dialog was opened for
+    QString slipNo;
+    QString waiter;
+    QString guests; // as typed; empty reads as 0
+};
+// Saves guests, slip and waiter of the rental still open under that bill number;
+// the opening time, boarding time, deposit and landing time stay as they are.
+RentalResult saveGuestData(Tdbhouse &db, const GuestDataInput &input);
+
+// Cancelling an opening, in two steps: check before the question, perform after.
+struct CancelCheck {
+    bool refused = false;
+    QString message; // the refusal
+    QString question; // asked before perform
+};
+CancelCheck checkCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QString &caption);
+// Re-checks under the boat's lock and frees the boat: its open lines and its
+// reservations of that day are deleted.
+RentalResult performCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today);
+
+namespace rentaltext {
+inline QString badGuests()
+{
+    return QStringLiteral("消费人数格式不对，应为整数！");
+}
+inline QString badDeposit()
+{
+    return QStringLiteral("押金格式不对，应为数字！");
+}
+inline QString printQuestion()
+{
+    return QStringLiteral("您确定是否需要打印！");
+}
+inline QString notAdmin()
+{
+    return QStringLiteral("您不是admin用户不能取消开台！");
+}
+inline QString staged()
+{
+    return QStringLiteral("此台号准备结帐了不能取消！");
+}
+inline QString alreadyFree()
+{
+    return QStringLiteral("此台号是空闲状态，不用取消！");
+}
+inline QString rentalClosed()
+{
+    return QStringLiteral("此船已结帐或已取消开台，不能修改！");
+}
+inline QString dataFailed()
+{
+    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+}
+} // namespace rentaltext
+
+} // namespace quorvel
