@@ -86,6 +86,7 @@ TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
     , m_openingDialog([context](QWidget *p, const OpeningHandover &h) { return TFormktgl::open(context, h, p); })
 {
     setObjectName(QStringLiteral("Formftgl"));
+    setWindowState(windowState() | Qt::WindowMaximized); // the board fills the work area
     setWindowTitle(QStringLiteral("开台管理"));
     s_instance = this;
 
