@@ -49,7 +49,26 @@ ColumnDef datetime(const QString &name)
 {
     return {name, ColType::DateTime};
 }
+ColumnDef quantity(const QString &name, const QString &d)
+{
+    return numeric(name, 19, 4, d);
+}
 } // namespace col
+
+namespace idx {
+IndexDef unique(const QString &name, const QStringList &columns)
+{
+    return {name, columns, true};
+}
+IndexDef plain(const QString &name, const QStringList &columns)
+{
+    return {name, columns};
+}
+IndexDef initials(const QString &name, const QString &column)
+{
+    return {name, {column}, false, true};
+}
+} // namespace idx
 
 TableDef TableDef::copyAs(const QString &newName) const
 {

@@ -63,7 +63,17 @@ ColumnDef real(const QString &name, const QString &defaultSql = {});
 ColumnDef varchar(const QString &name, int size, const QString &defaultSql = {});
 ColumnDef text(const QString &name);
 ColumnDef datetime(const QString &name);
+// Quantities, rates, points and minutes: exact decimals.
+ColumnDef quantity(const QString &name, const QString &defaultSql = {});
 } // namespace col
+
+// Index builders for the table descriptions.
+namespace idx {
+IndexDef unique(const QString &name, const QStringList &columns);
+IndexDef plain(const QString &name, const QStringList &columns);
+// Prefix searches of pinyin initials, ignoring ASCII letter case.
+IndexDef initials(const QString &name, const QString &column);
+} // namespace idx
 
 // One migration step after the first schema: runs inside the upgrade transaction.
 struct Migration {

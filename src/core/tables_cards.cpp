@@ -28,12 +28,6 @@ constexpr int Branch = 10;
 constexpr int CardType = 50;
 constexpr int Cipher = 100; // enciphered password: base64 of the SIV and the text
 
-// Points, rates and discounts hold decimal fractions (7.5, 120.5) that must compare exactly.
-ColumnDef decimal(const QString &name, const QString &defaultSql = {})
-{
-    return numeric(name, 19, 4, defaultSql);
-}
-
 } // namespace
 
 QList<TableDef> cardTables()
@@ -47,19 +41,19 @@ QList<TableDef> cardTables()
             varchar(QStringLiteral("tell"), Phone), datetime(QStringLiteral("bkrq")), money(QStringLiteral("cvalue")),
             varchar(QStringLiteral("mm"), Cipher), money(QStringLiteral("ye")), datetime(QStringLiteral("dbkrq")),
             varchar(QStringLiteral("jsr"), Operator), varchar(QStringLiteral("csrq"), 5),
-            decimal(QStringLiteral("kzk")), varchar(QStringLiteral("fd"), Branch),
+            quantity(QStringLiteral("kzk")), varchar(QStringLiteral("fd"), Branch),
             varchar(QStringLiteral("kbz"), YesNo), varchar(QStringLiteral("bzsm"), Remark),
             varchar(QStringLiteral("klx"), CardType),
             // The issue leaves it out; checkout and the exchange add to and subtract from it.
-            decimal(QStringLiteral("kdhzjf"), QStringLiteral("0"))},
+            quantity(QStringLiteral("kdhzjf"), QStringLiteral("0"))},
         {QStringLiteral("khkh")},
         {{QStringLiteral("fkb_sfzh"), {QStringLiteral("sfzh")}},
             {QStringLiteral("fkb_dbkrq"), {QStringLiteral("dbkrq")}}}};
 
     // Card types, listed in entry order.
     t << TableDef {QStringLiteral("fyklxb"),
-        {varchar(QStringLiteral("klx"), CardType), decimal(QStringLiteral("jfl"), QStringLiteral("0")),
-            decimal(QStringLiteral("zk"), QStringLiteral("10")), flag(QStringLiteral("sfymm"), QStringLiteral("0")),
+        {varchar(QStringLiteral("klx"), CardType), quantity(QStringLiteral("jfl"), QStringLiteral("0")),
+            quantity(QStringLiteral("zk"), QStringLiteral("10")), flag(QStringLiteral("sfymm"), QStringLiteral("0")),
             flag(QStringLiteral("sfczk"), QStringLiteral("0")), identity()},
         {},
         // Cards find their type by name: two types of one name would make that lookup ambiguous.
@@ -75,7 +69,7 @@ QList<TableDef> cardTables()
     // A points account per card; nothing writes it.
     t << TableDef {QStringLiteral("fyjfb"),
         {required(varchar(QStringLiteral("khkh"), CardNo)), varchar(QStringLiteral("khmc"), HolderName),
-            decimal(QStringLiteral("kdhjf"))},
+            quantity(QStringLiteral("kdhjf"))},
         {QStringLiteral("khkh")}, {}};
 
     // The issue record of each card. Not unique: a replacement leaves the old number's row behind,
@@ -91,7 +85,7 @@ QList<TableDef> cardTables()
         {varchar(QStringLiteral("fwrbh"), 20), varchar(QStringLiteral("fwr"), width::StaffName)}, {}, {}};
     t << TableDef {QStringLiteral("cptcszb"),
         {varchar(QStringLiteral("cpbm"), 20), varchar(QStringLiteral("cpmc"), width::ItemName),
-            decimal(QStringLiteral("tcl"))},
+            quantity(QStringLiteral("tcl"))},
         {}, {}};
 
     // Issue and top-up vouchers, one row per voucher number.
@@ -134,7 +128,7 @@ QList<TableDef> cardTables()
     t << TableDef {QStringLiteral("jfdhmxb"),
         {identity(), varchar(QStringLiteral("khkh"), CardNo), varchar(QStringLiteral("khmc"), HolderName),
             varchar(QStringLiteral("addr"), Address), varchar(QStringLiteral("tell"), Phone),
-            decimal(QStringLiteral("bcdhjf")), decimal(QStringLiteral("yjf")), datetime(QStringLiteral("rq")),
+            quantity(QStringLiteral("bcdhjf")), quantity(QStringLiteral("yjf")), datetime(QStringLiteral("rq")),
             varchar(QStringLiteral("czy"), Operator), varchar(QStringLiteral("bz"), 10), // "正常" / "冲正"
             varchar(QStringLiteral("sm"), Remark)},
         {}, {{QStringLiteral("jfdhmxb_rq"), {QStringLiteral("rq")}}}};

@@ -4,25 +4,10 @@
 namespace quorvel {
 
 using namespace col;
+using namespace idx;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-IndexDef unique(const QString &name, const QStringList &columns)
-{
-    return {name, columns, true};
-}
-
-IndexDef plain(const QString &name, const QStringList &columns)
-{
-    return {name, columns};
-}
-
-// Prefix searches on pinyin initials typed in either letter case.
-IndexDef initials(const QString &name, const QString &column)
-{
-    return {name, {column}, false, true};
-}
 
 // A list of names in entry order, each name once.
 TableDef nameList(const QString &table, const QString &column, int size)

@@ -5,19 +5,10 @@
 namespace quorvel {
 
 using namespace col;
+using namespace idx;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-IndexDef unique(const QString &name, const QStringList &columns)
-{
-    return {name, columns, true};
-}
-
-IndexDef plain(const QString &name, const QStringList &columns)
-{
-    return {name, columns};
-}
 
 // The consumption line. Open, staged, settled and later-paid lines are copied between their tables
 // as whole rows, so all four are made from this one column list; only the open lines number

@@ -16,11 +16,6 @@ constexpr int Unit = width::Unit;
 constexpr int Operator = width::OperatorName;
 constexpr int DocNumber = 20; // "RK"/"CK" + yymmdd + operator id + five digits
 
-ColumnDef quantity(const QString &name, const QString &defaultSql = {})
-{
-    return numeric(name, 19, 4, defaultSql);
-}
-
 // Adds the indexes of an archive of document lines. Lines are deleted one by one by iid,
 // so an iid must name exactly one line.
 TableDef documentArchive(const TableDef &working, const QString &name, const QString &dateColumn)
