@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
+#include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 
 namespace quorvel {
@@ -22,22 +23,6 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit *box(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
 
 QComboBox *listBox(QWidget *parent, const QString &name, int maxLength)
 {
@@ -76,16 +61,6 @@ void showMessages(const QStringList &messages)
         Messages::instance().message(m);
 }
 
-// Database failures other than the refusals are shown as the driver reports them.
-template<typename F> void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
-}
-
 } // namespace
 
 TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
@@ -100,12 +75,12 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     auto *boatGroup = new QGroupBox(u"船类型维护"_s, this);
     boatGroup->setObjectName(u"gbBoatType"_s);
     m_boatType = listBox(boatGroup, u"cbBoatType"_s, 80);
-    m_boatPrice = box(boatGroup, u"edBoatPrice"_s, 20);
+    m_boatPrice = makeLineEdit(boatGroup, u"edBoatPrice"_s, 20);
     NumericKeyFilter::install(m_boatPrice);
     m_boatPrice->hide();
-    auto *boatSave = button(boatGroup, u"btnBoatTypeSave"_s, u"保存"_s);
+    auto *boatSave = makeButton(boatGroup, u"btnBoatTypeSave"_s, u"保存"_s);
     boatSave->hide();
-    auto *boatDelete = button(boatGroup, u"btnBoatTypeDelete"_s, u"删除"_s);
+    auto *boatDelete = makeButton(boatGroup, u"btnBoatTypeDelete"_s, u"删除"_s);
     {
         auto *l = new QHBoxLayout(boatGroup);
         l->addWidget(new QLabel(u"船类型"_s, boatGroup));
@@ -127,11 +102,11 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     // Texts printed on slips.
     auto *printGroup = new QGroupBox(u"打印信息设置"_s, this);
     printGroup->setObjectName(u"gbPrint"_s);
-    m_company = box(printGroup, u"edCompany"_s, 100);
-    m_remark = box(printGroup, u"edRemark"_s, 200);
-    m_left = box(printGroup, u"edLeft"_s, 4);
+    m_company = makeLineEdit(printGroup, u"edCompany"_s, 100);
+    m_remark = makeLineEdit(printGroup, u"edRemark"_s, 200);
+    m_left = makeLineEdit(printGroup, u"edLeft"_s, 4);
     digitsOnly(m_left);
-    auto *printSave = button(printGroup, u"btnPrintSave"_s, u"保存"_s);
+    auto *printSave = makeButton(printGroup, u"btnPrintSave"_s, u"保存"_s);
     {
         auto *l = new QGridLayout(printGroup);
         l->addWidget(new QLabel(u"公司名称"_s, printGroup), 0, 0);
@@ -147,10 +122,10 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     // The stored password is a hash: the box starts empty and only a newly typed one is saved.
     auto *passwordGroup = new QGroupBox(u"手动折扣设置时需要的密码"_s, this);
     passwordGroup->setObjectName(u"gbPassword"_s);
-    m_password = box(passwordGroup, u"edPassword"_s, 50);
+    m_password = makeLineEdit(passwordGroup, u"edPassword"_s, 50);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setStyleSheet(u"lineedit-password-character: 42"_s);
-    auto *passwordSave = button(passwordGroup, u"btnPasswordSave"_s, u"保存"_s);
+    auto *passwordSave = makeButton(passwordGroup, u"btnPasswordSave"_s, u"保存"_s);
     {
         auto *l = new QHBoxLayout(passwordGroup);
         l->addWidget(new QLabel(u"密码"_s, passwordGroup));
@@ -161,10 +136,10 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
 
     auto *placeGroup = new QGroupBox(u"地点和电话设置"_s, this);
     placeGroup->setObjectName(u"gbPlace"_s);
-    m_helpPhone = box(placeGroup, u"edHelpPhone"_s, 50);
-    m_ticketOffice = box(placeGroup, u"edTicketOffice"_s, 100);
+    m_helpPhone = makeLineEdit(placeGroup, u"edHelpPhone"_s, 50);
+    m_ticketOffice = makeLineEdit(placeGroup, u"edTicketOffice"_s, 100);
     m_handheld = yesNoBox(placeGroup, u"cbHandheld"_s);
-    auto *placeSave = button(placeGroup, u"btnPlaceSave"_s, u"保存"_s);
+    auto *placeSave = makeButton(placeGroup, u"btnPlaceSave"_s, u"保存"_s);
     {
         auto *l = new QGridLayout(placeGroup);
         l->addWidget(new QLabel(u"求助电话："_s, placeGroup), 0, 0);
@@ -179,9 +154,9 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
 
     auto *commissionGroup = new QGroupBox(u"员工提成率设置"_s, this);
     commissionGroup->setObjectName(u"gbCommission"_s);
-    m_commission = box(commissionGroup, u"edCommission"_s, 20);
+    m_commission = makeLineEdit(commissionGroup, u"edCommission"_s, 20);
     NumericKeyFilter::install(m_commission);
-    auto *commissionSave = button(commissionGroup, u"btnCommissionSave"_s, u"保存"_s);
+    auto *commissionSave = makeButton(commissionGroup, u"btnCommissionSave"_s, u"保存"_s);
     {
         auto *l = new QHBoxLayout(commissionGroup);
         l->addWidget(new QLabel(u"提成率"_s, commissionGroup));
@@ -194,7 +169,7 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     auto *depositGroup = new QGroupBox(u"是否启用交押金就上开始计时"_s, this);
     depositGroup->setObjectName(u"gbDeposit"_s);
     m_deposit = yesNoBox(depositGroup, u"cbDeposit"_s);
-    auto *depositSave = button(depositGroup, u"btnDepositSave"_s, u"保存"_s);
+    auto *depositSave = makeButton(depositGroup, u"btnDepositSave"_s, u"保存"_s);
     {
         auto *l = new QHBoxLayout(depositGroup);
         l->addWidget(new QLabel(u"启用交押金就开始计时"_s, depositGroup));
@@ -210,12 +185,12 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     m_meal->setObjectName(u"cbMeal"_s);
     m_meal->addItems(Parameters::mealPeriods());
     m_meal->setCurrentIndex(-1);
-    m_mealStart = box(mealGroup, u"edMealStart"_s, 5);
-    m_mealEnd = box(mealGroup, u"edMealEnd"_s, 5);
+    m_mealStart = makeLineEdit(mealGroup, u"edMealStart"_s, 5);
+    m_mealEnd = makeLineEdit(mealGroup, u"edMealEnd"_s, 5);
     for (QLineEdit *e : {m_mealStart, m_mealEnd})
         e->setInputMask(u"90:00;_"_s);
-    auto *mealSave = button(mealGroup, u"btnMealSave"_s, u"保存"_s);
-    auto *mealDelete = button(mealGroup, u"btnMealDelete"_s, u"删除"_s);
+    auto *mealSave = makeButton(mealGroup, u"btnMealSave"_s, u"保存"_s);
+    auto *mealDelete = makeButton(mealGroup, u"btnMealDelete"_s, u"删除"_s);
     mealDelete->hide();
     {
         auto *l = new QHBoxLayout(mealGroup);
@@ -233,9 +208,9 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
 
     auto *hourGroup = new QGroupBox(u"小时约定"_s, this);
     hourGroup->setObjectName(u"gbHour"_s);
-    m_over = box(hourGroup, u"edOver"_s, 20);
-    m_under = box(hourGroup, u"edUnder"_s, 20);
-    auto *hourSave = button(hourGroup, u"btnHourSave"_s, u"保存"_s);
+    m_over = makeLineEdit(hourGroup, u"edOver"_s, 20);
+    m_under = makeLineEdit(hourGroup, u"edUnder"_s, 20);
+    auto *hourSave = makeButton(hourGroup, u"btnHourSave"_s, u"保存"_s);
     {
         auto *l = new QHBoxLayout(hourGroup);
         l->addWidget(new QLabel(u"大于"_s, hourGroup));
@@ -253,11 +228,11 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
 
     auto *overtimeGroup = new QGroupBox(u"超过指定时间计费方式"_s, this);
     overtimeGroup->setObjectName(u"gbOvertime"_s);
-    m_perMinute = box(overtimeGroup, u"edPerMinute"_s, 10);
-    m_minutes = box(overtimeGroup, u"edMinutes"_s, 10);
+    m_perMinute = makeLineEdit(overtimeGroup, u"edPerMinute"_s, 10);
+    m_minutes = makeLineEdit(overtimeGroup, u"edMinutes"_s, 10);
     digitsOnly(m_perMinute);
     digitsOnly(m_minutes);
-    auto *overtimeSave = button(overtimeGroup, u"btnOvertimeSave"_s, u"保存"_s);
+    auto *overtimeSave = makeButton(overtimeGroup, u"btnOvertimeSave"_s, u"保存"_s);
     {
         auto *l = new QHBoxLayout(overtimeGroup);
         l->addWidget(new QLabel(u"每分钟"_s, overtimeGroup));
@@ -271,7 +246,7 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     connect(overtimeSave, &QPushButton::clicked, this, &TFormqtcs::saveOvertimeAmount);
     overtimeGroup->hide();
 
-    auto *close = button(this, u"btnClose"_s, u"返回"_s);
+    auto *close = makeButton(this, u"btnClose"_s, u"返回"_s);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 
     auto *grid = new QGridLayout;
@@ -303,8 +278,8 @@ QGroupBox *TFormqtcs::buildListGroup(
     auto *group = new QGroupBox(caption, this);
     group->setObjectName(u"gb"_s + name);
     ListGroup g {list, listBox(group, u"cb"_s + name, maxLength)};
-    auto *save = button(group, u"btn"_s + name + u"Save"_s, u"保存"_s);
-    auto *remove = button(group, u"btn"_s + name + u"Delete"_s, u"删除"_s);
+    auto *save = makeButton(group, u"btn"_s + name + u"Save"_s, u"保存"_s);
+    auto *remove = makeButton(group, u"btn"_s + name + u"Delete"_s, u"删除"_s);
     auto *l = new QHBoxLayout(group);
     if (!label.isEmpty())
         l->addWidget(new QLabel(label, group));
@@ -323,7 +298,7 @@ void TFormqtcs::showEvent(QShowEvent *event)
     if (m_loaded)
         return;
     m_loaded = true;
-    guarded([this] { load(); });
+    showingDbErrors([this] { load(); });
 }
 
 void TFormqtcs::reloadList(QComboBox *box, const QStringList &entries)
@@ -362,7 +337,7 @@ void TFormqtcs::load()
 
 void TFormqtcs::saveEntry(const ListGroup &group)
 {
-    guarded([&] {
+    showingDbErrors([&] {
         const ParameterResult r = m_params.addEntry(group.list, group.box->currentText());
         showMessages(r.messages);
         if (r.ok)
@@ -372,7 +347,7 @@ void TFormqtcs::saveEntry(const ListGroup &group)
 
 void TFormqtcs::removeEntry(const ListGroup &group)
 {
-    guarded([&] {
+    showingDbErrors([&] {
         const QString text = group.box->currentText();
         const ParameterResult check = m_params.checkRemoveEntry(group.list, text);
         if (!check.ok) {
@@ -389,12 +364,12 @@ void TFormqtcs::removeEntry(const ListGroup &group)
 
 void TFormqtcs::boatTypeChosen()
 {
-    guarded([this] { m_boatPrice->setText(m_boatTypes.priceText(m_boatType->currentText())); });
+    showingDbErrors([this] { m_boatPrice->setText(m_boatTypes.priceText(m_boatType->currentText())); });
 }
 
 void TFormqtcs::saveBoatType()
 {
-    guarded([this] {
+    showingDbErrors([this] {
         const BoatTypeOutcome r = m_boatTypes.savePrice(m_boatType->currentText(), m_boatPrice->text());
         showMessages(r.messages);
         if (!r.ok)
@@ -406,7 +381,7 @@ void TFormqtcs::saveBoatType()
 
 void TFormqtcs::removeBoatType()
 {
-    guarded([this] {
+    showingDbErrors([this] {
         const QString type = m_boatType->currentText();
         const BoatTypeOutcome check = m_boatTypes.checkRemove(type);
         if (!check.ok) {
@@ -424,7 +399,7 @@ void TFormqtcs::removeBoatType()
 
 void TFormqtcs::savePrintInfo()
 {
-    guarded([this] {
+    showingDbErrors([this] {
         const ParameterResult r
             = m_params.savePrintInfo(m_company->text(), m_remark->text(), m_left->text(), *context().settings);
         if (!r.value.isEmpty())
@@ -435,7 +410,7 @@ void TFormqtcs::savePrintInfo()
 
 void TFormqtcs::savePassword()
 {
-    guarded([this] {
+    showingDbErrors([this] {
         const ParameterResult r = m_params.saveDiscountPassword(m_password->text());
         if (r.ok)
             m_password->clear();
@@ -445,7 +420,7 @@ void TFormqtcs::savePassword()
 
 void TFormqtcs::savePhoneAndPlace()
 {
-    guarded([this] {
+    showingDbErrors([this] {
         showMessages(m_params
                          .savePhoneAndPlace(m_helpPhone->text(), m_ticketOffice->text(), m_handheld->currentText(),
                              *context().settings)
@@ -455,7 +430,7 @@ void TFormqtcs::savePhoneAndPlace()
 
 void TFormqtcs::saveCommissionRate()
 {
-    guarded([this] {
+    showingDbErrors([this] {
         const ParameterResult r = m_params.saveCommissionRate(m_commission->text());
         if (r.ok)
             m_commission->setText(r.value);
@@ -465,12 +440,13 @@ void TFormqtcs::saveCommissionRate()
 
 void TFormqtcs::saveDepositFlag()
 {
-    guarded([this] { showMessages(m_params.saveDepositFlag(m_deposit->currentText(), *context().session).messages); });
+    showingDbErrors(
+        [this] { showMessages(m_params.saveDepositFlag(m_deposit->currentText(), *context().session).messages); });
 }
 
 void TFormqtcs::mealPeriodChosen()
 {
-    guarded([this] {
+    showingDbErrors([this] {
         const QStringList times = m_params.mealTimes(m_meal->currentText());
         m_mealStart->setText(times.value(0));
         m_mealEnd->setText(times.value(1));
@@ -479,7 +455,7 @@ void TFormqtcs::mealPeriodChosen()
 
 void TFormqtcs::saveMealPeriod()
 {
-    guarded([this] {
+    showingDbErrors([this] {
         showMessages(m_params.saveMealPeriod(m_meal->currentText(), m_mealStart->text(), m_mealEnd->text()).messages);
     });
 }
@@ -495,12 +471,12 @@ void TFormqtcs::checkHourBox(QLineEdit *box)
 
 void TFormqtcs::saveHourRounding()
 {
-    guarded([this] { showMessages(m_params.saveHourRounding(m_over->text(), m_under->text()).messages); });
+    showingDbErrors([this] { showMessages(m_params.saveHourRounding(m_over->text(), m_under->text()).messages); });
 }
 
 void TFormqtcs::saveOvertimeAmount()
 {
-    guarded([this] {
+    showingDbErrors([this] {
         showMessages(m_params.saveOvertimeAmount(m_perMinute->text(), m_minutes->text(), *context().settings).messages);
     });
 }

@@ -14,39 +14,10 @@
 #include "admin/ui/tdialogfm.h"
 #include "core/messages.h"
 #include "core/tdbhouse.h"
+#include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 
 namespace quorvel {
-
-namespace {
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit *box(QWidget *parent, const QString &name, int maxLength)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-// Statements that fail for other reasons than the refusals are shown as they are.
-template<typename F> void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
-}
-
-} // namespace
 
 Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
     : MdiChild(context, parent)
@@ -68,9 +39,9 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { rowChosen(row); });
 
-    m_code = box(this, QStringLiteral("editCode"), 7);
-    m_name = box(this, QStringLiteral("editName"), 10);
-    m_id = box(this, QStringLiteral("editId"), 3);
+    m_code = makeLineEdit(this, QStringLiteral("editCode"), 7);
+    m_name = makeLineEdit(this, QStringLiteral("editName"), 10);
+    m_id = makeLineEdit(this, QStringLiteral("editId"), 3);
     for (QLineEdit *e : {m_code, m_name, m_id}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, &Tuserfm::startEditOnTyping);
@@ -90,13 +61,13 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
         new QLabel(QStringLiteral("admin用户是系统默认用户不能删除和更改，可以修改密码！"), this), 4, 0, 1, 2);
     form->addWidget(new QLabel(QStringLiteral("输入用户ID后请直接回车或点击上面的“保存”按钮"), this), 5, 0, 1, 2);
 
-    auto *add = button(this, QStringLiteral("btnAdd"), QStringLiteral("新增"));
-    auto *change = button(this, QStringLiteral("btnEdit"), QStringLiteral("修改"));
-    auto *del = button(this, QStringLiteral("btnDelete"), QStringLiteral("删除"));
-    auto *undo = button(this, QStringLiteral("btnCancel"), QStringLiteral("取消"));
-    m_save = button(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
-    auto *password = button(this, QStringLiteral("btnPassword"), QStringLiteral("密码修改"));
-    auto *back = button(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
+    auto *add = makeButton(this, QStringLiteral("btnAdd"), QStringLiteral("新增"));
+    auto *change = makeButton(this, QStringLiteral("btnEdit"), QStringLiteral("修改"));
+    auto *del = makeButton(this, QStringLiteral("btnDelete"), QStringLiteral("删除"));
+    auto *undo = makeButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"));
+    m_save = makeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    auto *password = makeButton(this, QStringLiteral("btnPassword"), QStringLiteral("密码修改"));
+    auto *back = makeButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
     connect(add, &QPushButton::clicked, this, &Tuserfm::addNew);
     connect(change, &QPushButton::clicked, this, &Tuserfm::edit);
     connect(del, &QPushButton::clicked, this, &Tuserfm::remove);
@@ -121,7 +92,7 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
     layout->addWidget(m_grid, 1);
     layout->addLayout(form);
 
-    guarded([this] { reload(); });
+    showingDbErrors([this] { reload(); });
     cancel();
 }
 
@@ -244,7 +215,7 @@ void Tuserfm::focusField(OperatorField field)
 
 void Tuserfm::save()
 {
-    guarded([this] { saveRow(); });
+    showingDbErrors([this] { saveRow(); });
 }
 
 void Tuserfm::saveRow()
@@ -279,7 +250,7 @@ void Tuserfm::saveRow()
 
 void Tuserfm::remove()
 {
-    guarded([this] { removeRow(); });
+    showingDbErrors([this] { removeRow(); });
 }
 
 void Tuserfm::removeRow()
@@ -298,13 +269,13 @@ void Tuserfm::removeRow()
     if (!done.ok)
         ShowInfoBox(done.message);
     setEditing(Mode::Browse);
-    guarded([this] { reload(); });
+    showingDbErrors([this] { reload(); });
     cancel();
 }
 
 void Tuserfm::changePassword()
 {
-    guarded([this] { changePasswordOfCode(); });
+    showingDbErrors([this] { changePasswordOfCode(); });
 }
 
 void Tuserfm::changePasswordOfCode()

@@ -14,15 +14,15 @@
 #include "core/messages.h"
 #include "core/tdbhouse.h"
 
+#include "widgets/formhelpers.h"
+
 namespace quorvel {
 
 namespace {
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
 {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    auto *b = makeButton(parent, name, caption);
     // The lists keep the focus, so the buttons act on the list last chosen.
     b->setFocusPolicy(Qt::NoFocus);
     return b;
@@ -39,16 +39,6 @@ QListWidget *list(QWidget *parent, const QString &name)
 void setTitleActive(QLabel *title, bool active)
 {
     title->setStyleSheet(active ? QStringLiteral("color: red;") : QStringLiteral("color: black;"));
-}
-
-// Statements that fail for other reasons than the refusals are shown as they are.
-template<typename F> void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
 }
 
 } // namespace
@@ -130,12 +120,12 @@ Tyhsqglfm::Tyhsqglfm(const AppContext &context, QWidget *parent)
     layout->addLayout(lists, 1);
     layout->addLayout(bottom);
 
-    guarded([this] {
+    showingDbErrors([this] {
         const QSignalBlocker block(m_code);
         m_code->addItems(m_service.operatorCodes());
         m_code->setCurrentIndex(-1);
     });
-    guarded([this] { m_mains = m_service.mainFunctions(); });
+    showingDbErrors([this] { m_mains = m_service.mainFunctions(); });
     for (const MainFunction &f : m_mains)
         m_main->addItem(f.ownercname);
     if (!m_mains.isEmpty())
@@ -156,7 +146,7 @@ QString Tyhsqglfm::code() const
 
 void Tyhsqglfm::codeChosen()
 {
-    guarded([&] {
+    showingDbErrors([&] {
         if (code().isEmpty())
             return;
         loadRights();
@@ -166,7 +156,7 @@ void Tyhsqglfm::codeChosen()
 
 void Tyhsqglfm::loadSubs()
 {
-    guarded([&] {
+    showingDbErrors([&] {
         m_sub->clear();
         const int row = m_main->currentRow();
         m_subs = row >= 0 && row < m_mains.size() ? m_service.subFunctions(m_mains.at(row).ownerename)
@@ -180,7 +170,7 @@ void Tyhsqglfm::loadSubs()
 
 void Tyhsqglfm::loadRights()
 {
-    guarded([&] {
+    showingDbErrors([&] {
         const int keep = m_rights->currentRow();
         m_rights->clear();
         m_rightRows = code().isEmpty() ? QList<RightRow>() : m_service.rights(code());
@@ -218,7 +208,7 @@ void Tyhsqglfm::report(const AdminResult &result)
 
 void Tyhsqglfm::grant()
 {
-    guarded([&] {
+    showingDbErrors([&] {
         if (code().isEmpty()) {
             report(m_service.grantMain(code(), {}));
             return;
@@ -240,7 +230,7 @@ void Tyhsqglfm::grant()
 
 void Tyhsqglfm::grantFromList(Pane pane)
 {
-    guarded([&] { grantFromListNow(pane); });
+    showingDbErrors([&] { grantFromListNow(pane); });
 }
 
 void Tyhsqglfm::grantFromListNow(Pane pane)
@@ -265,7 +255,7 @@ void Tyhsqglfm::grantFromListNow(Pane pane)
 
 void Tyhsqglfm::grantAll()
 {
-    guarded([&] {
+    showingDbErrors([&] {
         report(m_service.grantAll(code()));
         loadRights();
     });
@@ -273,7 +263,7 @@ void Tyhsqglfm::grantAll()
 
 void Tyhsqglfm::revoke()
 {
-    guarded([&] {
+    showingDbErrors([&] {
         const int row = m_rights->currentRow();
         report(
             m_service.revoke(code(), row >= 0 && row < m_rightRows.size() ? m_rightRows.at(row).funcename : QString()));
@@ -283,7 +273,7 @@ void Tyhsqglfm::revoke()
 
 void Tyhsqglfm::revokeAll()
 {
-    guarded([&] {
+    showingDbErrors([&] {
         report(m_service.revokeAll(code()));
         loadRights();
     });

@@ -15,6 +15,7 @@
 #include "core/dberror.h"
 #include "core/messages.h"
 #include "masterdata/ui/itemfilterpanel.h"
+#include "widgets/formhelpers.h"
 #include "widgets/masterdatagrid.h"
 #include "widgets/masterdatawindow.h"
 #include "widgets/numerickeyfilter.h"
@@ -22,15 +23,6 @@
 namespace quorvel {
 
 namespace {
-
-template<typename F> void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
-}
 
 QLineEdit *percentBox(QWidget *parent, const QString &name)
 {
@@ -117,7 +109,7 @@ TFormsfxmdjxg::TFormsfxmdjxg(const AppContext &context, QWidget *parent)
     m_up->setChecked(true);
     chooseDirection(true);
     m_kind->setCurrentIndex(0);
-    guarded([this] { m_filter->fill(m_items); });
+    showingDbErrors([this] { m_filter->fill(m_items); });
 }
 
 void TFormsfxmdjxg::showEvent(QShowEvent *event)
@@ -143,7 +135,7 @@ void TFormsfxmdjxg::chooseDirection(bool up)
 bool TFormsfxmdjxg::fetch()
 {
     bool found = false;
-    guarded([&] {
+    showingDbErrors([&] {
         const QList<MasterRow> rows = m_items.query(m_filter->filter());
         m_grid->setReadOnlyRows(ChargeItems::batchGridDef(), rows);
         found = !rows.isEmpty();

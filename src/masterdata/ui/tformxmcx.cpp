@@ -9,23 +9,11 @@
 #include "core/dberror.h"
 #include "core/messages.h"
 #include "masterdata/ui/itemfilterpanel.h"
+#include "widgets/formhelpers.h"
 #include "widgets/masterdatagrid.h"
 #include "widgets/masterdatawindow.h"
 
 namespace quorvel {
-
-namespace {
-
-template<typename F> void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
-}
-
-} // namespace
 
 TFormxmcx::TFormxmcx(const AppContext &context, QWidget *parent)
     : MdiChild(context, parent)
@@ -65,7 +53,7 @@ TFormxmcx::TFormxmcx(const AppContext &context, QWidget *parent)
     layout->addLayout(tools);
     layout->addWidget(m_grid, 1);
 
-    guarded([this] { m_filter->fill(m_items); });
+    showingDbErrors([this] { m_filter->fill(m_items); });
 }
 
 void TFormxmcx::showEvent(QShowEvent *event)
@@ -81,7 +69,7 @@ void TFormxmcx::showEvent(QShowEvent *event)
 bool TFormxmcx::fetch()
 {
     bool found = false;
-    guarded([&] {
+    showingDbErrors([&] {
         const QList<MasterRow> rows = m_items.query(m_filter->filter());
         m_grid->setReadOnlyRows(ChargeItems::tableDef(), rows);
         found = !rows.isEmpty();
@@ -98,7 +86,7 @@ void TFormxmcx::runQuery()
 void TFormxmcx::exportToExcel()
 {
     TRowDatas rows;
-    guarded([&] { rows = m_items.exportRows(m_filter->filter()); });
+    showingDbErrors([&] { rows = m_items.exportRows(m_filter->filter()); });
     if (rows.isEmpty()) {
         Messages::instance().message(ChargeItems::noDataMessage());
         return;
@@ -121,7 +109,7 @@ void TFormxmcx::deleteOne()
     if (!item)
         return;
     MasterResult check;
-    guarded([&] { check = m_items.checkDelete(*item); });
+    showingDbErrors([&] { check = m_items.checkDelete(*item); });
     if (check.questions.isEmpty())
         return;
     for (const QString &q : check.questions) {
