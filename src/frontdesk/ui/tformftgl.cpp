@@ -26,6 +26,7 @@
 #include "frontdesk/rental.h"
 #include "frontdesk/ui/msnpopup.h"
 #include "frontdesk/ui/tformktgl.h"
+#include "frontdesk/ui/tformxhjz.h"
 
 namespace quorvel {
 
@@ -84,6 +85,7 @@ QIcon placeholder(const QString &file)
 TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
     : MdiChild(context, parent)
     , m_openingDialog([context](QWidget *p, const OpeningHandover &h) { return TFormktgl::open(context, h, p); })
+    , m_consumptionDialog([context](QWidget *p, const ConsumptionHandover &h) { TFormxhjz::enter(context, h, p); })
 {
     setObjectName(QStringLiteral("Formftgl"));
     setWindowState(windowState() | Qt::WindowMaximized); // the board fills the work area

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+#include <QStringList>
+
+#include "core/money.h"
+#include "frontdesk/consumption.h"
+
+namespace quorvel {
+
+class Tdbhouse;
+struct Session;
+
+// What the return dialog shows for the line taken back.
+struct ReturnForm {
+    QString boatNumber;
+    qint64 iid = 0; // the returned line
+    QString reallsh; // of the returned line
+    QString itemName; // xmmc
+    QString priceText; // the price the return is made at
+    QString quantity; // proposed: what is still returnable, as a plain number
+    QString reason; // the line's tdyy
+    // The returned line's values the return line takes.
+    QString category; // dl
+    QString itemClass; // xl
+    QString unit; // dw
+    QString pinyin; // pyjsm
+    Money price; // the line's price; 0 for a free line
+};
+
+struct ReturnCheck {
+    QString refusal; // set when the dialog is not opened
+    std::optional<ReturnForm> form;
+};
+// Before the return dialog opens: refusals, or the dialog's values.
+ReturnCheck checkReturn(Tdbhouse &db, const QString &boatNumber, qint64 iid);
+
+struct ReturnInput {
+    QString boatNumber;
+    qint64 iid = 0; // the returned line
+    QString quantity; // as typed
+    QString reason;
+};
+struct ReturnResult : ConsumptionResult {
+    bool badQuantity = false; // the quantity typed was refused: the operator may correct it
+};
+// Adds the return line ("(退单)", negative quantity and amount). The returned
+// line stays as it is. message: the refusal, or "退单成功！".
+ReturnResult performReturn(Tdbhouse &db, const Session &session, const ReturnInput &input);
+
+// What the gift dialog shows.
+struct GiftForm {
+    QString boatNumber;
+    qint64 iid = 0;
+    QString itemName;
+    QString priceText;
+    QString quantity;
+    QString reason; // the line's tdyy
+};
+
+struct GiftCheck {
+    QString refusal;
+    std::optional<GiftForm> form;
+};
+GiftCheck checkGift(Tdbhouse &db, const QString &boatNumber, qint64 iid);
+
+struct GiftInput {
+    QString boatNumber;
+    qint64 iid = 0;
+    QString reason;
+};
+// Makes the line free ("(赠送)", amounts 0; quantity and price kept).
+// message: the refusal, or "赠送成功！".
+ConsumptionResult performGift(Tdbhouse &db, const GiftInput &input);
+
+// Every package name, in entry order.
+QStringList packageNames(Tdbhouse &db);
+
+struct PackageInput {
+    QString boatNumber;
+    QString packageName; // empty: none chosen
+    bool overwrite = true; // "覆盖原餐台的消费记录": the boat's lines are replaced
+};
+// Adds every item of the package as a line, after deleting the boat's lines
+// when overwriting; all in one transaction.
+ConsumptionResult addPackage(Tdbhouse &db, const Session &session, const PackageInput &input);
+
+namespace returntext {
+inline QString emptyQuantity()
+{
+    return QStringLiteral("退单数量不能为空！");
+}
+inline QString badQuantity()
+{
+    return QStringLiteral("退单数量格式不对，应为大于0的数字！");
+}
+inline QString tooMany(const QString &returnable)
+{
+    return QStringLiteral("退单数量不能大于") + returnable + QStringLiteral("！");
+}
+inline QString returned()
+{
+    return QStringLiteral("退单成功！");
+}
+inline QString alreadyReturned(const QString &item)
+{
+    return QStringLiteral("项目名称为：") + item + QStringLiteral("已经退单了！");
+}
+inline QString alreadyFree(const QString &item)
+{
+    return QStringLiteral("项目名称为：") + item + QStringLiteral("已经赠送了！");
+}
+inline QString given()
+{
+    return QStringLiteral("赠送成功！");
+}
+inline QString lineGone()
+{
+    return QStringLiteral("此消费记录已被删除！");
+}
+inline QString choosePackage()
+{
+    return QStringLiteral("请先选择套餐！");
+}
+inline QString overwriteChoice()
+{
+    return QStringLiteral("覆盖原餐台的消费记录");
+}
+inline QString appendChoice()
+{
+    return QStringLiteral("添加在原餐台消费后面");
+}
+} // namespace returntext
+
+} // namespace quorvel
