@@ -4,16 +4,20 @@
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
 #include "frontdesk/ui/tformftgl.h"
+#include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfwydj.h"
+#include "masterdata/ui/tformfyxg.h"
+#include "masterdata/ui/tformjfsz.h"
+#include "masterdata/ui/tformjjrxz.h"
 #include "masterdata/ui/tformsfxm.h"
 #include "masterdata/ui/tformsfxmdjxg.h"
+#include "masterdata/ui/tformtcsz.h"
 #include "masterdata/ui/tformxmcx.h"
 
 namespace quorvel {
 
 namespace {
-template<typename Window>
-WindowFactory make()
+template<typename Window> WindowFactory make()
 {
     return [](const AppContext &context) -> QWidget * { return new Window(context); };
 }
@@ -26,7 +30,16 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("Tuserfm"), make<Tuserfm>()},
         {QStringLiteral("Tyhsqglfm"), make<Tyhsqglfm>()},
         {QStringLiteral("TFormftgl"), make<TFormftgl>()},
-        {QStringLiteral("TFormsfxm"), make<TFormsfxm>()},
+        {QStringLiteral("TFormsfxm"),
+            [](const AppContext &context) -> QWidget * {
+                auto *w = new TFormsfxm(context);
+                w->setPriceWindow([context](QWidget *parent) { TFormfyxg::open(context, parent); });
+                return w;
+            }},
+        {QStringLiteral("TFormftsz"), make<TFormftsz>()},
+        {QStringLiteral("TFormjfsz"), make<TFormjfsz>()},
+        {QStringLiteral("TFormjjrxz"), make<TFormjjrxz>()},
+        {QStringLiteral("TFormtcsz"), make<TFormtcsz>()},
         {QStringLiteral("TFormxmcx"), make<TFormxmcx>()},
         {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},
         {QStringLiteral("TFormfwydj"), make<TFormfwydj>()},

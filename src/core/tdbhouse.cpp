@@ -94,6 +94,8 @@ Tdbhouse::Tdbhouse(Dialect dialect, const QString &connectionName)
 
 Tdbhouse::~Tdbhouse()
 {
+    m_prepared.clear();
+    m_direct.reset();
     if (m_db.isValid()) {
         if (m_depth > 0) {
             QSqlQuery q(m_db);
@@ -235,30 +237,45 @@ void Tdbhouse::statementFailed()
         m_failed = true;
 }
 
-QSqlQuery Tdbhouse::prepareAndRun(const QString &sql, const Params &params)
+QSqlQuery &Tdbhouse::prepareAndRun(const QString &sql, const Params &params)
 {
     if (injectedFailure(sql)) {
         statementFailed();
         throw DbError(sql, QStringLiteral("injected failure"));
     }
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     if (params.isEmpty()) {
         // Nothing to bind (DDL among them, which PostgreSQL cannot prepare): sent as it is.
+        m_direct = std::make_unique<QSqlQuery>(m_db);
+        QSqlQuery &q = *m_direct;
+        q.setForwardOnly(true);
         if (!q.exec(sql)) {
             const QString message = errorText(q.lastError());
             statementFailed();
             throw DbError(sql, message);
         }
+        // Prepared statements may name what the DDL changed.
+        static const QRegularExpression ddl(
+            QStringLiteral("^\\s*(create|alter|drop)\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (ddl.match(sql).hasMatch())
+            m_prepared.clear();
         return q;
     }
-    if (!q.prepare(sql)) {
-        const QString message = errorText(q.lastError());
-        statementFailed();
-        throw DbError(sql, message);
+    auto it = m_prepared.find(sql);
+    if (it == m_prepared.end()) {
+        auto fresh = std::make_unique<QSqlQuery>(m_db);
+        fresh->setForwardOnly(true);
+        if (!fresh->prepare(sql)) {
+            const QString message = errorText(fresh->lastError());
+            statementFailed();
+            throw DbError(sql, message);
+        }
+        if (m_prepared.size() >= 256)
+            m_prepared.clear();
+        it = m_prepared.emplace(sql, std::move(fresh)).first;
     }
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        q.bindValue(u':' + it.key(), bindable(it.value()));
+    QSqlQuery &q = *it->second;
+    for (auto p = params.cbegin(); p != params.cend(); ++p)
+        q.bindValue(u':' + p.key(), bindable(p.value()));
     if (!q.exec()) {
         const QString message = withoutValues(errorText(q.lastError()), params);
         q.finish();
@@ -270,7 +287,7 @@ QSqlQuery Tdbhouse::prepareAndRun(const QString &sql, const Params &params)
 
 int Tdbhouse::exec(const QString &sql, const Params &params)
 {
-    QSqlQuery q = prepareAndRun(sql, params);
+    QSqlQuery &q = prepareAndRun(sql, params);
     const int n = q.numRowsAffected();
     q.finish();
     return n;
@@ -278,7 +295,7 @@ int Tdbhouse::exec(const QString &sql, const Params &params)
 
 Rows Tdbhouse::select(const QString &sql, const Params &params)
 {
-    QSqlQuery q = prepareAndRun(sql, params);
+    QSqlQuery &q = prepareAndRun(sql, params);
     Rows rows;
     while (q.next())
         rows.append(q.record());
@@ -288,7 +305,7 @@ Rows Tdbhouse::select(const QString &sql, const Params &params)
 
 std::optional<Row> Tdbhouse::selectOne(const QString &sql, const Params &params)
 {
-    QSqlQuery q = prepareAndRun(sql, params);
+    QSqlQuery &q = prepareAndRun(sql, params);
     std::optional<Row> row;
     if (q.next())
         row = q.record();
@@ -298,7 +315,7 @@ std::optional<Row> Tdbhouse::selectOne(const QString &sql, const Params &params)
 
 QVariant Tdbhouse::scalar(const QString &sql, const Params &params)
 {
-    QSqlQuery q = prepareAndRun(sql, params);
+    QSqlQuery &q = prepareAndRun(sql, params);
     QVariant v;
     if (q.next())
         v = q.value(0);

@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
+#include <QHash>
 #include <QList>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
@@ -84,7 +87,7 @@ private:
     void execControl(const QString &sql); // unprepared: BEGIN, COMMIT, SAVEPOINT ...
     bool injectedFailure(const QString &sql);
     void statementFailed();
-    class QSqlQuery prepareAndRun(const QString &sql, const Params &params);
+    QSqlQuery &prepareAndRun(const QString &sql, const Params &params);
 
     Dialect m_dialect;
     QString m_connectionName;
@@ -94,6 +97,9 @@ private:
     int m_savepointSerial = 0;
     int m_failCountdown = 0;
     QRegularExpression m_failPattern;
+    // Statements prepared once per connection and run again with new values.
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
+    std::unique_ptr<QSqlQuery> m_direct; // the last statement sent unprepared
 };
 
 // A transaction guard: begins in the constructor, commit() explicitly, rolls

@@ -116,6 +116,7 @@ MasterRow MasterDataTable::fromRecord(const MasterTableDef &def, const QSqlRecor
             break;
         }
     }
+    row.loaded = row.values;
     return row;
 }
 
@@ -246,6 +247,19 @@ MasterResult MasterDataTable::save(MasterRow &row)
     return MasterResult::done();
 }
 
+namespace {
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull;
+    if (a.metaType() == QMetaType::fromType<Money>() || b.metaType() == QMetaType::fromType<Money>())
+        return Money::fromVariant(a) == Money::fromVariant(b);
+    return a.toString() == b.toString();
+}
+} // namespace
+
 void MasterDataTable::write(MasterRow &row)
 {
     QStringList names;
@@ -255,16 +269,22 @@ void MasterDataTable::write(MasterRow &row)
     for (const MasterColumn &c : m_def.columns) {
         names << c.name;
         placeholders << u':' + c.name;
-        assignments << c.name + u" = :"_s + c.name;
         const QVariant v = row.value(c.name);
+        if (row.loaded.isEmpty() || !sameValue(v, row.loaded.value(c.name)))
+            assignments << c.name + u" = :"_s + c.name;
         params.insert(c.name, v.isValid() && !v.isNull() ? v : QVariant()); // an invalid value binds NULL
     }
     if (row.iid == 0) {
         row.iid = dbInt(m_db.scalar(u"insert into "_s + m_def.table + u"("_s + names.join(u',') + u") values("_s
                 + placeholders.join(u',') + u") returning iid"_s,
             params));
-    } else {
-        params.insert(u"iid"_s, row.iid);
+    } else if (!assignments.isEmpty()) {
+        Params changed {{u"iid"_s, row.iid}};
+        for (const QString &a : std::as_const(assignments)) {
+            const QString name = a.section(u' ', 0, 0);
+            changed.insert(name, params.value(name));
+        }
+        params = changed;
         m_db.exec(u"update "_s + m_def.table + u" set "_s + assignments.join(u',') + u" where iid = :iid"_s, params);
     }
 }

@@ -38,6 +38,7 @@ struct MasterColumn {
     QString pickSql; // PickList: the values, read from the first column
     QStringList choices; // PickList: the values when there is no select
     qint64 maxValue = std::numeric_limits<int>::max(); // Number: the largest accepted value
+    bool hidden = false; // stored with the row but not shown in the grid
 };
 
 // A master-data table as a grid shows and edits it; every table has an identity iid that
@@ -59,6 +60,9 @@ struct MasterTableDef {
 struct MasterRow {
     qint64 iid = 0; // 0: not stored yet
     QVariantMap values;
+    // The values as read from the database: a save writes only what differs
+    // from them, so it never puts back what another PC changed meanwhile.
+    QVariantMap loaded;
 
     QVariant value(const QString &column) const { return values.value(column); }
     void set(const QString &column, const QVariant &value) { values.insert(column, value); }

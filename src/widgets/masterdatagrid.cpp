@@ -142,8 +142,10 @@ void MasterDataGrid::setReadOnlyRows(const MasterTableDef &def, const QList<Mast
 void MasterDataGrid::applyColumns()
 {
     const auto &columns = m_model->def().columns;
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < columns.size(); ++i) {
         setColumnWidth(i, columns.at(i).width);
+        setColumnHidden(i, columns.at(i).hidden);
+    }
 }
 
 int MasterDataGrid::rowCount() const
@@ -233,7 +235,7 @@ bool MasterDataGrid::appendRow()
             row = i;
     }
     if (row < 0)
-        row = m_model->appendNewRow();
+        row = m_model->appendNewRow(m_newRowValues ? m_newRowValues() : QVariantMap());
     const int nameColumn = qMax(0, m_model->def().indexOf(m_model->def().nameColumn));
     setCurrentIndex(m_model->index(row, nameColumn));
     setFocus();
@@ -331,9 +333,11 @@ void MasterDataGrid::moveNext()
     const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    if (current.column() + 1 < m_model->columnCount()) {
-        setCurrentIndex(m_model->index(current.row(), current.column() + 1));
-        return;
+    for (int c = current.column() + 1; c < m_model->columnCount(); ++c) {
+        if (!isColumnHidden(c)) {
+            setCurrentIndex(m_model->index(current.row(), c));
+            return;
+        }
     }
     if (m_appendAtEnd)
         appendRow();

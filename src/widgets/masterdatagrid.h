@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <QHash>
@@ -32,6 +33,8 @@ public:
     void setReadOnlyRows(const MasterTableDef &def, const QList<MasterRow> &rows);
     // Enter in the last column appends a row.
     void setAppendOnEnterAtEnd(bool on) { m_appendAtEnd = on; }
+    // The values a row appended by appendRow() starts with (it still counts as untouched).
+    void setNewRowValues(std::function<QVariantMap()> values) { m_newRowValues = std::move(values); }
 
     MasterDataModel *rowsModel() const { return m_model; }
     MasterDataTable *table() const { return m_table; }
@@ -74,6 +77,7 @@ private:
     QHash<int, QStringList> m_picks;
     QPointer<QWidget> m_editor;
     bool m_appendAtEnd = false;
+    std::function<QVariantMap()> m_newRowValues;
     bool m_busy = false; // the cursor is moved by the grid itself
     bool m_enterPressed = false; // the open editor is being closed by Enter
 };

@@ -47,11 +47,13 @@ void MasterDataModel::replaceRow(int row, const MasterRow &values)
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-int MasterDataModel::appendNewRow()
+int MasterDataModel::appendNewRow(const QVariantMap &values)
 {
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
-    m_rows.append(MasterRow());
+    MasterRow fresh;
+    fresh.values = values;
+    m_rows.append(fresh);
     m_changed.append(false);
     endInsertRows();
     return row;

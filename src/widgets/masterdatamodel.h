@@ -24,7 +24,7 @@ public:
     const QList<MasterRow> &rows() const { return m_rows; }
     const MasterRow &row(int row) const { return m_rows.at(row); }
     void replaceRow(int row, const MasterRow &values); // stored values: the row is clean again
-    int appendNewRow();
+    int appendNewRow(const QVariantMap &values = {}); // values: what a new row starts with
     void removeRowAt(int row);
     int rowOf(qint64 iid) const; // -1 when absent
 

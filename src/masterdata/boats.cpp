@@ -1,0 +1,274 @@
+#include "masterdata/boats.h"
+
+#include "core/schematables.h"
+#include "core/session.h"
+#include "core/tdbhouse.h"
+#include "masterdata/boattypeservice.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Number = u"fjh"_s;
+const QString Name = u"fjmc"_s;
+const QString State = u"fjzt"_s;
+const QString Free = u"空闲"_s;
+
+qint64 count(Tdbhouse &db, const QString &sql, const Params &params)
+{
+    return dbInt(db.scalar(sql, params));
+}
+
+MasterColumn hiddenColumn(const QString &name, ColumnKind kind)
+{
+    MasterColumn c {name, name, kind};
+    c.hidden = true;
+    return c;
+}
+
+} // namespace
+
+BoatValidator::BoatValidator(const Session &session)
+    : m_session(session)
+{
+}
+
+bool BoatValidator::inUse(Tdbhouse &db, const MasterRow &stored)
+{
+    if (stored.text(State) != Free)
+        return true;
+    // Open or staged lines and a staging row carry the boat number.
+    const Params p {{u"fjh"_s, stored.text(Number)}};
+    return count(db, u"select count(*) from ftxhmxlsb where fjh = :fjh"_s, p) > 0
+        || count(db, u"select count(*) from ftjzmxlsb where fjh = :fjh"_s, p) > 0
+        || count(db, u"select count(*) from zbjzfjb where fjh = :fjh"_s, p) > 0;
+}
+
+MasterResult BoatValidator::beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old)
+{
+    const QString number = row.text(Number);
+    const QString name = row.text(Name);
+    if (number.isEmpty() || name.isEmpty() || row.isBlank(State))
+        return MasterResult::silent();
+    if (row.isBlank(u"edrs"_s))
+        row.set(u"edrs"_s, QVariant::fromValue(qint64(4)));
+    if (old) {
+        // The rental, its lines and the other PCs know the boat by its number and name.
+        if ((old->text(Number) != number || old->text(Name) != name) && inUse(db, *old))
+            return MasterResult::refused(Boats::inUseMessage());
+        row.set(u"xh"_s, old->value(u"xh"_s));
+    }
+    const qint64 self = old ? old->iid : 0;
+    if (count(
+            db, u"select count(*) from ftb where fjmc = :fjmc and iid <> :iid"_s, {{u"fjmc"_s, name}, {u"iid"_s, self}})
+        > 0)
+        return MasterResult::refused(Boats::duplicateNameMessage());
+    if (count(
+            db, u"select count(*) from ftb where fjh = :fjh and iid <> :iid"_s, {{u"fjh"_s, number}, {u"iid"_s, self}})
+        > 0)
+        return MasterResult::refused(Boats::duplicateNumberMessage());
+    if (!old) {
+        row.set(u"bxfy"_s, QVariant::fromValue(Money::fromVariant(m_session.BoatSetupPrice)));
+        if (row.isBlank(u"sfjf"_s))
+            row.set(u"sfjf"_s, 0);
+        if (row.isBlank(u"xybxs"_s))
+            row.set(u"xybxs"_s, QVariant::fromValue(qint64(30)));
+        if (row.isBlank(u"dybxs"_s))
+            row.set(u"dybxs"_s, QVariant::fromValue(qint64(60)));
+        row.set(u"xh"_s, dbInt(db.scalar(u"select max(xh) from ftb"_s)) + 1);
+    }
+    return MasterResult::done();
+}
+
+Boats::Boats(Tdbhouse &db, Session &session)
+    : m_db(db)
+    , m_session(session)
+    , m_table(db, tableDef(), std::make_shared<BoatValidator>(session))
+{
+}
+
+MasterTableDef Boats::tableDef()
+{
+    MasterTableDef d;
+    d.table = u"ftb"_s;
+    MasterColumn state {State, u"状态"_s, ColumnKind::PickList, false, 70, 10};
+    state.choices = states();
+    MasterColumn type {u"ftlx"_s, u"船类型"_s, ColumnKind::PickList, false, 120, width::BoatType};
+    type.pickSql = u"select ftlx from ftlxb order by iid"_s;
+    MasterColumn seats {u"edrs"_s, u"额定人数"_s, ColumnKind::Number, false, 70};
+    seats.maxValue = 32767;
+    d.columns = {
+        {Number, u"船号"_s, ColumnKind::Text, false, 90, width::BoatNo},
+        {Name, u"名称"_s, ColumnKind::Text, false, 160, width::BoatName},
+        state,
+        type,
+        seats,
+        {u"snr"_s, u"对应卡片ID号"_s, ColumnKind::Text, false, 160, width::CardId},
+        hiddenColumn(u"xh"_s, ColumnKind::Number),
+        hiddenColumn(u"sfjf"_s, ColumnKind::Flag),
+        hiddenColumn(u"xybxs"_s, ColumnKind::Number),
+        hiddenColumn(u"dybxs"_s, ColumnKind::Number),
+        hiddenColumn(u"bxfy"_s, ColumnKind::Money),
+    };
+    d.nameColumn = Number;
+    d.deleteQuestion = [](const QString &) { return deleteQuestion(); };
+    return d;
+}
+
+QStringList Boats::states()
+{
+    return {Free, u"占用"_s, u"预订"_s};
+}
+
+QStringList Boats::letters()
+{
+    QStringList out;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        if (c != 'L')
+            out << QString(QLatin1Char(c));
+    }
+    return out;
+}
+
+QString Boats::deleteQuestion()
+{
+    return u"您确定要删除此条记录吗？"_s;
+}
+
+QString Boats::clearQuestion()
+{
+    return u"您确定要清除所有桌台数据吗？"_s;
+}
+
+QString Boats::duplicateNameMessage()
+{
+    return u"船名称相同不能保存！"_s;
+}
+
+QString Boats::duplicateNumberMessage()
+{
+    return u"船号相同不能保存！"_s;
+}
+
+QString Boats::inUseMessage()
+{
+    return u"该船正在使用中，不能修改船号和名称！"_s;
+}
+
+QString Boats::incompleteMessage()
+{
+    return u"请填写完整的信息！"_s;
+}
+
+QString Boats::notWholeNumberMessage()
+{
+    return u"船号从、到必须为整数！"_s;
+}
+
+QString Boats::rangeMessage()
+{
+    return u"开始房台号不能大于结束房台号！"_s;
+}
+
+QString Boats::letterWidthMessage()
+{
+    return u"当船号有字母标识时,船号数字最长为4位"_s;
+}
+
+QString Boats::generatedMessage()
+{
+    return u"设置成功！"_s;
+}
+
+QVariantMap Boats::newRowValues(const QString &type)
+{
+    return {{State, Free}, {u"ftlx"_s, type}, {u"sfjf"_s, 0}, {u"xybxs"_s, QVariant::fromValue(qint64(30))},
+        {u"dybxs"_s, QVariant::fromValue(qint64(60))},
+        {u"bxfy"_s, QVariant::fromValue(Money::fromRaw(20 * Money::Scale))}};
+}
+
+QStringList Boats::types()
+{
+    return BoatTypeService(m_db).names();
+}
+
+Money Boats::chooseType(const QString &type)
+{
+    const Money price = type.trimmed().isEmpty() ? Money() : BoatTypeService(m_db).price(type).value_or(Money());
+    m_session.BoatSetupPrice = price.toDouble();
+    return price;
+}
+
+Money Boats::setupPrice() const
+{
+    return Money::fromVariant(m_session.BoatSetupPrice);
+}
+
+BoatNumbering Boats::numbering(const BoatBatch &batch)
+{
+    const QString fromText = batch.from.trimmed();
+    const QString toText = batch.to.trimmed();
+    if (fromText.isEmpty() || toText.isEmpty() || batch.type.trimmed().isEmpty())
+        return {incompleteMessage(), {}};
+    bool fromOk = false;
+    bool toOk = false;
+    const int from = fromText.toInt(&fromOk);
+    const int to = toText.toInt(&toOk);
+    if (!fromOk || !toOk || from < 0 || to < 0)
+        return {notWholeNumberMessage(), {}};
+    if (to < from)
+        return {rangeMessage(), {}};
+    const QString letter = batch.letter.trimmed();
+    if (!letter.isEmpty() && (fromText.size() > 4 || toText.size() > 4))
+        return {letterWidthMessage(), {}};
+    BoatNumbering out;
+    for (qint64 n = from; n <= to; ++n) {
+        if (letter.isEmpty())
+            out.numbers << QString::number(n);
+        else
+            out.numbers << letter + QString::number(n).rightJustified(fromText.size(), u'0');
+    }
+    return out;
+}
+
+MasterResult Boats::generate(const BoatBatch &batch, const Money &price)
+{
+    const BoatNumbering plan = numbering(batch);
+    if (!plan.refusal.isEmpty())
+        return MasterResult::refused(plan.refusal);
+    const QString type = batch.type.trimmed();
+    Transaction tx(m_db);
+    for (const QString &number : plan.numbers) {
+        // A boat of that number or name is left as it is.
+        m_db.exec(u"insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy,xh)"
+                  u" values(:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:xybxs,:dybxs,:bxfy,:xh) on conflict do nothing"_s,
+            {{u"fjh"_s, number}, {u"fjmc"_s, number + u' ' + type}, {u"fjzt"_s, Free}, {u"ftlx"_s, type},
+                {u"edrs"_s, 4}, {u"sfjf"_s, 1}, {u"xybxs"_s, 30}, {u"dybxs"_s, 60}, {u"bxfy"_s, price.toVariant()},
+                {u"xh"_s, 1}});
+    }
+    tx.commit();
+    return {MasterResult::Status::Done, generatedMessage(), {}};
+}
+
+qint64 Boats::count()
+{
+    return dbInt(m_db.scalar(u"select count(*) from ftb"_s));
+}
+
+void Boats::clearAll()
+{
+    m_db.exec(u"delete from ftb "_s);
+}
+
+MasterResult Boats::setCardId(qint64 iid, const QString &cardId)
+{
+    const QString id = cardId.trimmed();
+    const int changed = m_db.exec(u"update ftb set snr = :snr where iid = :iid"_s, {{u"snr"_s, id}, {u"iid"_s, iid}});
+    if (changed != 1)
+        return MasterResult::refused(MasterDataTable::saveFailedMessage()); // another PC deleted the boat
+    return MasterResult::done();
+}
+
+} // namespace quorvel

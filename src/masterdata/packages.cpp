@@ -1,0 +1,234 @@
+#include "masterdata/packages.h"
+
+#include <QSqlRecord>
+
+#include "core/clock.h"
+#include "core/session.h"
+#include "core/tdbhouse.h"
+#include "masterdata/boattypeservice.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+MasterColumn shown(const QString &name, const QString &caption, ColumnKind kind, int width)
+{
+    return {name, caption, kind, true, width};
+}
+
+std::optional<Row> chargeItem(Tdbhouse &db, const QString &name)
+{
+    return db.selectOne(u"select xmmc, dw, yhhdj, Pyjsm, dl, xl from sfxmb where xmmc= :xmmc"_s, {{u"xmmc"_s, name}});
+}
+
+} // namespace
+
+Packages::Packages(Tdbhouse &db, const Session &session)
+    : m_db(db)
+    , m_session(session)
+{
+}
+
+MasterTableDef Packages::listDef()
+{
+    return {u"tcmlb"_s, {shown(u"tcmc"_s, u"套餐名称"_s, ColumnKind::Text, 200)}};
+}
+
+MasterTableDef Packages::itemsDef()
+{
+    return {u"tcszb"_s,
+        {shown(u"xmmc"_s, u"项目名称"_s, ColumnKind::Text, 160), shown(u"dw"_s, u"单位"_s, ColumnKind::Text, 60),
+            shown(u"sl"_s, u"数量"_s, ColumnKind::Text, 60), shown(u"yfhdj"_s, u"优惠单价"_s, ColumnKind::Money, 80),
+            shown(u"djrq"_s, u"登记日期"_s, ColumnKind::Text, 100)}};
+}
+
+MasterTableDef Packages::chosenDef()
+{
+    return {u"tcszb"_s,
+        {shown(u"xmmc"_s, u"项目名称"_s, ColumnKind::Text, 140), shown(u"dw"_s, u"单位"_s, ColumnKind::Text, 50),
+            shown(u"yfhdj"_s, u"优惠单价"_s, ColumnKind::Money, 70), shown(u"sl"_s, u"数量"_s, ColumnKind::Text, 50),
+            shown(u"tcmc"_s, u"套餐名称"_s, ColumnKind::Text, 120)}};
+}
+
+MasterTableDef Packages::chargeItemsDef()
+{
+    return {u"sfxmb"_s,
+        {shown(u"Pyjsm"_s, u"检索码"_s, ColumnKind::Text, 80), shown(u"xmmc"_s, u"项目名称"_s, ColumnKind::Text, 140),
+            shown(u"yhhdj"_s, u"销售单价"_s, ColumnKind::Money, 70), shown(u"dw"_s, u"单位"_s, ColumnKind::Text, 50)}};
+}
+
+QString Packages::allClasses()
+{
+    return u"所有类别"_s;
+}
+
+QString Packages::nameMissingOnEnter()
+{
+    return u"请输入套餐名称"_s;
+}
+
+QString Packages::duplicateItemMessage()
+{
+    return u"同一套餐名称中存在相同的项目名称"_s;
+}
+
+QString Packages::packageDeleteQuestion(const QString &package)
+{
+    return u"您确定要删除套餐为："_s + package + u"的记录吗？"_s;
+}
+
+QString Packages::itemDeleteQuestion(const QString &item)
+{
+    return u"您确定要删除项目名称为："_s + item + u"的记录吗？"_s;
+}
+
+QList<MasterRow> Packages::packages()
+{
+    QList<MasterRow> rows;
+    for (const Row &r : m_db.select(u"select iid, tcmc from tcmlb order by iid"_s))
+        rows << MasterDataTable::fromRecord(listDef(), r);
+    return rows;
+}
+
+QList<MasterRow> Packages::items(const QString &package)
+{
+    QList<MasterRow> rows;
+    const MasterTableDef def = chosenDef();
+    for (const Row &r :
+        m_db.select(u"select * from tcszb where tcmc= :tcmc order by iid"_s, {{u"tcmc"_s, package.trimmed()}})) {
+        MasterRow row = MasterDataTable::fromRecord(def, r);
+        const QVariant quantity = r.value(u"sl"_s);
+        row.set(u"sl"_s, quantity.isNull() ? QVariant() : QVariant(Money::fromVariant(quantity).toDouble()));
+        const QDateTime entered = dbDateTime(r.value(u"djrq"_s));
+        row.set(u"djrq"_s, entered.isValid() ? QVariant(entered.date()) : QVariant());
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList Packages::classes()
+{
+    QStringList out {allClasses()};
+    for (const Row &r : m_db.select(u"select distinct xl from sfxmb order by xl"_s))
+        out << dbText(r.value(0));
+    return out;
+}
+
+QList<MasterRow> Packages::chargeItemRows(const QString &sql, const Params &params)
+{
+    QList<MasterRow> rows;
+    const MasterTableDef def = chargeItemsDef();
+    for (const Row &r : m_db.select(sql, params))
+        rows << MasterDataTable::fromRecord(def, r);
+    return rows;
+}
+
+QList<MasterRow> Packages::chargeItems()
+{
+    return chargeItemRows(u"select * from sfxmb order by iid"_s, {});
+}
+
+QList<MasterRow> Packages::searchChargeItems(const QString &initials, const QString &itemClass)
+{
+    const bool anyClass = itemClass.isEmpty() || itemClass == allClasses();
+    QString sql = u"select * from sfxmb where "_s;
+    Params params;
+    if (!initials.isEmpty()) {
+        // Typed as it is; the initials match in either letter case.
+        sql += m_db.likeNoCase(u"Pyjsm"_s, u"pyjsm"_s);
+        params.insert(u"pyjsm"_s, initials + u'%');
+    } else {
+        sql += u"1 = 1"_s;
+    }
+    if (!anyClass) {
+        sql += u" and xl= :xl"_s;
+        params.insert(u"xl"_s, itemClass);
+    }
+    return chargeItemRows(sql + u" order by xmmc"_s, params);
+}
+
+QList<MasterRow> Packages::chargeItemsOfClass(const QString &itemClass)
+{
+    if (itemClass.isEmpty() || itemClass == allClasses())
+        return chargeItemRows(u"select * from sfxmb order by xmmc"_s, {});
+    return chargeItemRows(u"select * from sfxmb where  xl= :xl order by xmmc"_s, {{u"xl"_s, itemClass}});
+}
+
+PackageOutcome Packages::check(PackageItemRequest &request)
+{
+    using Box = PackageOutcome::Box;
+    if (request.quantity.trimmed().isEmpty())
+        request.quantity = u"1"_s;
+    if (request.package.trimmed().isEmpty())
+        return PackageOutcome::refused(u"请输入套餐名称！"_s, Box::Name);
+    if (request.price.trimmed().isEmpty())
+        return PackageOutcome::refused(u"请输入套餐单价！"_s, Box::Price);
+    if (request.item.trimmed().isEmpty())
+        return PackageOutcome::refused(u"没有项目要设置！"_s);
+    // Both are checked before anything is written.
+    bool ok = false;
+    const Money price = Money::parse(request.price, &ok);
+    if (!ok || price.isNegative())
+        return PackageOutcome::refused(u"金额格式不对！"_s, Box::Price);
+    const Money quantity = Money::parse(request.quantity, &ok);
+    if (!ok || quantity.isNegative())
+        return PackageOutcome::refused(u"数量格式不对！"_s, Box::Quantity);
+    const auto item = chargeItem(m_db, request.item.trimmed());
+    if (!item)
+        return PackageOutcome::refused(u"没有项目要设置！"_s); // deleted meanwhile
+    PackageOutcome out;
+    if (price == Money::fromVariant(item->value(u"yhhdj"_s)))
+        out.questions << u"套餐里的项目单价和原来的单价一样，您还要继续设置吗？"_s;
+    return out;
+}
+
+PackageOutcome Packages::add(PackageItemRequest request)
+{
+    const PackageOutcome checked = check(request);
+    if (!checked.ok)
+        return checked;
+    const QString package = request.package.trimmed();
+    const QString initials = BoatTypeInitials(package);
+    Transaction tx(m_db);
+    const auto item = chargeItem(m_db, request.item.trimmed());
+    if (!item)
+        return PackageOutcome::refused(u"没有项目要设置！"_s);
+    const QString name = dbText(item->value(u"xmmc"_s));
+    if (dbInt(m_db.scalar(u"select count(*) from tcszb where tcmc= :tcmc and xmmc= :xmmc"_s,
+            {{u"tcmc"_s, package}, {u"xmmc"_s, name}}))
+        > 0)
+        return PackageOutcome::refused(duplicateItemMessage());
+    m_db.exec(u"insert into tcmlb(pyjsmtc,tcmc) values(:pyjsmtc,:tcmc) on conflict (tcmc) do nothing"_s,
+        {{u"pyjsmtc"_s, initials}, {u"tcmc"_s, package}});
+    bool ok = false;
+    const int inserted = m_db.exec(u"insert into tcszb(pyjsmtc,tcmc,xmmc,dw,yfhdj,djrq,czy,pyjsm,dl,xl,sl)"
+                                   u" values(:pyjsmtc,:tcmc,:xmmc,:dw,:yfhdj,:djrq,:czy,:pyjsm,:dl,:xl,:sl)"
+                                   u" on conflict (tcmc,xmmc) do nothing"_s,
+        {{u"pyjsmtc"_s, initials}, {u"tcmc"_s, package}, {u"xmmc"_s, name}, {u"dw"_s, dbText(item->value(u"dw"_s))},
+            {u"yfhdj"_s, Money::parse(request.price, &ok).toVariant()}, {u"djrq"_s, Clock::today()},
+            {u"czy"_s, m_session.CurrentOperatorName}, {u"pyjsm"_s, dbText(item->value(u"Pyjsm"_s))},
+            {u"dl"_s, dbText(item->value(u"dl"_s))}, {u"xl"_s, dbText(item->value(u"xl"_s))},
+            {u"sl"_s, Money::parse(request.quantity, &ok).toVariant()}});
+    if (inserted != 1)
+        return PackageOutcome::refused(duplicateItemMessage()); // another PC added it meanwhile
+    tx.commit();
+    return {};
+}
+
+void Packages::removePackage(const QString &package)
+{
+    const Params p {{u"tcmc"_s, package}};
+    Transaction tx(m_db);
+    m_db.exec(u"delete from tcszb where tcmc= :tcmc"_s, p);
+    m_db.exec(u"delete from tcmlb where tcmc= :tcmc"_s, p);
+    tx.commit();
+}
+
+void Packages::removeItem(qint64 iid)
+{
+    m_db.exec(u"delete from tcszb where iid= :iid"_s, {{u"iid"_s, iid}});
+}
+
+} // namespace quorvel

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "masterdata/masterdatatable.h"
+
+namespace quorvel {
+
+class Tdbhouse;
+struct Session;
+
+// What "设置>>>" is given: the boxes as typed and the item chosen in the item list.
+struct PackageItemRequest {
+    QString package; // the name box
+    QString price; // package price of one unit
+    QString quantity; // empty counts as 1
+    QString item; // xmmc of the chosen charge item; empty when the list is empty
+};
+
+// What "设置>>>" reports: a refusal (with the box to go back to), or the questions to ask
+// before the item is added.
+struct PackageOutcome {
+    enum class Box { None, Name, Price, Quantity };
+    bool ok = true;
+    QString message;
+    Box focus = Box::None;
+    QStringList questions;
+
+    static PackageOutcome refused(const QString &message, Box focus = Box::None) { return {false, message, focus, {}}; }
+};
+
+// The packages: headers (tcmlb) and their items (tcszb), and the item search of the
+// creation dialog.
+class Packages {
+public:
+    Packages(Tdbhouse &db, const Session &session);
+
+    static MasterTableDef listDef(); // the package names
+    static MasterTableDef itemsDef(); // a package's items in the package window
+    static MasterTableDef chosenDef(); // a package's items in the creation dialog
+    static MasterTableDef chargeItemsDef(); // the charge items to choose from
+
+    static QString allClasses(); // "所有类别"
+    static QString nameMissingOnEnter();
+    static QString duplicateItemMessage();
+    static QString packageDeleteQuestion(const QString &package);
+    static QString itemDeleteQuestion(const QString &item);
+
+    QList<MasterRow> packages(); // in entry order
+    QList<MasterRow> items(const QString &package); // in entry order
+
+    // The class box: "所有类别", then every class of the charge items.
+    QStringList classes();
+    QList<MasterRow> chargeItems(); // in entry order
+    // By initials prefix in either letter case, within the class unless it is "所有类别";
+    // an empty text lists the whole class.
+    QList<MasterRow> searchChargeItems(const QString &initials, const QString &itemClass);
+    QList<MasterRow> chargeItemsOfClass(const QString &itemClass); // by name
+
+    // The refusal, or the questions to ask; the request's empty quantity becomes "1".
+    PackageOutcome check(PackageItemRequest &request);
+    // Checks again and writes the header (when new) and the item in one transaction.
+    PackageOutcome add(PackageItemRequest request);
+
+    // Deletes the header and every item of the package in one transaction.
+    void removePackage(const QString &package);
+    void removeItem(qint64 iid);
+
+private:
+    QList<MasterRow> chargeItemRows(const QString &sql, const QVariantMap &params);
+
+    Tdbhouse &m_db;
+    const Session &m_session;
+};
+
+} // namespace quorvel

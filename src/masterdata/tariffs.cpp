@@ -1,0 +1,255 @@
+#include "masterdata/tariffs.h"
+
+#include <stdexcept>
+
+#include "core/tdbhouse.h"
+#include "core/tglobal.h"
+#include "masterdata/boattypeservice.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Holiday = u"是"_s;
+const QString Ordinary = u"否"_s;
+
+// Minutes are shown as numbers (30.5), prices as money.
+QVariant minutes(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant(Money::fromVariant(v).toDouble());
+}
+
+QVariant money(const QVariant &v)
+{
+    return v.isNull() ? QVariant() : QVariant::fromValue(Money::fromVariant(v));
+}
+
+QString plain(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    return Money::fromVariant(v).toPlainString();
+}
+
+} // namespace
+
+struct Tariffs::Values {
+    QString sfjr;
+    QString clx;
+    Money jbsj;
+    Money jbjg;
+    Money cgsj;
+    Money cgjg;
+    Money waitsj;
+
+    Params params() const
+    {
+        return {{u"sfjr"_s, sfjr}, {u"clx"_s, clx}, {u"jbsj"_s, jbsj.toVariant()}, {u"jbjg"_s, jbjg.toVariant()},
+            {u"cgsj"_s, cgsj.toVariant()}, {u"cgjg"_s, cgjg.toVariant()}, {u"waitsj"_s, waitsj.toVariant()}};
+    }
+};
+
+Tariffs::Tariffs(Tdbhouse &db)
+    : m_db(db)
+{
+}
+
+MasterTableDef Tariffs::listDef()
+{
+    MasterTableDef d;
+    d.table = u"x_csb"_s;
+    d.columns = {
+        {u"sfjr"_s, u"是否假日"_s, ColumnKind::Text, true, 70},
+        {u"clx"_s, u"船类型"_s, ColumnKind::Text, true, 140},
+        {u"jbsj"_s, u"基本时间"_s, ColumnKind::Text, true, 80},
+        {u"jbjg"_s, u"基本价格"_s, ColumnKind::Money, true, 80},
+        {u"cgsj"_s, u"超过多长时间(分)"_s, ColumnKind::Text, true, 120},
+        {u"cgjg"_s, u"超时价格"_s, ColumnKind::Money, true, 80},
+        {u"waitsj"_s, u"扣除等待时间"_s, ColumnKind::Text, true, 100},
+    };
+    return d;
+}
+
+QStringList Tariffs::holidayFlags()
+{
+    return {Holiday, Ordinary};
+}
+
+QString Tariffs::deleteQuestion()
+{
+    return u"您确定要删除此条记录吗？"_s;
+}
+
+QString Tariffs::changedMessage()
+{
+    return u"修改成功！"_s;
+}
+
+QString Tariffs::duplicateMessage()
+{
+    return u"此船类型的该项收费设置已经存在，不能重复新增！"_s;
+}
+
+QString Tariffs::badHolidayMessage()
+{
+    return u"是否节假日只能选择“是”或“否”！"_s;
+}
+
+QList<MasterRow> Tariffs::query(const TariffFilter &filter)
+{
+    QString sql = u"select * from x_csb"_s;
+    Params params;
+    const QString type = filter.type.trimmed();
+    const QString holiday = filter.holiday.trimmed();
+    if (!type.isEmpty() || !holiday.isEmpty()) {
+        sql += u" where "_s + m_db.likeNoCase(u"clx"_s, u"clx"_s);
+        params.insert(u"clx"_s, type + u'%');
+        if (!holiday.isEmpty()) {
+            sql += u" and sfjr= :sfjr"_s;
+            params.insert(u"sfjr"_s, holiday);
+        }
+    }
+    sql += u" order by clx,sfjr"_s;
+    QList<MasterRow> rows;
+    for (const Row &r : m_db.select(sql, params)) {
+        MasterRow row;
+        row.iid = dbInt(r.value(u"iid"_s));
+        row.set(u"sfjr"_s, dbText(r.value(u"sfjr"_s)));
+        row.set(u"clx"_s, dbText(r.value(u"clx"_s)));
+        row.set(u"jbsj"_s, minutes(r.value(u"jbsj"_s)));
+        row.set(u"jbjg"_s, money(r.value(u"jbjg"_s)));
+        row.set(u"cgsj"_s, minutes(r.value(u"cgsj"_s)));
+        row.set(u"cgjg"_s, money(r.value(u"cgjg"_s)));
+        row.set(u"waitsj"_s, minutes(r.value(u"waitsj"_s)));
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList Tariffs::types()
+{
+    QStringList out;
+    for (const Row &r : m_db.select(u"select distinct clx from x_csb order by clx"_s))
+        out << dbText(r.value(0));
+    return out;
+}
+
+TariffInput Tariffs::inputOf(const MasterRow &listed)
+{
+    return {listed.text(u"sfjr"_s), listed.text(u"clx"_s), plain(listed.value(u"jbsj"_s)),
+        plain(listed.value(u"jbjg"_s)), plain(listed.value(u"cgsj"_s)), plain(listed.value(u"cgjg"_s)),
+        plain(listed.value(u"waitsj"_s))};
+}
+
+QString Tariffs::read(const TariffInput &input, bool emptyOvertimeIsOne, Values &out)
+{
+    out.sfjr = input.sfjr.trimmed();
+    out.clx = input.clx.trimmed();
+    if (out.sfjr.isEmpty())
+        return u"是否节假日不能为空！"_s;
+    if (out.clx.isEmpty())
+        return u"船类型不能为空！"_s;
+    struct Box {
+        QString text;
+        const char16_t *caption;
+        Money *value;
+    };
+    const Box boxes[] = {
+        {input.jbsj.trimmed(), u"基本时间", &out.jbsj},
+        {input.jbjg.trimmed(), u"基本价格", &out.jbjg},
+        {input.cgsj.trimmed(), u"超过时间", &out.cgsj},
+        {input.cgjg.trimmed(), u"超过价格", &out.cgjg},
+        {input.waitsj.trimmed(), u"等待时间", &out.waitsj},
+    };
+    for (const Box &b : boxes) {
+        if (b.text.isEmpty() && !(emptyOvertimeIsOne && b.value == &out.cgsj))
+            return QString::fromUtf16(b.caption) + u"不能为空！"_s;
+    }
+    // The flag decides which tariff the time fee takes: nothing but the two values.
+    if (!holidayFlags().contains(out.sfjr))
+        return badHolidayMessage();
+    for (const Box &b : boxes) {
+        const QString text = b.text.isEmpty() ? u"1"_s : b.text; // only the overtime of a change is left empty here
+        bool ok = false;
+        *b.value = Money::parse(text, &ok);
+        if (!ok || b.value->isNegative())
+            return QString::fromUtf16(b.caption) + u"必须为数字！"_s;
+    }
+    return {};
+}
+
+MasterResult Tariffs::add(const TariffInput &input)
+{
+    Values v;
+    const QString refusal = read(input, false, v);
+    if (!refusal.isEmpty())
+        return MasterResult::refused(refusal);
+    Transaction tx(m_db);
+    // One tariff per type and flag; the unique key also settles two PCs adding the same pair.
+    const int inserted
+        = m_db.exec(u"insert into x_csb(sfjr,clx,jbsj,jbjg,cgsj,cgjg,waitsj)"
+                    u" values(:sfjr,:clx,:jbsj,:jbjg,:cgsj,:cgjg,:waitsj) on conflict (clx,sfjr) do nothing"_s,
+            v.params());
+    if (inserted != 1)
+        return MasterResult::refused(duplicateMessage());
+    const BoatTypeOutcome type = BoatTypeService(m_db).createForTariff(v.clx, v.jbjg);
+    tx.commit();
+    return {MasterResult::Status::Done, type.messages.join(u'\n'), {}};
+}
+
+MasterResult Tariffs::change(const TariffInput &input)
+{
+    Values v;
+    const QString refusal = read(input, true, v);
+    if (!refusal.isEmpty())
+        return MasterResult::refused(refusal);
+    Transaction tx(m_db);
+    const int changed = m_db.exec(u"update x_csb set jbsj= :jbsj,jbjg= :jbjg,cgsj= :cgsj,cgjg= :cgjg,waitsj= :waitsj"
+                                  u" where sfjr= :sfjr and clx= :clx"_s,
+        v.params());
+    if (changed == 0)
+        return MasterResult::refused(MasterDataTable::saveFailedMessage()); // another PC deleted it
+    BoatTypeService(m_db).repriceForTariff(v.clx, v.jbjg);
+    tx.commit();
+    return {MasterResult::Status::Done, changedMessage(), {}};
+}
+
+MasterResult Tariffs::remove(qint64 iid)
+{
+    Transaction tx(m_db);
+    const auto row = m_db.selectOne(u"select clx from x_csb where iid= :iid"_s + m_db.forUpdate(), {{u"iid"_s, iid}});
+    if (!row)
+        return MasterResult::done(); // deleted meanwhile
+    const QString type = dbText(row->value(0));
+    m_db.exec(u"delete from x_csb where iid= :iid"_s, {{u"iid"_s, iid}});
+    // The type goes with its last tariff, unless boats still carry it.
+    const bool otherTariff
+        = dbInt(m_db.scalar(u"select count(*) from x_csb where clx= :clx"_s, {{u"clx"_s, type}})) > 0;
+    const bool boats = dbInt(m_db.scalar(u"select count(*) from ftb where ftlx= :ftlx"_s, {{u"ftlx"_s, type}})) > 0;
+    if (!otherTariff && !boats && !type.trimmed().isEmpty())
+        BoatTypeService(m_db).remove(type);
+    tx.commit();
+    return MasterResult::done();
+}
+
+bool HolidayTariffsApply(const TGlobal &settings)
+{
+    return settings.strsfjr == Holiday;
+}
+
+std::optional<QString> SetHolidayTariffs(TGlobal &settings, bool holiday)
+{
+    const QString before = settings.strsfjr;
+    settings.strsfjr = holiday ? Holiday : Ordinary;
+    try {
+        settings.Save();
+    } catch (const std::runtime_error &e) {
+        settings.strsfjr = before;
+        return QString::fromStdString(e.what());
+    }
+    return std::nullopt;
+}
+
+} // namespace quorvel

@@ -1,0 +1,131 @@
+#include "masterdata/ui/tformfyxg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/schematables.h"
+#include "core/session.h"
+#include "widgets/formhelpers.h"
+#include "widgets/numerickeyfilter.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void showMessages(const QStringList &messages)
+{
+    for (const QString &m : messages)
+        Messages::instance().message(m);
+}
+
+} // namespace
+
+TFormfyxg::TFormfyxg(const AppContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_types(*context.db)
+{
+    setObjectName(u"Formfyxg"_s);
+    setWindowTitle(u"计时费用修改"_s);
+    auto *group = new QGroupBox(u"台号类型维护"_s, this);
+    group->setObjectName(u"GroupBox1"_s);
+    m_type = new QComboBox(group);
+    m_type->setObjectName(u"cbType"_s);
+    m_type->setEditable(true);
+    m_type->lineEdit()->setMaxLength(width::BoatType);
+    m_price = makeLineEdit(group, u"edtPrice"_s, 18);
+    NumericKeyFilter::install(m_price);
+    auto *grid = new QGridLayout(group);
+    grid->addWidget(new QLabel(u"台号类型"_s, group), 0, 0);
+    grid->addWidget(m_type, 0, 1);
+    grid->addWidget(new QLabel(u"此种台号每小时计时价"_s, group), 1, 0);
+    grid->addWidget(m_price, 1, 1);
+
+    auto *saveButton = makeButton(this, u"btnSave"_s, u"保存"_s);
+    auto *deleteButton = makeButton(this, u"btnDelete"_s, u"删除"_s);
+    auto *back = makeButton(this, u"btnReturn"_s, u"返回"_s);
+    connect(saveButton, &QPushButton::clicked, this, &TFormfyxg::save);
+    connect(deleteButton, &QPushButton::clicked, this, &TFormfyxg::remove);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {saveButton, deleteButton, back})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    reloadTypes();
+    connect(m_type, &QComboBox::textActivated, this,
+        [this](const QString &type) { showingDbErrors([&] { m_price->setText(m_types.priceText(type)); }); });
+}
+
+void TFormfyxg::open(const AppContext &context, QWidget *parent)
+{
+    TFormfyxg window(context, parent);
+    window.exec();
+}
+
+void TFormfyxg::reloadTypes()
+{
+    showingDbErrors([this] {
+        const QStringList names = m_types.names();
+        m_type->clear();
+        m_type->addItems(names);
+    });
+    m_type->setCurrentIndex(-1);
+    m_type->setEditText(QString());
+}
+
+void TFormfyxg::save()
+{
+    Session *session = m_context.session;
+    BoatTypeOutcome r;
+    if (!showingDbErrors([&] {
+            r = m_types.savePrice(m_type->currentText(), m_price->text(), session && session->PriceFormFromBoatSetup);
+        }))
+        return;
+    showMessages(r.messages);
+    if (!r.ok)
+        return;
+    reloadTypes();
+    m_price->clear();
+    if (session)
+        session->PriceFormFromBoatSetup = true;
+}
+
+void TFormfyxg::remove()
+{
+    const QString type = m_type->currentText();
+    BoatTypeOutcome check;
+    if (!showingDbErrors([&] { check = m_types.checkRemove(type); }))
+        return;
+    if (!check.ok) {
+        showMessages(check.messages);
+        return;
+    }
+    if (!Messages::instance().question(check.messages.value(0)))
+        return;
+    BoatTypeOutcome r;
+    if (showingDbErrors([&] { r = m_types.remove(type); }))
+        showMessages(r.messages);
+    reloadTypes();
+    m_price->clear();
+}
+
+void TFormfyxg::done(int result)
+{
+    if (m_context.session)
+        m_context.session->PriceFormFromBoatSetup = false;
+    QDialog::done(result);
+}
+
+} // namespace quorvel

@@ -1,0 +1,55 @@
+#include "masterdata/ui/tformxgjs.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "masterdata/ui/tariffboxes.h"
+#include "widgets/formhelpers.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+TFormxgjs::TFormxgjs(const AppContext &context, const TariffInput &current, QWidget *parent)
+    : QDialog(parent)
+    , m_tariffs(*context.db)
+{
+    setObjectName(u"Formxgjs"_s);
+    setWindowTitle(u"修改计时"_s);
+    m_boxes = new TariffBoxes(this);
+    m_boxes->setInput(current);
+    m_boxes->holidayBox()->setEnabled(false);
+    m_boxes->typeBox()->setEnabled(false);
+    auto *saveButton = makeButton(this, u"btnSave"_s, u"保存"_s);
+    auto *back = makeButton(this, u"btnReturn"_s, u"返回"_s);
+    connect(saveButton, &QPushButton::clicked, this, &TFormxgjs::save);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(back);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_boxes);
+    layout->addLayout(buttons);
+}
+
+void TFormxgjs::open(const AppContext &context, const TariffInput &current, QWidget *parent)
+{
+    TFormxgjs dialog(context, current, parent);
+    dialog.exec();
+}
+
+void TFormxgjs::save()
+{
+    MasterResult r;
+    if (!showingDbErrors([&] { r = m_tariffs.change(m_boxes->input()); }))
+        return;
+    Messages::instance().message(r.message);
+    if (r.ok())
+        accept();
+}
+
+} // namespace quorvel
