@@ -4,6 +4,7 @@
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
 #include "frontdesk/ui/tformftgl.h"
+#include "frontdesk/ui/tformsygl.h"
 #include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfwydj.h"
 #include "masterdata/ui/tformfyxg.h"
@@ -30,6 +31,7 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("Tuserfm"), make<Tuserfm>()},
         {QStringLiteral("Tyhsqglfm"), make<Tyhsqglfm>()},
         {QStringLiteral("TFormftgl"), make<TFormftgl>()},
+        {QStringLiteral("TFormsygl"), make<TFormsygl>()},
         {QStringLiteral("TFormsfxm"),
             [](const AppContext &context) -> QWidget * {
                 auto *w = new TFormsfxm(context);

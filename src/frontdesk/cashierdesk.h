@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/money.h"
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+class TGlobal;
+struct Session;
+
+// An occupied boat offered for staging (dxjzfjb).
+struct CandidateBoat {
+    qint64 iid = 0;
+    QString fjh;
+    QString fjmc;
+    QString czy;
+    QString snr; // the card ID a reader types
+};
+
+// A boat staged for checkout (zbjzfjb).
+struct StagedBoat {
+    qint64 iid = 0;
+    QString fjh;
+    QString fjmc;
+    QString czy;
+};
+
+// The outcome of staging or unstaging: the texts to show, in this order.
+struct StageResult {
+    bool ok = false;
+    QStringList messages;
+    QString boatNumber; // the boat a search found
+};
+
+// What the checkout dialog is given.
+struct CheckoutHandover {
+    bool ok = false;
+    QString message; // the refusal
+    QString boatName; // Edit4: fjmc of the first staged boat
+    QString total; // Edit5: the staged lines' amount as money text
+    QString boatNumber; // Edit6: fjh of the first staged boat
+    QString deposit; // Edit16: the staged boats' deposits in plain number form
+};
+
+// The cashier desk of one operator: the shared candidate list, his staged
+// boats and lines. Staging copies a boat's open lines, keyed by his code,
+// and adds the boat's time-fee line.
+class CashierDesk {
+public:
+    CashierDesk(Tdbhouse &db, const Session &session, const TGlobal &settings);
+
+    // The window opens: the candidate list is rebuilt from the occupied boats.
+    void refillCandidates();
+    // "刷新数据": occupied boats missing from the list are added.
+    void addMissingCandidates();
+
+    QList<CandidateBoat> candidates();
+    QList<StagedBoat> stagedBoats(); // staging order
+    Rows stagedLines(); // by boat number, then entry order, as they are numbered
+    Money stagedTotal(); // sum of xsje of the operator's staged lines
+
+    // Stages a boat under the boat's lock; refusals and failures write nothing.
+    StageResult stage(const QString &boatNumber);
+    // Puts one of the operator's staged boats back into the candidate list.
+    StageResult unstage(const QString &boatNumber);
+    // Finds a candidate by boat number or card ID and stages it; byEnter
+    // chooses the not-found text of the Enter key.
+    StageResult searchAndStage(const QString &text, bool byEnter);
+
+    // "结帐 (F7)" and F7: the values for the checkout dialog, or the refusal.
+    CheckoutHandover checkoutHandover();
+
+private:
+    void insertMissingCandidates();
+
+    Tdbhouse &m_db;
+    const Session &m_session;
+    const TGlobal &m_settings;
+};
+
+// Waiter's commission on a time fee: rate percent of the fee, whole yuan, ties to even.
+Money TimeFeeCommission(const Money &fee, double ratePercent);
+
+namespace cashiertext {
+inline QString alreadySettled()
+{
+    return QStringLiteral("此台号已经结过帐了！");
+}
+inline QString notLanded()
+{
+    return QStringLiteral("还没有下船刷卡，不能结算！");
+}
+inline QString stagedElsewhere()
+{
+    return QStringLiteral("该房间号，已经准备结帐了(其它电脑已经设置了准备结帐),不能再进行操作！");
+}
+inline QString dataFailed()
+{
+    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+}
+inline QString enterBoatNumber()
+{
+    return QStringLiteral("请输入船号！");
+}
+inline QString notFoundByButton()
+{
+    return QStringLiteral("没有找到此车号的消费记录！");
+}
+inline QString notFoundByEnter()
+{
+    return QStringLiteral("没有找到此号记录！");
+}
+inline QString nothingToSettle()
+{
+    return QStringLiteral("没有金额无需结帐");
+}
+inline QString timeFeeClass()
+{
+    return QStringLiteral("计时费用");
+}
+} // namespace cashiertext
+
+} // namespace quorvel

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+
+#include <QDateTime>
+#include <QString>
+
+#include "core/money.h"
+#include "core/tdbhouse.h"
+#include "frontdesk/paymentmethod.h"
+#include "frontdesk/settlementslip.h"
+
+namespace quorvel {
+
+struct Session;
+
+// What the checkout dialog collects.
+struct CheckoutInput {
+    int methodIndex = -1; // ComboBox1
+    QString deduction; // Edit7, as typed
+    bool invoiceWanted = false; // cb1
+    QString invoiceAmount; // Edit3
+};
+
+// A settled bill as the settlement wrote it: everything the slip needs,
+// copied inside the transaction so that printing never reads the database.
+struct SettledBill {
+    PaymentMethod method;
+    QString reallsh; // the settled number
+    bool combined = false; // several boats under one new number
+    QString boatNumber; // the first staged boat
+    QString boatName;
+    Money total; // xsje of the header: the staged lines' amount
+    Money deduction;
+    QString deductionText; // as typed ("0" when empty): the slip tests the text
+    Money invoice;
+    Rows lines; // the staged lines after the stamping, by class, then entry
+    QString companyName; // gsmc of dycsb
+    QString companyRemark; // dz of dycsb
+};
+
+struct CheckoutResult {
+    bool ok = false;
+    QString message; // the refusal or failure
+    SettledBill bill;
+};
+
+// The header amounts a payment path writes.
+struct HeaderAmounts {
+    double zkd = 10;
+    Money zkhje;
+    Money zjje;
+    Money sgsryhje;
+};
+
+// How one payment path differs from the common settlement. Every hook runs
+// inside the settlement's transaction.
+struct SettlementRules {
+    QString failureMessage; // shown when the transaction fails
+    QString categorySumColumn = QStringLiteral("zkhje"); // btje, cbje, qtje sum this column
+    QString cardNumber; // stamped into khkh of the lines when not empty
+    // After the stamping, before the lines are read for the archive (a card's discount).
+    std::function<void(Tdbhouse &)> afterStamping;
+    // The header's amounts from the total and the deduction.
+    std::function<HeaderAmounts(Tdbhouse &, const Money &total, const Money &deduction)> amounts;
+    // After header, commission and stock, before the clean-up (a card's voucher and balance).
+    std::function<void(Tdbhouse &, const SettledBill &)> beforeCleanup;
+};
+
+// Settles every boat the operator has staged, with one payment method, in one
+// transaction: the lines into ftxhmxb, one ftxhhzb header, commission into
+// ygtcb, stock out of cpkcb, the boats freed. A refusal or failure writes nothing.
+CheckoutResult settleCheckout(Tdbhouse &db, const Session &session, const CheckoutInput &input);
+// The common settlement with a path's own rules (the card path builds on it).
+CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const PaymentMethod &method,
+    const CheckoutInput &input, const SettlementRules &rules);
+
+// "应找": deduction + received − total as money text; empty when nothing was
+// received or a box does not hold a number.
+QString changeText(const QString &received, const QString &deduction, const QString &total);
+
+// The plain slip of a bill settled by the common or voucher path.
+SettlementSlip plainSlipOf(const SettledBill &bill);
+PageModel renderSettledBillSlip(const SettledBill &bill, const QString &strleft, const QDateTime &printTime);
+
+namespace checkouttext {
+inline QString chooseMethod()
+{
+    return QStringLiteral("请先选择结帐方式！");
+}
+inline QString failed()
+{
+    return QStringLiteral("消费失败，请核对一下数据后，再重新消费");
+}
+inline QString voucherFailed()
+{
+    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+}
+inline QString nothingToSettle()
+{
+    return QStringLiteral("没有金额无需结帐");
+}
+inline QString deductionOutOfRange()
+{
+    return QStringLiteral("优惠金额不能小于0，也不能大于消费金额！");
+}
+inline QString cardNotAvailable()
+{
+    return QStringLiteral("储值卡结帐暂不能使用，请选择其它结帐方式！");
+}
+} // namespace checkouttext
+
+} // namespace quorvel

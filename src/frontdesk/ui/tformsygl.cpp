@@ -1,0 +1,352 @@
+#include "frontdesk/ui/tformsygl.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/dberror.h"
+#include "core/messages.h"
+#include "frontdesk/ui/tformftgl.h"
+#include "frontdesk/ui/tformqrjz.h"
+#include "widgets/displaydelegate.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QTableView *grid(QWidget *parent, const QString &name, QStandardItemModel *model, const QString &hint)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->verticalHeader()->setVisible(false);
+    view->setItemDelegate(new DisplayDelegate(view));
+    view->setToolTip(hint);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->setDefaultSectionSize(24);
+    return view;
+}
+
+QStandardItem *cell(const QVariant &value)
+{
+    auto *item = new QStandardItem;
+    item->setData(value, Qt::DisplayRole);
+    item->setEditable(false);
+    return item;
+}
+
+void boatRows(QStandardItemModel *model, const QList<std::pair<QString, QString>> &boats)
+{
+    model->removeRows(0, model->rowCount());
+    for (const auto &[fjh, fjmc] : boats)
+        model->appendRow({cell(fjh), cell(fjmc)});
+}
+
+// A group with its grid and the note under it.
+QGroupBox *group(QWidget *parent, const QString &title, QWidget *content, const QString &note)
+{
+    auto *box = new QGroupBox(title, parent);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(content, 1);
+    if (!note.isEmpty())
+        layout->addWidget(new QLabel(note, box));
+    return box;
+}
+
+} // namespace
+
+TFormsygl::TFormsygl(const AppContext &context, QWidget *parent)
+    : MdiChild(context, parent)
+    , m_desk(*context.db, *context.session, *context.settings)
+    , m_checkoutDialog([context](QWidget *p, const CheckoutHandover &h) { TFormqrjz::open(context, h, p); })
+{
+    setObjectName(u"Formsygl"_s);
+    setWindowTitle(u"前台收银管理"_s);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    m_candidateModel = new QStandardItemModel(0, 2, this);
+    m_candidateModel->setHorizontalHeaderLabels({u"船号"_s, u"名称"_s});
+    m_candidateGrid = grid(this, u"DBGrid1"_s, m_candidateModel, u"提示：请双击列表中的记录！"_s);
+    connect(m_candidateGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            stageCandidate(index.row());
+    });
+
+    m_stagedModel = new QStandardItemModel(0, 2, this);
+    m_stagedModel->setHorizontalHeaderLabels({u"船号"_s, u"名称"_s});
+    m_stagedGrid = grid(this, u"DBGrid2"_s, m_stagedModel, u"提示：请双击列表中的记录！"_s);
+    connect(m_stagedGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            unstageBoat(index.row());
+    });
+
+    m_lineModel = new QStandardItemModel(0, 11, this);
+    m_lineModel->setHorizontalHeaderLabels({u"序号"_s, u"船号"_s, u"项目名称"_s, u"数量/基本价格"_s, u"单价"_s,
+        u"金额"_s, u"消费时长分"_s, u"登记时间"_s, u"上船时间"_s, u"下船时间"_s, u"记帐人"_s});
+    m_lineGrid = grid(this, u"DBGrid3"_s, m_lineModel, QString());
+    m_lineGrid->horizontalHeader()->setDefaultSectionSize(88);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(u"Edit1"_s);
+    m_search->setMinimumWidth(140);
+    auto *searchButton = button(this, u"spSkinButton5"_s, u"确定"_s);
+    auto *refreshButton = button(this, u"spSkinButton4"_s, u"刷新数据"_s);
+    connect(searchButton, &QPushButton::clicked, this, [this] { searchAndStage(false); });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { searchAndStage(true); });
+    connect(refreshButton, &QPushButton::clicked, this, &TFormsygl::addMissingCandidates);
+
+    m_total = new QLabel(this);
+    m_total->setObjectName(u"lhj"_s);
+    m_total->setMinimumWidth(120);
+    QFont totalFont = m_total->font();
+    totalFont.setBold(true);
+    m_total->setFont(totalFont);
+    auto *checkoutButton = button(this, u"spSkinButton2"_s, u"结帐 (F7)"_s);
+    auto *backButton = button(this, u"spSkinButton3"_s, u"返回 (F5)"_s);
+    connect(checkoutButton, &QPushButton::clicked, this, &TFormsygl::checkout);
+    connect(backButton, &QPushButton::clicked, this, &QWidget::close);
+
+    // The keys of the window's hidden menu.
+    auto *checkoutKey = new QAction(u"结帐"_s, this);
+    checkoutKey->setObjectName(u"N1"_s);
+    checkoutKey->setShortcut(Qt::Key_F7);
+    checkoutKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(checkoutKey, &QAction::triggered, this, &TFormsygl::checkout);
+    auto *backKey = new QAction(u"返回"_s, this);
+    backKey->setObjectName(u"N2"_s);
+    backKey->setShortcut(Qt::Key_F5);
+    backKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(backKey, &QAction::triggered, this, &QWidget::close);
+    addAction(checkoutKey);
+    addAction(backKey);
+
+    m_focusTimer = new QTimer(this);
+    m_focusTimer->setSingleShot(true);
+    m_focusTimer->setInterval(600);
+    connect(m_focusTimer, &QTimer::timeout, this, [this] { m_search->setFocus(); });
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(u"船号"_s, this));
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(searchButton);
+    auto *refreshRow = new QHBoxLayout;
+    refreshRow->addStretch(1);
+    refreshRow->addWidget(refreshButton);
+    auto *candidates = new QWidget(this);
+    auto *candidateLayout = new QVBoxLayout(candidates);
+    candidateLayout->setContentsMargins(0, 0, 0, 0);
+    candidateLayout->addWidget(m_candidateGrid, 1);
+    candidateLayout->addLayout(searchRow);
+    candidateLayout->addLayout(refreshRow);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(group(this, u"待选船号(可直接刷卡)"_s, candidates, u"提示：请双击列表中的记录！"_s), 3);
+    left->addWidget(group(this, u"准备结帐船号"_s, m_stagedGrid, u"提示：请双击列表中的记录！"_s), 2);
+
+    auto *linesBox = new QWidget(this);
+    auto *linesLayout = new QVBoxLayout(linesBox);
+    linesLayout->setContentsMargins(0, 0, 0, 0);
+    linesLayout->addWidget(m_lineGrid, 1);
+    auto *totalRow = new QHBoxLayout;
+    totalRow->addStretch(1);
+    totalRow->addWidget(new QLabel(u"合计金额："_s, this));
+    totalRow->addWidget(m_total);
+    linesLayout->addLayout(totalRow);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(left, 2);
+    top->addWidget(group(this, u"消费清单"_s, linesBox, QString()), 5);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(u"提示：结帐时系统自动计算客户总共消费时间"_s, this));
+    bottom->addStretch(1);
+    bottom->addWidget(checkoutButton);
+    bottom->addWidget(backButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+    resize(1000, 640);
+}
+
+void TFormsygl::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    formShow();
+}
+
+void TFormsygl::formShow()
+{
+    try {
+        m_desk.refillCandidates();
+        reload();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+    }
+    m_focusTimer->start();
+}
+
+void TFormsygl::closeEvent(QCloseEvent *event)
+{
+    MdiChild::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    if (TFormftgl *board = TFormftgl::instance()) {
+        try {
+            board->refresh();
+        } catch (...) {
+            // The board refreshes itself again later.
+        }
+    }
+}
+
+void TFormsygl::reload()
+{
+    m_candidates = m_desk.candidates();
+    QList<std::pair<QString, QString>> rows;
+    for (const CandidateBoat &c : m_candidates)
+        rows.append({c.fjh, c.fjmc});
+    boatRows(m_candidateModel, rows);
+
+    m_staged = m_desk.stagedBoats();
+    rows.clear();
+    for (const StagedBoat &b : m_staged)
+        rows.append({b.fjh, b.fjmc});
+    boatRows(m_stagedModel, rows);
+
+    const Rows lines = m_desk.stagedLines();
+    fillLines(lines);
+    m_total->setText(lines.isEmpty() ? QString() : m_desk.stagedTotal().toString(2));
+}
+
+void TFormsygl::fillLines(const Rows &lines)
+{
+    m_lineModel->removeRows(0, m_lineModel->rowCount());
+    const auto moneyOf
+        = [](const QVariant &v) { return v.isNull() ? QVariant() : QVariant::fromValue(Money::fromVariant(v)); };
+    const auto timeOf = [](const QVariant &v) {
+        const QDateTime t = dbDateTime(v);
+        return t.isValid() ? QVariant(t) : QVariant();
+    };
+    for (const Row &line : lines) {
+        const auto v = [&](const char *column) { return line.value(QLatin1String(column)); };
+        m_lineModel->appendRow({cell(dbInt(v("xh"))), cell(dbText(v("fjh"))), cell(dbText(v("xmmcbz"))),
+            cell(dbDouble(v("sl"))), cell(moneyOf(v("yfhdj"))), cell(moneyOf(v("xsje"))), cell(dbText(v("xhsj"))),
+            cell(timeOf(v("djsj"))), cell(dbText(v("scsj"))), cell(timeOf(v("jzsj"))), cell(dbText(v("czy")))});
+    }
+}
+
+int TFormsygl::stagedLineCount() const
+{
+    return m_lineModel->rowCount();
+}
+
+QString TFormsygl::totalText() const
+{
+    return m_total->text();
+}
+
+void TFormsygl::showMessages(const QStringList &messages)
+{
+    for (const QString &m : messages)
+        Messages::instance().info(m);
+}
+
+void TFormsygl::stageCandidate(int row)
+{
+    if (row < 0 || row >= m_candidates.size())
+        return;
+    try {
+        showMessages(m_desk.stage(m_candidates[row].fjh).messages);
+        reload();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+    }
+}
+
+void TFormsygl::unstageBoat(int row)
+{
+    if (row < 0 || row >= m_staged.size())
+        return;
+    try {
+        showMessages(m_desk.unstage(m_staged[row].fjh).messages);
+        reload();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+    }
+}
+
+void TFormsygl::searchAndStage(bool byEnter)
+{
+    try {
+        const StageResult r = m_desk.searchAndStage(m_search->text(), byEnter);
+        if (!r.boatNumber.isEmpty())
+            m_search->setText(r.boatNumber);
+        showMessages(r.messages);
+        reload();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+    }
+}
+
+void TFormsygl::addMissingCandidates()
+{
+    try {
+        m_desk.addMissingCandidates();
+        reload();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+    }
+}
+
+void TFormsygl::checkout()
+{
+    CheckoutHandover handover;
+    try {
+        handover = m_desk.checkoutHandover();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+        return;
+    }
+    m_total->setText(handover.total);
+    if (!handover.ok) {
+        Messages::instance().info(handover.message);
+        return;
+    }
+    if (m_checkoutDialog)
+        m_checkoutDialog(this, handover);
+    m_total->clear();
+    try {
+        reload();
+    } catch (const DbError &e) {
+        Messages::instance().error(e.text());
+    }
+}
+
+} // namespace quorvel

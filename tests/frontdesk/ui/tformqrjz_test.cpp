@@ -1,0 +1,138 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "frontdesk/checkoutfixture.h"
+#include "frontdesk/ui/tformqrjz.h"
+#include "support/recordingmessages.h"
+#include "widgets/recordingprintservice.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CheckoutDialogTest : public CheckoutFixture {
+protected:
+    AppContext context() { return AppContext {&db(), &m_session, m_settings.get()}; }
+    template<typename T> static T *child(QWidget &w, const char *name)
+    {
+        T *found = w.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static bool shown(QWidget &w, const char *name) { return !child<QWidget>(w, name)->isHidden(); }
+
+    // A staged boat with one line of 100 and the dialog opened on it, laid out for cash.
+    std::unique_ptr<TFormqrjz> dialogFor100()
+    {
+        addType(u"画舫"_s);
+        addBoat(u"B01"_s, u"画舫"_s);
+        open(u"B01"_s, now().addSecs(-1800), u"120"_s);
+        addOpenLine(u"B01"_s, u"可乐"_s, u"20"_s, u"5"_s);
+        EXPECT_TRUE(desk().stage(u"B01"_s).ok);
+        const CheckoutHandover h = desk().checkoutHandover();
+        EXPECT_TRUE(h.ok);
+        auto d = std::make_unique<TFormqrjz>(context(), h);
+        d->show();
+        d->layoutTimer()->stop();
+        d->startLayout();
+        return d;
+    }
+};
+
+TEST_P(CheckoutDialogTest, EachMethodLaysTheDialogOut)
+{
+    auto d = dialogFor100();
+    QComboBox *method = child<QComboBox>(*d, "ComboBox1");
+    EXPECT_EQ(method->count(), 11);
+    EXPECT_EQ(child<QLineEdit>(*d, "Edit1")->text(), u"120"); // the deposit counts as received
+    EXPECT_EQ(child<QLineEdit>(*d, "Edit2")->text(), u"20.00");
+
+    const struct {
+        int index;
+        bool received;
+        bool deduction;
+        bool card;
+        const char *caption;
+    } cases[] = {
+        {1, false, false, false, "优惠金额"},
+        {0, true, true, false, "优惠金额"},
+        {2, false, true, false, "优惠金额"},
+        {6, false, true, false, "优惠金额"},
+        {7, false, true, true, "优惠金额"},
+        {9, false, true, false, "优惠金额"},
+        {10, true, true, false, "其中赠卷金额"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.index);
+        child<QLineEdit>(*d, "Edit7")->setText(u"3"_s);
+        method->setCurrentIndex(c.index);
+        EXPECT_EQ(shown(*d, "Edit1"), c.received);
+        EXPECT_EQ(shown(*d, "Edit2"), c.received);
+        EXPECT_EQ(shown(*d, "Edit7"), c.deduction);
+        EXPECT_EQ(shown(*d, "fy"), c.card);
+        EXPECT_EQ(shown(*d, "Label1"), !c.card); // "消费金额合计" gives way to the card panel
+        EXPECT_EQ(child<QLabel>(*d, "Label7")->text(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(child<QLineEdit>(*d, "Edit7")->text(), u"0");
+    }
+    // "." changes nothing.
+    child<QLineEdit>(*d, "Edit7")->setText(u"3"_s);
+    method->setCurrentIndex(8);
+    EXPECT_EQ(child<QLineEdit>(*d, "Edit7")->text(), u"3");
+    EXPECT_EQ(child<QLabel>(*d, "Label7")->text(), u"其中赠卷金额");
+
+    // The invoice amount shows while the box is ticked.
+    EXPECT_FALSE(shown(*d, "Edit3"));
+    child<QCheckBox>(*d, "cb1")->setChecked(true);
+    EXPECT_TRUE(shown(*d, "Edit3"));
+    EXPECT_TRUE(shown(*d, "Label4"));
+}
+
+TEST_P(CheckoutDialogTest, RefusalsKeepTheDialogOpenAndASettledBillIsNotWrittenTwice)
+{
+    RecordingMessages messages;
+    RecordingPrintService printer;
+    auto d = dialogFor100();
+    QComboBox *method = child<QComboBox>(*d, "ComboBox1");
+    QPushButton *confirm = child<QPushButton>(*d, "spSkinButton5");
+
+    method->setCurrentIndex(8);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    method->setCurrentIndex(7);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    method->setCurrentIndex(0);
+    child<QLineEdit>(*d, "Edit7")->setText(u"100.5"_s);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_EQ(messages.shown,
+        (QStringList {u"请先选择结帐方式！"_s, u"储值卡结帐暂不能使用，请选择其它结帐方式！"_s,
+            u"优惠金额不能小于0，也不能大于消费金额！"_s}));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(count(u"select count(*) from ftxhhzb"_s), 0);
+
+    // A margin setting that is no number does not stop the settled bill from closing the dialog.
+    m_settings->strleft = u"x"_s;
+    messages.shown.clear();
+    method->setCurrentIndex(10);
+    child<QLineEdit>(*d, "Edit7")->setText(u"20"_s);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u' ').toStdString();
+    EXPECT_TRUE(d->isSettled());
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(printer.previewed.size(), 1);
+    EXPECT_EQ(printer.previewed[0].pages[0].textsFrom(u"QRLabel22"_s), QStringList {u"其中赠卷金额"_s});
+
+    d->settle(); // a second "确定" writes nothing
+    EXPECT_EQ(count(u"select count(*) from ftxhhzb"_s), 1);
+    EXPECT_EQ(Money::fromVariant(db().scalar(u"select zjje from ftxhhzb"_s)), m("20"));
+}
+
+QUORVEL_BACKENDS(CheckoutDialogTest);
+
+} // namespace
