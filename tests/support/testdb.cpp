@@ -17,8 +17,8 @@ std::string backendName(const testing::TestParamInfo<Backend> &info)
 PgParams pgParams()
 {
     PgParams p;
-    const QString spec = qEnvironmentVariable("QUORVEL_TEST_PG");
-    for (const QString &part : spec.split(u' ', Qt::SkipEmptyParts)) {
+    const QString conninfo = qEnvironmentVariable("QUORVEL_TEST_PG");
+    for (const QString &part : conninfo.split(u' ', Qt::SkipEmptyParts)) {
         const int eq = part.indexOf(u'=');
         if (eq <= 0)
             continue;
