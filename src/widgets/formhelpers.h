@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -25,6 +26,27 @@ inline QLineEdit *makeLineEdit(QWidget *parent, const QString &name, int maxLeng
     if (maxLength > 0)
         e->setMaxLength(maxLength);
     return e;
+}
+
+// A box that shows a value the operator cannot change.
+inline QLineEdit *makeReadOnlyEdit(QWidget *parent, const QString &name, const QString &text = QString())
+{
+    QLineEdit *e = makeLineEdit(parent, name);
+    e->setText(text);
+    e->setReadOnly(true);
+    return e;
+}
+
+// A list the operator may also type into; what is typed is not added to the list.
+inline QComboBox *makeEditableCombo(QWidget *parent, const QString &name, int maxLength = 0)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    if (maxLength > 0)
+        c->lineEdit()->setMaxLength(maxLength);
+    return c;
 }
 
 // Runs a window's action; a database failure other than the refusals the

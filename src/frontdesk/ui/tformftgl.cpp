@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
-#include "core/dberror.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
@@ -27,6 +26,7 @@
 #include "frontdesk/ui/msnpopup.h"
 #include "frontdesk/ui/tformktgl.h"
 #include "frontdesk/ui/tformxhjz.h"
+#include "widgets/formhelpers.h"
 
 namespace quorvel {
 
@@ -44,22 +44,6 @@ QToolButton *toolButton(QWidget *parent, const QString &name, const QString &cap
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setMinimumWidth(72);
     return b;
-}
-
-QPushButton *pushButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-template<typename F> void guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
 }
 
 // Stands in for a picture file that is missing, so the states stay apart.
@@ -103,13 +87,12 @@ TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
     connect(cancelButton, &QToolButton::clicked, this, &TFormftgl::cancelOpening);
     connect(backButton, &QToolButton::clicked, this, &QWidget::close);
 
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("Edit2"));
+    m_search = makeLineEdit(this, QStringLiteral("Edit2"));
     m_search->setPlaceholderText(QStringLiteral("(可直接刷卡)要更新船号数据请点击“刷新数据”按钮！"));
     m_search->setToolTip(m_search->placeholderText());
     m_search->setMinimumWidth(260);
-    auto *searchButton = pushButton(this, QStringLiteral("spSkinButton3"), QStringLiteral("查询船号"));
-    auto *lookupButton = pushButton(this, QStringLiteral("BitBtn2"), QString());
+    auto *searchButton = makeButton(this, QStringLiteral("spSkinButton3"), QStringLiteral("查询船号"));
+    auto *lookupButton = makeButton(this, QStringLiteral("BitBtn2"), QString());
     lookupButton->setVisible(false);
     connect(searchButton, &QPushButton::clicked, lookupButton, &QPushButton::click);
     connect(lookupButton, &QPushButton::clicked, this, &TFormftgl::lookup);
@@ -121,9 +104,9 @@ TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("ComboBox1"));
     m_filter->setMinimumWidth(120);
-    auto *filterButton = pushButton(this, QStringLiteral("spSkinButton1"), QStringLiteral("分类查询"));
+    auto *filterButton = makeButton(this, QStringLiteral("spSkinButton1"), QStringLiteral("分类查询"));
     connect(filterButton, &QPushButton::clicked, this, &TFormftgl::filterByType);
-    auto *refreshHidden = pushButton(this, QStringLiteral("BitBtn1"), QString());
+    auto *refreshHidden = makeButton(this, QStringLiteral("BitBtn1"), QString());
     refreshHidden->setVisible(false);
     connect(refreshHidden, &QPushButton::clicked, this, &TFormftgl::refresh);
 
@@ -209,7 +192,7 @@ void TFormftgl::showEvent(QShowEvent *event)
 void TFormftgl::formShow()
 {
     m_selected = -1;
-    guarded([this] {
+    showingDbErrors([this] {
         m_filter->clear();
         m_filter->addItems(boatTypeFilter(*context().db));
         fill(loadBoard(*context().db, allTypesItem(), *context().settings));
@@ -294,7 +277,7 @@ QString TFormftgl::selectedCaption() const
 
 void TFormftgl::refresh()
 {
-    guarded([this] { reload(); });
+    showingDbErrors([this] { reload(); });
 }
 
 void TFormftgl::reload()
@@ -321,7 +304,7 @@ void TFormftgl::filterByType()
 void TFormftgl::lookup()
 {
     m_timer->stop(); // the found boats stay until the next refresh command
-    guarded([this] { fill(lookupBoats(*context().db, m_search->text())); });
+    showingDbErrors([this] { fill(lookupBoats(*context().db, m_search->text())); });
 }
 
 void TFormftgl::selectByMouse(int index)
@@ -365,7 +348,7 @@ void TFormftgl::openSelected()
         return;
     }
     m_timer->stop();
-    guarded([&] {
+    showingDbErrors([&] {
         const BoardStep step = openCommandStep(*context().db, boat);
         switch (step.kind) {
         case BoardStep::Kind::Open:
@@ -393,7 +376,7 @@ void TFormftgl::doubleClickSelected()
     if (boat.isEmpty())
         return;
     m_popup->closePopUp();
-    guarded([&] {
+    showingDbErrors([&] {
         const BoardStep step = doubleClickStep(*context().db, boat, Clock::today());
         switch (step.kind) {
         case BoardStep::Kind::Open:
@@ -427,7 +410,7 @@ void TFormftgl::consumeSelected()
     const QString boat = selectedBoat();
     if (boat.isEmpty())
         return;
-    guarded([&] {
+    showingDbErrors([&] {
         const BoardStep step = consumptionCommandStep(*context().db, boat);
         if (step.kind == BoardStep::Kind::Refuse)
             Messages::instance().info(step.text);
@@ -439,7 +422,7 @@ void TFormftgl::consumeSelected()
 void TFormftgl::cancelOpening()
 {
     const QString boat = selectedBoat();
-    guarded([&] {
+    showingDbErrors([&] {
         const CancelCheck check = checkCancelOpening(*context().db, *context().session, boat, selectedCaption());
         if (check.refused) {
             Messages::instance().info(check.message);

@@ -13,33 +13,18 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
-#include "core/dberror.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tglobal.h"
 #include "frontdesk/depositreceipt.h"
 #include "frontdesk/timefee.h"
+#include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
 
 namespace quorvel {
 
 namespace {
-
-QLineEdit *edit(QWidget *parent, const QString &name)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 bool isEnter(QEvent *event)
 {
@@ -59,18 +44,13 @@ TFormktgl::TFormktgl(const AppContext &context, const OpeningHandover &handover,
     setObjectName(QStringLiteral("Formktgl"));
     setWindowTitle(QStringLiteral("开台管理"));
 
-    m_caption = edit(this, QStringLiteral("Edit3"));
-    m_caption->setReadOnly(true);
-    m_bill = edit(this, QStringLiteral("Edit2"));
-    m_bill->setReadOnly(true);
-    m_slip = edit(this, QStringLiteral("Edit1"));
-    m_waiter = new QComboBox(this);
-    m_waiter->setObjectName(QStringLiteral("ComboBox1"));
-    m_waiter->setEditable(true);
-    m_waiter->setInsertPolicy(QComboBox::NoInsert);
-    m_guests = edit(this, QStringLiteral("Edit4"));
+    m_caption = makeReadOnlyEdit(this, QStringLiteral("Edit3"));
+    m_bill = makeReadOnlyEdit(this, QStringLiteral("Edit2"));
+    m_slip = makeLineEdit(this, QStringLiteral("Edit1"));
+    m_waiter = makeEditableCombo(this, QStringLiteral("ComboBox1"));
+    m_guests = makeLineEdit(this, QStringLiteral("Edit4"));
     NumericKeyFilter::install(m_guests);
-    m_deposit = edit(this, QStringLiteral("Edit5"));
+    m_deposit = makeLineEdit(this, QStringLiteral("Edit5"));
     NumericKeyFilter::install(m_deposit);
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("dtrq"));
@@ -79,10 +59,10 @@ TFormktgl::TFormktgl(const AppContext &context, const OpeningHandover &handover,
     m_time = new QTimeEdit(this);
     m_time->setObjectName(QStringLiteral("dtsj"));
     m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    m_price = edit(this, QStringLiteral("Edit6"));
+    m_price = makeLineEdit(this, QStringLiteral("Edit6"));
     m_price->setVisible(false);
     m_price->setText(QStringLiteral("0"));
-    m_type = edit(this, QStringLiteral("Edit7"));
+    m_type = makeLineEdit(this, QStringLiteral("Edit7"));
     m_type->setVisible(false);
 
     m_caption->setText(handover.caption);
@@ -102,11 +82,11 @@ TFormktgl::TFormktgl(const AppContext &context, const OpeningHandover &handover,
     form->addRow(QStringLiteral("开台日期"), m_date);
     form->addRow(QStringLiteral("开台时间"), m_time);
 
-    m_openButton = button(this, QStringLiteral("spSkinButton5"), QStringLiteral("开台 (F7)"));
+    m_openButton = makeButton(this, QStringLiteral("spSkinButton5"), QStringLiteral("开台 (F7)"));
     m_openButton->setAutoDefault(true); // Enter on the focused button opens
-    auto *back = button(this, QStringLiteral("spSkinButton1"), QStringLiteral("返回 (F5)"));
-    auto *print = button(this, QStringLiteral("spSkinButton2"), QStringLiteral("打印押金收据"));
-    auto *preview = button(this, QStringLiteral("BitBtn1"), QString());
+    auto *back = makeButton(this, QStringLiteral("spSkinButton1"), QStringLiteral("返回 (F5)"));
+    auto *print = makeButton(this, QStringLiteral("spSkinButton2"), QStringLiteral("打印押金收据"));
+    auto *preview = makeButton(this, QStringLiteral("BitBtn1"), QString());
     preview->setVisible(false);
     connect(m_openButton, &QPushButton::clicked, this, &TFormktgl::openWithReceiptPrompt);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
@@ -158,13 +138,11 @@ void TFormktgl::showEvent(QShowEvent *event)
 
 void TFormktgl::formShow()
 {
-    try {
+    showingDbErrors([this] {
         m_bill->setText(shownBillNumber(*m_context.db, *m_context.session));
         m_waiter->clear();
         m_waiter->addItems(waiterNames(*m_context.db));
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
+    });
     m_waiter->setCurrentIndex(-1);
     m_waiter->setEditText(QString());
     m_slip->clear();
@@ -205,12 +183,8 @@ bool TFormktgl::save(const QDateTime &openedAt)
     in.openedAt = openedAt;
     in.reservationGuest = m_handover.reservationGuest;
     in.shownBillNumber = m_bill->text();
-    try {
-        m_result = openRental(*m_context.db, *m_context.session, in);
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
+    if (!showingDbErrors([&] { m_result = openRental(*m_context.db, *m_context.session, in); }))
         return false;
-    }
     if (!m_result.ok) {
         Messages::instance().info(m_result.message);
         return false;
@@ -254,15 +228,13 @@ void TFormktgl::printReceipt()
 void TFormktgl::previewReceipt()
 {
     const TGlobal &settings = *m_context.settings;
-    try {
+    showingDbErrors([&] {
         const DepositReceipt receipt
             = withTariffText(makeDepositReceipt(m_caption->text(), m_date->date(), m_time->time(), m_price->text(),
                                  m_deposit->text(), *m_context.session, settings),
                 TariffText(*m_context.db, m_type->text(), settings.strsfjr));
         PrintService::instance().preview(renderDepositReceipt(receipt, settings.strleft, Clock::now()));
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
+    });
 }
 
 } // namespace quorvel

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QDialog>
-
-#include "core/appcontext.h"
 #include "frontdesk/rental.h"
+#include "frontdesk/ui/counterdialog.h"
 
 class QComboBox;
 class QDateEdit;
@@ -13,7 +11,7 @@ class QTimeEdit;
 namespace quorvel {
 
 // The guest-data dialog of an open rental: slip number, waiter and guests.
-class TFormktxg : public QDialog {
+class TFormktxg : public CounterDialog {
     Q_OBJECT
 public:
     // Filled from the boat's current row.
@@ -28,7 +26,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    AppContext m_context;
     bool m_shown = false;
 
     QLineEdit *m_slip = nullptr; // Edit1

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
-#include "core/dberror.h"
 #include "core/messages.h"
 #include "core/tglobal.h"
+#include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
 
@@ -24,27 +24,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLineEdit *edit(QWidget *parent, const QString &name, bool readOnly = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
 QLabel *label(QWidget *parent, const QString &name, const QString &text)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -56,27 +40,27 @@ TFormqrjz::TFormqrjz(const AppContext &context, const CheckoutHandover &handover
     setObjectName(u"Formqrjz"_s);
     setWindowTitle(u"消费结帐"_s);
 
-    m_boatName = edit(this, u"Edit4"_s);
+    m_boatName = makeLineEdit(this, u"Edit4"_s);
     m_boatName->setVisible(false);
-    m_boatNumber = edit(this, u"Edit6"_s);
+    m_boatNumber = makeLineEdit(this, u"Edit6"_s);
     m_boatNumber->setVisible(false);
-    m_total = edit(this, u"Edit5"_s, true);
+    m_total = makeReadOnlyEdit(this, u"Edit5"_s);
     m_totalLabel = label(this, u"Label1"_s, u"消费金额合计"_s);
-    m_deposit = edit(this, u"Edit16"_s);
+    m_deposit = makeLineEdit(this, u"Edit16"_s);
     m_method = new QComboBox(this);
     m_method->setObjectName(u"ComboBox1"_s);
     m_method->addItems(paymentMethodTexts());
-    m_deduction = edit(this, u"Edit7"_s);
+    m_deduction = makeLineEdit(this, u"Edit7"_s);
     NumericKeyFilter::install(m_deduction);
     m_deductionLabel = label(this, u"Label7"_s, u"优惠金额"_s);
-    m_received = edit(this, u"Edit1"_s);
+    m_received = makeLineEdit(this, u"Edit1"_s);
     NumericKeyFilter::install(m_received);
     m_receivedLabel = label(this, u"Label2"_s, u"收到"_s);
-    m_change = edit(this, u"Edit2"_s, true);
+    m_change = makeReadOnlyEdit(this, u"Edit2"_s);
     m_changeLabel = label(this, u"Label3"_s, u"应找"_s);
     m_invoice = new QCheckBox(u"客户要发票开"_s, this);
     m_invoice->setObjectName(u"cb1"_s);
-    m_invoiceAmount = edit(this, u"Edit3"_s);
+    m_invoiceAmount = makeLineEdit(this, u"Edit3"_s);
     m_invoiceUnit = label(this, u"Label4"_s, u"元"_s);
     m_invoiceAmount->setVisible(false);
     m_invoiceUnit->setVisible(false);
@@ -84,12 +68,12 @@ TFormqrjz::TFormqrjz(const AppContext &context, const CheckoutHandover &handover
     // The member-card fields.
     m_cardPanel = new QWidget(this);
     m_cardPanel->setObjectName(u"fy"_s);
-    m_cardNumber = edit(m_cardPanel, u"Edit8"_s);
-    m_cardPassword = edit(m_cardPanel, u"Edit9"_s);
+    m_cardNumber = makeLineEdit(m_cardPanel, u"Edit8"_s);
+    m_cardPassword = makeLineEdit(m_cardPanel, u"Edit9"_s);
     m_cardPassword->setEchoMode(QLineEdit::Password);
-    auto *holder = edit(m_cardPanel, u"Edit10"_s, true);
-    m_cardBalance = edit(m_cardPanel, u"Edit11"_s, true);
-    auto *discounted = edit(m_cardPanel, u"Edit12"_s, true);
+    auto *holder = makeReadOnlyEdit(m_cardPanel, u"Edit10"_s);
+    m_cardBalance = makeReadOnlyEdit(m_cardPanel, u"Edit11"_s);
+    auto *discounted = makeReadOnlyEdit(m_cardPanel, u"Edit12"_s);
     m_balanceLabel = label(m_cardPanel, u"Label11"_s, u"余额"_s);
     auto *cardForm = new QFormLayout(m_cardPanel);
     cardForm->setContentsMargins(0, 0, 0, 0);
@@ -104,8 +88,8 @@ TFormqrjz::TFormqrjz(const AppContext &context, const CheckoutHandover &handover
             m_cardPassword->setFocus();
     });
 
-    m_confirm = button(this, u"spSkinButton5"_s, u"确定"_s);
-    auto *back = button(this, u"spSkinButton1"_s, u"返回"_s);
+    m_confirm = makeButton(this, u"spSkinButton5"_s, u"确定"_s);
+    auto *back = makeButton(this, u"spSkinButton1"_s, u"返回"_s);
     connect(m_confirm, &QPushButton::clicked, this, &TFormqrjz::settle);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_method, &QComboBox::currentIndexChanged, this, &TFormqrjz::methodChanged);
@@ -252,12 +236,8 @@ void TFormqrjz::settle()
     input.deduction = m_deduction->text();
     input.invoiceWanted = m_invoice->isChecked();
     input.invoiceAmount = m_invoiceAmount->text();
-    try {
-        m_result = settleCheckout(*m_context.db, *m_context.session, input);
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
+    if (!showingDbErrors([&] { m_result = settleCheckout(*m_context.db, *m_context.session, input); }))
         return;
-    }
     if (!m_result.ok) {
         Messages::instance().message(m_result.message);
         return;

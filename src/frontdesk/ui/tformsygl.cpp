@@ -14,11 +14,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/dberror.h"
 #include "core/messages.h"
 #include "frontdesk/ui/tformftgl.h"
 #include "frontdesk/ui/tformqrjz.h"
-#include "widgets/displaydelegate.h"
+#include "widgets/formhelpers.h"
+#include "widgets/gridhelpers.h"
 
 namespace quorvel {
 
@@ -26,43 +26,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QTableView *grid(QWidget *parent, const QString &name, QStandardItemModel *model, const QString &hint)
 {
-    auto *view = new QTableView(parent);
-    view->setObjectName(name);
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->setVisible(false);
-    view->setItemDelegate(new DisplayDelegate(view));
+    QTableView *view = makeReadOnlyGrid(parent, name, model, 24);
     view->setToolTip(hint);
     view->horizontalHeader()->setStretchLastSection(true);
-    view->verticalHeader()->setDefaultSectionSize(24);
     return view;
-}
-
-QStandardItem *cell(const QVariant &value)
-{
-    auto *item = new QStandardItem;
-    item->setData(value, Qt::DisplayRole);
-    item->setEditable(false);
-    return item;
 }
 
 void boatRows(QStandardItemModel *model, const QList<std::pair<QString, QString>> &boats)
 {
     model->removeRows(0, model->rowCount());
     for (const auto &[fjh, fjmc] : boats)
-        model->appendRow({cell(fjh), cell(fjmc)});
+        model->appendRow({makeReadOnlyCell(fjh), makeReadOnlyCell(fjmc)});
 }
 
 // A group with its grid and the note under it.
@@ -109,11 +85,10 @@ TFormsygl::TFormsygl(const AppContext &context, QWidget *parent)
     m_lineGrid = grid(this, u"DBGrid3"_s, m_lineModel, QString());
     m_lineGrid->horizontalHeader()->setDefaultSectionSize(88);
 
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"Edit1"_s);
+    m_search = makeLineEdit(this, u"Edit1"_s);
     m_search->setMinimumWidth(140);
-    auto *searchButton = button(this, u"spSkinButton5"_s, u"确定"_s);
-    auto *refreshButton = button(this, u"spSkinButton4"_s, u"刷新数据"_s);
+    auto *searchButton = makeButton(this, u"spSkinButton5"_s, u"确定"_s);
+    auto *refreshButton = makeButton(this, u"spSkinButton4"_s, u"刷新数据"_s);
     connect(searchButton, &QPushButton::clicked, this, [this] { searchAndStage(false); });
     connect(m_search, &QLineEdit::returnPressed, this, [this] { searchAndStage(true); });
     connect(refreshButton, &QPushButton::clicked, this, &TFormsygl::addMissingCandidates);
@@ -124,8 +99,8 @@ TFormsygl::TFormsygl(const AppContext &context, QWidget *parent)
     QFont totalFont = m_total->font();
     totalFont.setBold(true);
     m_total->setFont(totalFont);
-    auto *checkoutButton = button(this, u"spSkinButton2"_s, u"结帐 (F7)"_s);
-    auto *backButton = button(this, u"spSkinButton3"_s, u"返回 (F5)"_s);
+    auto *checkoutButton = makeButton(this, u"spSkinButton2"_s, u"结帐 (F7)"_s);
+    auto *backButton = makeButton(this, u"spSkinButton3"_s, u"返回 (F5)"_s);
     connect(checkoutButton, &QPushButton::clicked, this, &TFormsygl::checkout);
     connect(backButton, &QPushButton::clicked, this, &QWidget::close);
 
@@ -203,12 +178,10 @@ void TFormsygl::showEvent(QShowEvent *event)
 
 void TFormsygl::formShow()
 {
-    try {
+    showingDbErrors([this] {
         m_desk.refillCandidates();
         reload();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
+    });
     m_focusTimer->start();
 }
 
@@ -254,6 +227,7 @@ void TFormsygl::fillLines(const Rows &lines)
         const QDateTime t = dbDateTime(v);
         return t.isValid() ? QVariant(t) : QVariant();
     };
+    const auto cell = [](const QVariant &value) { return makeReadOnlyCell(value); };
     for (const Row &line : lines) {
         const auto v = [&](const char *column) { return line.value(QLatin1String(column)); };
         m_lineModel->appendRow({cell(dbInt(v("xh"))), cell(dbText(v("fjh"))), cell(dbText(v("xmmcbz"))),
@@ -282,58 +256,46 @@ void TFormsygl::stageCandidate(int row)
 {
     if (row < 0 || row >= m_candidates.size())
         return;
-    try {
+    showingDbErrors([&] {
         showMessages(m_desk.stage(m_candidates[row].fjh).messages);
         reload();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
+    });
 }
 
 void TFormsygl::unstageBoat(int row)
 {
     if (row < 0 || row >= m_staged.size())
         return;
-    try {
+    showingDbErrors([&] {
         showMessages(m_desk.unstage(m_staged[row].fjh).messages);
         reload();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
+    });
 }
 
 void TFormsygl::searchAndStage(bool byEnter)
 {
-    try {
+    showingDbErrors([&] {
         const StageResult r = m_desk.searchAndStage(m_search->text(), byEnter);
         if (!r.boatNumber.isEmpty())
             m_search->setText(r.boatNumber);
         showMessages(r.messages);
         reload();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
+    });
 }
 
 void TFormsygl::addMissingCandidates()
 {
-    try {
+    showingDbErrors([this] {
         m_desk.addMissingCandidates();
         reload();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
+    });
 }
 
 void TFormsygl::checkout()
 {
     CheckoutHandover handover;
-    try {
-        handover = m_desk.checkoutHandover();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
+    if (!showingDbErrors([&] { handover = m_desk.checkoutHandover(); }))
         return;
-    }
     m_total->setText(handover.total);
     if (!handover.ok) {
         Messages::instance().info(handover.message);
@@ -342,11 +304,7 @@ void TFormsygl::checkout()
     if (m_checkoutDialog)
         m_checkoutDialog(this, handover);
     m_total->clear();
-    try {
-        reload();
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
+    showingDbErrors([this] { reload(); });
 }
 
 } // namespace quorvel

@@ -1,66 +1,43 @@
 #include "frontdesk/ui/tformtc.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/dberror.h"
 #include "core/messages.h"
 #include "frontdesk/returnsgifts.h"
+#include "widgets/formhelpers.h"
 
 namespace quorvel {
 
-TFormtc::TFormtc(const AppContext &context, const QString &boatNumber, QWidget *parent)
-    : QDialog(parent)
-    , m_context(context)
-{
-    setObjectName(QStringLiteral("Formtc"));
-    setWindowTitle(QStringLiteral("套餐"));
+using namespace Qt::StringLiterals;
 
-    m_boat = new QLineEdit(boatNumber, this);
-    m_boat->setObjectName(QStringLiteral("Edit1"));
-    m_boat->setReadOnly(true);
+TFormtc::TFormtc(const AppContext &context, const QString &boatNumber, QWidget *parent)
+    : CounterDialog(context, u"Formtc"_s, u"套餐"_s, parent)
+{
+    m_boat = makeReadOnlyEdit(this, u"Edit1"_s, boatNumber);
     m_boat->setVisible(false);
     m_package = new QComboBox(this);
-    m_package->setObjectName(QStringLiteral("ComboBox1"));
+    m_package->setObjectName(u"ComboBox1"_s);
     m_package->setMinimumWidth(200);
 
     auto *choice = new QGroupBox(this);
-    choice->setObjectName(QStringLiteral("RadioGroup1"));
+    choice->setObjectName(u"RadioGroup1"_s);
     m_overwrite = new QRadioButton(returntext::overwriteChoice(), choice);
-    m_overwrite->setObjectName(QStringLiteral("RadioButton1"));
+    m_overwrite->setObjectName(u"RadioButton1"_s);
     m_overwrite->setChecked(true);
     m_append = new QRadioButton(returntext::appendChoice(), choice);
-    m_append->setObjectName(QStringLiteral("RadioButton2"));
+    m_append->setObjectName(u"RadioButton2"_s);
     auto *choiceLayout = new QVBoxLayout(choice);
     choiceLayout->addWidget(m_overwrite);
     choiceLayout->addWidget(m_append);
 
     auto *fields = new QFormLayout;
-    fields->addRow(QStringLiteral("套餐"), m_package);
-
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("spSkinButton1"));
-    auto *back = new QPushButton(QStringLiteral("返回"), this);
-    back->setObjectName(QStringLiteral("spSkinButton2"));
-    back->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TFormtc::confirm);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(back);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addWidget(choice);
-    layout->addWidget(m_boat);
-    layout->addLayout(buttons);
+    fields->addRow(u"套餐"_s, m_package);
+    layOut(fields, {choice, m_boat}, u"spSkinButton1"_s, u"spSkinButton2"_s, [this] { confirm(); });
 }
 
 bool TFormtc::run(const AppContext &context, const QString &boatNumber, QWidget *parent)
@@ -71,16 +48,14 @@ bool TFormtc::run(const AppContext &context, const QString &boatNumber, QWidget 
 
 void TFormtc::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    CounterDialog::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
-    try {
+    showingDbErrors([this] {
         m_package->clear();
-        m_package->addItems(packageNames(*m_context.db));
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-    }
+        m_package->addItems(packageNames(*context().db));
+    });
     m_package->setCurrentIndex(-1); // the operator chooses one
 }
 
@@ -88,12 +63,10 @@ void TFormtc::confirm()
 {
     const QString package = m_package->currentIndex() < 0 ? QString() : m_package->currentText();
     ConsumptionResult r;
-    try {
-        r = addPackage(*m_context.db, *m_context.session, {m_boat->text(), package, m_overwrite->isChecked()});
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
+    if (!showingDbErrors([&] {
+            r = addPackage(*context().db, *context().session, {m_boat->text(), package, m_overwrite->isChecked()});
+        }))
         return;
-    }
     if (r.ok) {
         accept();
         return;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-#include "core/appcontext.h"
+#include "frontdesk/ui/counterdialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -12,7 +10,7 @@ namespace quorvel {
 
 // The package dialog: adds every item of a package to a boat, replacing its
 // lines or after them.
-class TFormtc : public QDialog {
+class TFormtc : public CounterDialog {
     Q_OBJECT
 public:
     TFormtc(const AppContext &context, const QString &boatNumber, QWidget *parent = nullptr);
@@ -26,7 +24,6 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    AppContext m_context;
     bool m_shown = false;
 
     QLineEdit *m_boat = nullptr; // Edit1, hidden

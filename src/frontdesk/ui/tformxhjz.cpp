@@ -26,7 +26,8 @@
 #include "frontdesk/ui/tformtc.h"
 #include "frontdesk/ui/tformtdgl.h"
 #include "frontdesk/ui/tformzsgl.h"
-#include "widgets/displaydelegate.h"
+#include "widgets/formhelpers.h"
+#include "widgets/gridhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
 
@@ -34,37 +35,10 @@ namespace quorvel {
 
 namespace {
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QTableView *grid(QWidget *parent, const QString &name, QStandardItemModel *model, const QStringList &titles)
 {
     model->setHorizontalHeaderLabels(titles);
-    auto *view = new QTableView(parent);
-    view->setObjectName(name);
-    view->setModel(model);
-    view->setItemDelegate(new DisplayDelegate(view));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->setVisible(false);
-    view->verticalHeader()->setDefaultSectionSize(22);
-    return view;
-}
-
-QStandardItem *cell(const QVariant &value, const QColor &colour = {})
-{
-    auto *item = new QStandardItem;
-    item->setData(value, Qt::DisplayRole);
-    item->setEditable(false);
-    if (colour.isValid())
-        item->setForeground(colour);
-    return item;
+    return makeReadOnlyGrid(parent, name, model, 22);
 }
 
 QVariant money(const Money &m)
@@ -82,11 +56,6 @@ bool isEnter(const QKeyEvent *e)
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-void showError(const DbError &e)
-{
-    Messages::instance().error(e.text());
-}
-
 } // namespace
 
 TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &handover, QWidget *parent)
@@ -102,16 +71,14 @@ TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &hando
     setWindowTitle(QStringLiteral("录入消费数据"));
 
     // Left: the items to choose from.
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("Edit1"));
-    m_quantity = new QLineEdit(this);
-    m_quantity->setObjectName(QStringLiteral("Edit2"));
+    m_search = makeLineEdit(this, QStringLiteral("Edit1"));
+    m_quantity = makeLineEdit(this, QStringLiteral("Edit2"));
     NumericKeyFilter::install(m_quantity);
     m_category = new QComboBox(this);
     m_category->setObjectName(QStringLiteral("ComboBox1"));
-    m_addButton = button(this, QStringLiteral("spSkinButton1"), QStringLiteral("添加"));
+    m_addButton = makeButton(this, QStringLiteral("spSkinButton1"), QStringLiteral("添加"));
     m_addButton->setAutoDefault(true); // Enter on the focused button adds
-    auto *addHidden = button(this, QStringLiteral("BitBtn1"), QString());
+    auto *addHidden = makeButton(this, QStringLiteral("BitBtn1"), QString());
     addHidden->setVisible(false);
     m_itemModel = new QStandardItemModel(this);
     m_itemGrid = grid(this, QStringLiteral("DBGrid2"), m_itemModel,
@@ -171,14 +138,14 @@ TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &hando
     lineLayout->addWidget(m_boat);
 
     // Buttons; the guest-data and package buttons are hidden, their keys work.
-    auto *guestButton = button(this, QStringLiteral("spSkinButton2"), QStringLiteral("修改客人信息(F2)"));
+    auto *guestButton = makeButton(this, QStringLiteral("spSkinButton2"), QStringLiteral("修改客人信息(F2)"));
     guestButton->setVisible(false);
-    auto *returnButton = button(this, QStringLiteral("spSkinButton3"), QStringLiteral("退单(F3)"));
-    auto *packageButton = button(this, QStringLiteral("spSkinButton4"), QStringLiteral("套餐(F4)"));
+    auto *returnButton = makeButton(this, QStringLiteral("spSkinButton3"), QStringLiteral("退单(F3)"));
+    auto *packageButton = makeButton(this, QStringLiteral("spSkinButton4"), QStringLiteral("套餐(F4)"));
     packageButton->setVisible(false);
-    auto *giftButton = button(this, QStringLiteral("spSkinButton5"), QStringLiteral("赠送(F6)"));
-    auto *slipButton = button(this, QStringLiteral("spSkinButton6"), QStringLiteral("结帐前打印(F7)"));
-    auto *backButton = button(this, QStringLiteral("spSkinButton7"), QStringLiteral("返回(F5)"));
+    auto *giftButton = makeButton(this, QStringLiteral("spSkinButton5"), QStringLiteral("赠送(F6)"));
+    auto *slipButton = makeButton(this, QStringLiteral("spSkinButton6"), QStringLiteral("结帐前打印(F7)"));
+    auto *backButton = makeButton(this, QStringLiteral("spSkinButton7"), QStringLiteral("返回(F5)"));
     connect(guestButton, &QPushButton::clicked, this, &TFormxhjz::editGuestData);
     connect(returnButton, &QPushButton::clicked, this, &TFormxhjz::returnCurrentLine);
     connect(packageButton, &QPushButton::clicked, this, &TFormxhjz::addPackage);
@@ -272,15 +239,13 @@ void TFormxhjz::showEvent(QShowEvent *event)
 
 void TFormxhjz::formShow()
 {
-    try {
+    showingDbErrors([&] {
         reloadLines(false);
         const QSignalBlocker block(m_category);
         m_category->clear();
         m_category->addItems(itemCategories(*m_context.db));
         m_category->setCurrentIndex(0);
-    } catch (const DbError &e) {
-        showError(e);
-    }
+    });
     {
         const QSignalBlocker block(m_search);
         m_search->clear();
@@ -342,7 +307,8 @@ void TFormxhjz::searchItems()
     m_items = found;
     m_itemModel->removeRows(0, m_itemModel->rowCount());
     for (const SaleItem &i : m_items)
-        m_itemModel->appendRow({cell(i.pyjsm), cell(i.xmmc), cell(money(i.yhhdj)), cell(i.dw)});
+        m_itemModel->appendRow({makeReadOnlyCell(i.pyjsm), makeReadOnlyCell(i.xmmc), makeReadOnlyCell(money(i.yhhdj)),
+            makeReadOnlyCell(i.dw)});
     if (!m_items.isEmpty())
         m_itemGrid->setCurrentIndex(m_itemModel->index(0, 0));
 }
@@ -354,9 +320,9 @@ void TFormxhjz::reloadLines(bool toLast)
     m_lineModel->removeRows(0, m_lineModel->rowCount());
     for (const ConsumptionLine &l : m_lines) {
         const QColor colour = l.isCharged() ? QColor(0, 128, 0) : QColor(Qt::red);
-        m_lineModel->appendRow({cell(l.xh, colour), cell(l.xmmcbz, colour), cell(l.dw, colour),
-            cell(quantity(l.sl), colour), cell(money(l.yfhdj), colour), cell(money(l.xsje), colour),
-            cell(l.dyf, colour), cell(l.kwsm, colour), cell(l.fwy, colour), cell(l.czy, colour)});
+        const auto cell = [&](const QVariant &value) { return makeReadOnlyCell(value, colour); };
+        m_lineModel->appendRow({cell(l.xh), cell(l.xmmcbz), cell(l.dw), cell(quantity(l.sl)), cell(money(l.yfhdj)),
+            cell(money(l.xsje)), cell(l.dyf), cell(l.kwsm), cell(l.fwy), cell(l.czy)});
     }
     if (m_lines.isEmpty())
         return;
@@ -409,7 +375,7 @@ void TFormxhjz::addLine()
     if (arrow >= 0)
         caption.truncate(arrow);
     AddLineInput input {boatNumber(), caption, m_items[index.row()], m_quantity->text()};
-    try {
+    showingDbErrors([&] {
         const AddLineResult r = addConsumptionLine(*m_context.db, *m_context.session, input);
         if (!r.ok) {
             Messages::instance().info(r.message);
@@ -417,15 +383,13 @@ void TFormxhjz::addLine()
             reloadLines(true);
             showTotal(openLinesTotal(*m_context.db, boatNumber()));
         }
-    } catch (const DbError &e) {
-        showError(e);
-    }
+    });
     finishAdd();
 }
 
 void TFormxhjz::deleteCurrentLine()
 {
-    try {
+    showingDbErrors([&] {
         const ConsumptionLine *line = currentLine();
         if (!line) {
             if (const auto frozen = linesFrozen(*m_context.db, boatNumber()))
@@ -445,15 +409,13 @@ void TFormxhjz::deleteCurrentLine()
             Messages::instance().info(r.message);
         reloadLines(false);
         showTotal(openLinesTotal(*m_context.db, boatNumber()));
-    } catch (const DbError &e) {
-        showError(e);
-    }
+    });
 }
 
 void TFormxhjz::printSlip()
 {
     closeBoardPopUp();
-    try {
+    showingDbErrors([&] {
         const auto slip = loadPreCheckoutSlip(*m_context.db, boatNumber());
         if (!slip) {
             Messages::instance().info(consumptiontext::nothingToPrint());
@@ -461,9 +423,7 @@ void TFormxhjz::printSlip()
         }
         const QString strleft = m_context.settings ? m_context.settings->strleft : QString();
         PrintService::instance().preview(renderPreCheckoutSlip(*slip, strleft, Clock::now()));
-    } catch (const DbError &e) {
-        showError(e);
-    }
+    });
 }
 
 void TFormxhjz::editGuestData()
@@ -476,7 +436,7 @@ void TFormxhjz::editGuestData()
 void TFormxhjz::returnCurrentLine()
 {
     closeBoardPopUp();
-    try {
+    showingDbErrors([&] {
         const ConsumptionLine *line = currentLine();
         const ReturnCheck check = checkReturn(*m_context.db, boatNumber(), line ? line->iid : 0);
         if (!check.refusal.isEmpty()) {
@@ -488,15 +448,13 @@ void TFormxhjz::returnCurrentLine()
         m_returnDialog(this, *check.form);
         reloadLines(false);
         showTotal(openLinesTotal(*m_context.db, boatNumber()));
-    } catch (const DbError &e) {
-        showError(e);
-    }
+    });
 }
 
 void TFormxhjz::giftCurrentLine()
 {
     closeBoardPopUp();
-    try {
+    showingDbErrors([&] {
         const ConsumptionLine *line = currentLine();
         const GiftCheck check = checkGift(*m_context.db, boatNumber(), line ? line->iid : 0);
         if (!check.refusal.isEmpty()) {
@@ -508,15 +466,13 @@ void TFormxhjz::giftCurrentLine()
         m_giftDialog(this, *check.form);
         reloadLines(false);
         showTotal(openLinesTotal(*m_context.db, boatNumber()));
-    } catch (const DbError &e) {
-        showError(e);
-    }
+    });
 }
 
 void TFormxhjz::addPackage()
 {
     closeBoardPopUp();
-    try {
+    showingDbErrors([&] {
         if (const auto frozen = linesFrozen(*m_context.db, boatNumber())) {
             Messages::instance().info(*frozen);
             return;
@@ -526,9 +482,7 @@ void TFormxhjz::addPackage()
         m_packageDialog(this, boatNumber());
         reloadLines(true);
         showTotal(openLinesNetTotal(*m_context.db, boatNumber()));
-    } catch (const DbError &e) {
-        showError(e);
-    }
+    });
 }
 
 } // namespace quorvel
