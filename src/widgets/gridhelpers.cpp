@@ -1,0 +1,35 @@
+#include "widgets/gridhelpers.h"
+
+#include <QHeaderView>
+#include <QStandardItem>
+#include <QTableView>
+
+#include "widgets/displaydelegate.h"
+
+namespace quorvel {
+
+QTableView *makeReadOnlyGrid(QWidget *parent, const QString &name, QAbstractItemModel *model, int rowHeight)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setItemDelegate(new DisplayDelegate(view));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setVisible(false);
+    view->verticalHeader()->setDefaultSectionSize(rowHeight);
+    return view;
+}
+
+QStandardItem *makeReadOnlyCell(const QVariant &value, const QColor &colour)
+{
+    auto *item = new QStandardItem;
+    item->setData(value, Qt::DisplayRole);
+    item->setEditable(false);
+    if (colour.isValid())
+        item->setForeground(colour);
+    return item;
+}
+
+} // namespace quorvel

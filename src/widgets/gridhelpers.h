@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+class QAbstractItemModel;
+class QStandardItem;
+class QTableView;
+class QWidget;
+
+namespace quorvel {
+
+// A grid the operator reads and picks whole rows from, one at a time; cells
+// are shown through DisplayDelegate, without row numbers.
+QTableView *makeReadOnlyGrid(QWidget *parent, const QString &name, QAbstractItemModel *model, int rowHeight);
+
+// A cell that shows value, in colour when one is given, and cannot be edited.
+QStandardItem *makeReadOnlyCell(const QVariant &value, const QColor &colour = QColor());
+
+} // namespace quorvel
