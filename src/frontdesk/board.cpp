@@ -213,14 +213,23 @@ BoardStep step(BoardStep::Kind kind, const QString &text = {})
     return BoardStep {kind, text};
 }
 
+// The state of the boat a command acts on; nothing when the boat is gone.
+std::optional<BoatState> stateOfBoat(Tdbhouse &db, const QString &fjh)
+{
+    const auto boat = boatRow(db, fjh);
+    if (!boat)
+        return std::nullopt;
+    return boatStateOf(dbText(boat->value(QStringLiteral("fjzt"))));
+}
+
 } // namespace
 
 BoardStep openCommandStep(Tdbhouse &db, const QString &fjh)
 {
-    const auto boat = boatRow(db, fjh);
-    if (!boat)
+    const auto state = stateOfBoat(db, fjh);
+    if (!state)
         return step(BoardStep::Kind::Nothing);
-    switch (boatStateOf(dbText(boat->value(QStringLiteral("fjzt"))))) {
+    switch (*state) {
     case BoatState::Free:
         return step(BoardStep::Kind::Open);
     case BoatState::Reserved:
@@ -234,10 +243,10 @@ BoardStep openCommandStep(Tdbhouse &db, const QString &fjh)
 
 BoardStep doubleClickStep(Tdbhouse &db, const QString &fjh, const QDate &today)
 {
-    const auto boat = boatRow(db, fjh);
-    if (!boat)
+    const auto state = stateOfBoat(db, fjh);
+    if (!state)
         return step(BoardStep::Kind::Nothing);
-    switch (boatStateOf(dbText(boat->value(QStringLiteral("fjzt"))))) {
+    switch (*state) {
     case BoatState::Free:
         return step(BoardStep::Kind::Open);
     case BoatState::Reserved: {
@@ -259,11 +268,11 @@ BoardStep doubleClickStep(Tdbhouse &db, const QString &fjh, const QDate &today)
 
 BoardStep consumptionCommandStep(Tdbhouse &db, const QString &fjh)
 {
-    const auto boat = boatRow(db, fjh);
-    if (!boat)
+    const auto state = stateOfBoat(db, fjh);
+    if (!state)
         return step(BoardStep::Kind::Nothing);
     // A reserved boat has no rental yet: lines entered on it would belong to no bill.
-    if (boatStateOf(dbText(boat->value(QStringLiteral("fjzt")))) != BoatState::Occupied)
+    if (*state != BoatState::Occupied)
         return step(BoardStep::Kind::Refuse, boardtext::openFirst());
     return step(BoardStep::Kind::Consumption);
 }

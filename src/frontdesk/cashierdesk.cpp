@@ -1,6 +1,7 @@
 #include "frontdesk/cashierdesk.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QSet>
 
@@ -9,6 +10,7 @@
 #include "core/session.h"
 #include "core/tglobal.h"
 #include "frontdesk/board.h"
+#include "frontdesk/consumption.h"
 #include "frontdesk/timefee.h"
 #include "masterdata/boattypeservice.h"
 
@@ -22,6 +24,24 @@ StageResult refusedWith(const QStringList &messages)
 {
     StageResult r;
     r.messages = messages;
+    return r;
+}
+
+// Runs a staging change in one transaction. change returns its refusal, or
+// nothing to commit; a refusal or a database failure writes nothing.
+template<typename Change> StageResult inOneTransaction(Tdbhouse &db, const QString &fjh, Change change)
+{
+    try {
+        Transaction tx(db);
+        if (std::optional<StageResult> refusal = change())
+            return *refusal;
+        tx.commit();
+    } catch (const DbError &) {
+        return refusedWith({cashiertext::dataFailed()});
+    }
+    StageResult r;
+    r.ok = true;
+    r.boatNumber = fjh;
     return r;
 }
 
@@ -115,9 +135,17 @@ void CashierDesk::addMissingCandidates()
 
 QList<CandidateBoat> CashierDesk::candidates()
 {
+    // Two desks rebuilding the shared list at the same moment (PostgreSQL) each
+    // add every boat, as neither sees the other's rows: a boat is offered once.
     QList<CandidateBoat> list;
-    for (const Row &r : m_db.select(u"select * from dxjzfjb order by iid"_s))
-        list << candidateOf(r);
+    QSet<QString> listed;
+    for (const Row &r : m_db.select(u"select * from dxjzfjb order by iid"_s)) {
+        CandidateBoat c = candidateOf(r);
+        if (!listed.contains(c.fjh)) {
+            listed.insert(c.fjh);
+            list << c;
+        }
+    }
     return list;
 }
 
@@ -156,14 +184,13 @@ StageResult CashierDesk::stage(const QString &boatNumber)
         return {};
     const QString czy = m_session.CurrentUserCode;
     const Params byBoat {{u"fjh"_s, fjh}};
-    try {
-        Transaction tx(m_db);
+    return inOneTransaction(m_db, fjh, [&]() -> std::optional<StageResult> {
         // The boat's row is locked first: consumption entry, cancelling and another
         // cashier desk wait here, and every check below holds until the commit.
         auto boat = m_db.selectOne(u"select * from ftb where fjh= :fjh"_s + m_db.forUpdate(), byBoat);
         if (!boat || dbText(boat->value(u"fjzt"_s)).trimmed() != boatstate::occupied())
             return refusedWith({cashiertext::alreadySettled()});
-        if (dbInt(m_db.scalar(u"select count(*) as expr1001 from zbjzfjb where fjh= :fjh "_s, byBoat)) > 0)
+        if (boatIsStaged(m_db, fjh))
             return refusedWith({cashiertext::stagedElsewhere()});
         if (m_session.DepositStartsTiming == u"是") {
             // Landing is the staging time in this mode.
@@ -227,14 +254,8 @@ StageResult CashierDesk::stage(const QString &boatNumber)
             m_db.exec(u"update ftjzmxlsb set xh= :xh where iid= :iid and czy= :czy"_s,
                 {{u"xh"_s, ++xh}, {u"iid"_s, dbInt(r.value(0))}, {u"czy"_s, czy}});
         m_db.exec(u"delete from dxjzfjb where fjh= :fjh"_s, byBoat);
-        tx.commit();
-    } catch (const DbError &) {
-        return refusedWith({cashiertext::dataFailed()});
-    }
-    StageResult r;
-    r.ok = true;
-    r.boatNumber = fjh;
-    return r;
+        return std::nullopt;
+    });
 }
 
 StageResult CashierDesk::unstage(const QString &boatNumber)
@@ -243,8 +264,7 @@ StageResult CashierDesk::unstage(const QString &boatNumber)
     if (fjh.isEmpty())
         return {};
     const Params mine {{u"fjh"_s, fjh}, {u"czy"_s, m_session.CurrentUserCode}};
-    try {
-        Transaction tx(m_db);
+    return inOneTransaction(m_db, fjh, [&]() -> std::optional<StageResult> {
         const auto boat
             = m_db.selectOne(u"select fjh,fjmc,snr from ftb where fjh= :fjh"_s + m_db.forUpdate(), {{u"fjh"_s, fjh}});
         const auto staged = m_db.selectOne(u"select fjh,fjmc from zbjzfjb where fjh= :fjh and czy= :czy"_s, mine);
@@ -257,14 +277,8 @@ StageResult CashierDesk::unstage(const QString &boatNumber)
             {{u"fjh"_s, fjh}, {u"fjmc"_s, dbText(staged->value(1))}, {u"czy"_s, m_session.CurrentUserCode},
                 {u"snr"_s, boat ? boat->value(2) : QVariant()}});
         m_db.exec(u"delete from zbjzfjb where fjh= :fjh and czy= :czy"_s, mine);
-        tx.commit();
-    } catch (const DbError &) {
-        return refusedWith({cashiertext::dataFailed()});
-    }
-    StageResult r;
-    r.ok = true;
-    r.boatNumber = fjh;
-    return r;
+        return std::nullopt;
+    });
 }
 
 StageResult CashierDesk::searchAndStage(const QString &text, bool byEnter)

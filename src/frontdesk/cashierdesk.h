@@ -58,7 +58,7 @@ public:
     // "刷新数据": occupied boats missing from the list are added.
     void addMissingCandidates();
 
-    QList<CandidateBoat> candidates();
+    QList<CandidateBoat> candidates(); // list order, each boat once
     QList<StagedBoat> stagedBoats(); // staging order
     Rows stagedLines(); // by boat number, then entry order, as they are numbered
     Money stagedTotal(); // sum of xsje of the operator's staged lines

@@ -192,7 +192,26 @@ LockedBoat lockBoatForLines(Tdbhouse &db, const QString &boatNumber)
     return b;
 }
 
-NewLine lineOfBoat(const Row &boat)
+void NewLine::setItem(const QString &name, const QString &initials, const QString &unit, const QString &category,
+    const QString &itemClass)
+{
+    xmmc = name;
+    xmmcbz = name;
+    pyjsm = initials;
+    dw = unit;
+    dl = category;
+    xl = itemClass;
+}
+
+void NewLine::setAmount(const Money &quantity, const Money &price)
+{
+    sl = quantity;
+    yfhdj = price;
+    xsje = price.times(quantity, Rounding::HalfEven);
+    zkhje = xsje;
+}
+
+NewLine lineOfBoat(const Row &boat, const Session &session, const QDateTime &now)
 {
     const auto v = [&](const char *column) { return boat.value(QLatin1String(column)); };
     NewLine l;
@@ -203,6 +222,9 @@ NewLine lineOfBoat(const Row &boat)
     l.reallsh = l.zdlsh;
     l.rs = int(dbInt(v("xhrs")));
     l.fwy = dbText(v("fwy"));
+    l.djsj = now;
+    l.djrq = now.date();
+    l.czy = session.CurrentUserCode;
     return l;
 }
 
@@ -269,22 +291,12 @@ AddLineResult addConsumptionLine(Tdbhouse &db, const Session &session, const Add
     const LockedBoat locked = lockBoatForLines(db, boat);
     if (!locked.row)
         return refusedAdd(locked.refusal);
-    NewLine line = lineOfBoat(*locked.row);
+    NewLine line = lineOfBoat(*locked.row, session, now);
     line.fjmc = input.boatName;
-    line.djsj = now;
-    line.djrq = now.date();
-    line.czy = session.CurrentUserCode;
-    line.xmmc = input.item.xmmc;
-    line.xmmcbz = input.item.xmmc;
-    line.pyjsm = input.item.pyjsm;
-    line.sl = *quantity;
-    line.dw = input.item.dw;
-    line.yfhdj = input.item.yhhdj;
-    line.xsje = input.item.yhhdj.times(*quantity, Rounding::HalfEven);
-    line.zkhje = line.xsje;
+    const SaleItem &item = input.item;
+    line.setItem(item.xmmc, item.pyjsm, item.dw, item.dl, item.xl);
+    line.setAmount(*quantity, item.yhhdj);
     line.zkdj = line.yfhdj;
-    line.dl = input.item.dl;
-    line.xl = input.item.xl;
     AddLineResult r;
     r.iid = insertOpenLine(db, line);
     tx.commit();

@@ -118,9 +118,17 @@ struct NewLine {
     QString dl;
     QString xl;
     QString bz; // empty: left empty
+
+    // The item's name (also the name shown), initials, unit, category and class.
+    void setItem(const QString &name, const QString &initials, const QString &unit, const QString &category,
+        const QString &itemClass);
+    // Quantity and price; the amount, before and after discount, is their
+    // product to four decimals, ties to even.
+    void setAmount(const Money &quantity, const Money &price);
 };
-// The rental columns of a new line, from the boat's row.
-NewLine lineOfBoat(const Row &boat);
+// A new line of the boat's rental (its columns from the boat's row), entered
+// now by the session's operator.
+NewLine lineOfBoat(const Row &boat, const Session &session, const QDateTime &now);
 // Inserts the line as the boat's last (largest xh + 1); returns its iid.
 qint64 insertOpenLine(Tdbhouse &db, const NewLine &line);
 // Numbers the boat's open lines 1, 2, 3 in entry order.

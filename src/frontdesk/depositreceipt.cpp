@@ -3,6 +3,7 @@
 #include "core/report/reportengine.h"
 #include "core/session.h"
 #include "core/tglobal.h"
+#include "frontdesk/labeltexts.h"
 
 namespace quorvel {
 
@@ -58,16 +59,11 @@ DepositReceipt withTariffText(DepositReceipt receipt, const QString &tariffText)
 
 PageModel renderDepositReceipt(const DepositReceipt &receipt, const QString &strleft, const QDateTime &printTime)
 {
-    ReportLayout layout = depositReceiptLayout();
-    layout.setText(QStringLiteral("kh"), receipt.kh);
-    layout.setText(QStringLiteral("ckr"), receipt.ckr);
-    layout.setText(QStringLiteral("cxx"), receipt.cxx);
-    layout.setText(QStringLiteral("cxd"), receipt.cxd);
-    layout.setText(QStringLiteral("qhelptell"), receipt.qhelptell);
-    layout.setText(QStringLiteral("qcpdz"), receipt.qcpdz);
-    layout.setText(QStringLiteral("jbr"), receipt.jbr);
-    layout.setLeftMarginSetting(strleft);
-    return layout.render({}, printTime);
+    return renderWithTexts(depositReceiptLayout(),
+        {{QStringLiteral("kh"), receipt.kh}, {QStringLiteral("ckr"), receipt.ckr}, {QStringLiteral("cxx"), receipt.cxx},
+            {QStringLiteral("cxd"), receipt.cxd}, {QStringLiteral("qhelptell"), receipt.qhelptell},
+            {QStringLiteral("qcpdz"), receipt.qcpdz}, {QStringLiteral("jbr"), receipt.jbr}},
+        strleft, {}, printTime);
 }
 
 } // namespace quorvel

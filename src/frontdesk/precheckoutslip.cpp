@@ -1,6 +1,7 @@
 #include "frontdesk/precheckoutslip.h"
 
 #include "core/report/reportengine.h"
+#include "frontdesk/labeltexts.h"
 #include "frontdesk/timefee.h"
 
 namespace quorvel {
@@ -100,14 +101,11 @@ std::optional<PreCheckoutSlip> loadPreCheckoutSlip(Tdbhouse &db, const QString &
 
 PageModel renderPreCheckoutSlip(const PreCheckoutSlip &slip, const QString &strleft, const QDateTime &printTime)
 {
-    ReportLayout layout = preCheckoutSlipLayout();
-    layout.setText(QStringLiteral("qgsmc"), slip.qgsmc);
-    layout.setText(QStringLiteral("qrbz"), slip.qrbz);
-    layout.setText(QStringLiteral("qrfjh"), slip.qrfjh);
-    layout.setText(QStringLiteral("qrsj"), slip.qrsj);
-    layout.setText(QStringLiteral("qrzt"), slip.qrzt);
-    layout.setLeftMarginSetting(strleft);
-    return layout.render(slip.lines, printTime);
+    return renderWithTexts(preCheckoutSlipLayout(),
+        {{QStringLiteral("qgsmc"), slip.qgsmc}, {QStringLiteral("qrbz"), slip.qrbz},
+            {QStringLiteral("qrfjh"), slip.qrfjh}, {QStringLiteral("qrsj"), slip.qrsj},
+            {QStringLiteral("qrzt"), slip.qrzt}},
+        strleft, slip.lines, printTime);
 }
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "frontdesk/board.h"
+#include "frontdesk/consumption.h"
 #include "frontdesk/timefee.h"
 
 namespace quorvel {
@@ -57,21 +58,21 @@ bool isAdmin(const Session &session)
     return session.CurrentUserCode.trimmed().toUpper() == u"ADMIN";
 }
 
-bool isStaged(Tdbhouse &db, const QString &boatNumber)
-{
-    return db.selectOne(QStringLiteral("select * from zbjzfjb where fjh= :fjh"), {{QStringLiteral("fjh"), boatNumber}})
-        .has_value();
-}
+// The boat's state and the bill number of its (last) rental.
+struct RentalState {
+    QString state;
+    QString billNumber;
+};
 
-// The boat's state, read under its row lock (PostgreSQL); SQLite's write
-// transaction already keeps other PCs out. Nothing when the boat is gone.
-std::optional<QString> lockedState(Tdbhouse &db, const QString &boatNumber)
+// Read under the boat's row lock (PostgreSQL); SQLite's write transaction
+// already keeps other PCs out. Nothing when the boat is gone.
+std::optional<RentalState> lockedState(Tdbhouse &db, const QString &boatNumber)
 {
-    const auto row = db.selectOne(
-        QStringLiteral("select fjzt from ftb where fjh= :fjh") + db.forUpdate(), {{QStringLiteral("fjh"), boatNumber}});
+    const auto row = db.selectOne(QStringLiteral("select fjzt,zdlsh from ftb where fjh= :fjh") + db.forUpdate(),
+        {{QStringLiteral("fjh"), boatNumber}});
     if (!row)
         return std::nullopt;
-    return dbText(row->value(0)).trimmed();
+    return RentalState {dbText(row->value(0)).trimmed(), dbText(row->value(1))};
 }
 
 } // namespace
@@ -113,25 +114,26 @@ OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInpu
     const QString boarding = session.DepositStartsTiming == u"是" ? BoardingTimeText(openedAt) : QString();
 
     Transaction tx(db);
-    const auto state = lockedState(db, boat);
-    if (!state)
+    const auto locked = lockedState(db, boat);
+    if (!locked)
         return refused<OpeningResult>(rentaltext::dataFailed());
-    if (boatStateOf(*state) == BoatState::Occupied)
+    if (boatStateOf(locked->state) == BoatState::Occupied)
         return refused<OpeningResult>(boardtext::occupied());
 
     // The number is reserved here, not when the dialog showed it: another PC
     // may have taken that one meanwhile.
     const QString bill = ReserveBillNumber(db, session.CurrentUserId, Clock::today());
     db.exec(QStringLiteral("insert into zdlshb(zdlsh) values(:zdlsh)"), {{QStringLiteral("zdlsh"), bill}});
-    const int changed = db.exec(
-        QStringLiteral(
-            "update ftb set fjzt= :fjzt,xhrs= :xhrs,sgdh= :sgdh,zdlsh= :zdlsh,fwy= :fwy,rq= :rq ,djsj= :djsj,"
-            "yj= :yj,scsj= :scsj,jzsj= null where fjh= :fjh and fjzt= :expected"),
-        {{QStringLiteral("fjzt"), boatstate::occupied()}, {QStringLiteral("xhrs"), *guests},
-            {QStringLiteral("sgdh"), input.slipNo}, {QStringLiteral("zdlsh"), bill},
-            {QStringLiteral("fwy"), input.waiter.trimmed()}, {QStringLiteral("rq"), openedAt.date()},
-            {QStringLiteral("djsj"), openedAt}, {QStringLiteral("yj"), QVariant::fromValue(*deposit)},
-            {QStringLiteral("scsj"), boarding}, {QStringLiteral("fjh"), boat}, {QStringLiteral("expected"), *state}});
+    const int changed
+        = db.exec(QStringLiteral(
+                      "update ftb set fjzt= :fjzt,xhrs= :xhrs,sgdh= :sgdh,zdlsh= :zdlsh,fwy= :fwy,rq= :rq ,djsj= :djsj,"
+                      "yj= :yj,scsj= :scsj,jzsj= null where fjh= :fjh and fjzt= :expected"),
+            {{QStringLiteral("fjzt"), boatstate::occupied()}, {QStringLiteral("xhrs"), *guests},
+                {QStringLiteral("sgdh"), input.slipNo}, {QStringLiteral("zdlsh"), bill},
+                {QStringLiteral("fwy"), input.waiter.trimmed()}, {QStringLiteral("rq"), openedAt.date()},
+                {QStringLiteral("djsj"), openedAt}, {QStringLiteral("yj"), QVariant::fromValue(*deposit)},
+                {QStringLiteral("scsj"), boarding}, {QStringLiteral("fjh"), boat},
+                {QStringLiteral("expected"), locked->state}});
     if (changed != 1)
         return refused<OpeningResult>(boardtext::occupied());
     // The reservation's guest has come: that day's reservation of the boat is used up.
@@ -196,16 +198,19 @@ CancelCheck checkCancelOpening(Tdbhouse &db, const Session &session, const QStri
     } else if (!isAdmin(session)) {
         c.refused = true;
         c.message = rentaltext::notAdmin();
-    } else if (isStaged(db, boat)) {
+    } else if (boatIsStaged(db, boat)) {
         c.refused = true;
         c.message = rentaltext::staged();
     } else {
         c.question = QStringLiteral("您确定要取消台号为：") + caption + QStringLiteral("的开台吗");
+        c.billNumber = dbText(
+            db.scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), boat}}));
     }
     return c;
 }
 
-RentalResult performCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today)
+RentalResult performCancelOpening(
+    Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today, const QString &billNumber)
 {
     if (!isAdmin(session))
         return refused<RentalResult>(rentaltext::notAdmin());
@@ -214,13 +219,16 @@ RentalResult performCancelOpening(Tdbhouse &db, const Session &session, const QS
 
     Transaction tx(db);
     // Locked first, so staging on another PC cannot slip in between the checks and the writes.
-    const auto state = lockedState(db, boat);
-    if (!state)
+    const auto locked = lockedState(db, boat);
+    if (!locked)
         return refused<RentalResult>(rentaltext::dataFailed());
-    if (isStaged(db, boat))
+    if (boatIsStaged(db, boat))
         return refused<RentalResult>(rentaltext::staged());
-    if (boatStateOf(*state) == BoatState::Free)
+    if (boatStateOf(locked->state) == BoatState::Free)
         return refused<RentalResult>(rentaltext::alreadyFree());
+    // The question named the rental of that moment: one opened since is another guest's.
+    if (!billNumber.isEmpty() && locked->billNumber != billNumber)
+        return refused<RentalResult>(rentaltext::rentalClosed());
 
     db.exec(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh "), byBoat);
     db.exec(QStringLiteral("delete from ftydb where fjh= :fjh and drq= :drq "),
@@ -228,7 +236,7 @@ RentalResult performCancelOpening(Tdbhouse &db, const Session &session, const QS
     const int changed = db.exec(QStringLiteral("update ftb set fjzt= :fjzt,yj= :yj,scsj= :scsj,jzsj= null where "
                                                "fjh= :fjh and fjzt= :expected"),
         {{QStringLiteral("fjzt"), boatstate::free()}, {QStringLiteral("yj"), 0}, {QStringLiteral("scsj"), QString()},
-            {QStringLiteral("fjh"), boat}, {QStringLiteral("expected"), *state}});
+            {QStringLiteral("fjh"), boat}, {QStringLiteral("expected"), locked->state}});
     if (changed != 1)
         return refused<RentalResult>(rentaltext::dataFailed());
     tx.commit();

@@ -82,11 +82,14 @@ struct CancelCheck {
     bool refused = false;
     QString message; // the refusal
     QString question; // asked before perform
+    QString billNumber; // the rental the question is about, for perform
 };
 CancelCheck checkCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QString &caption);
 // Re-checks under the boat's lock and frees the boat: its open lines and its
-// reservations of that day are deleted.
-RentalResult performCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today);
+// reservations of that day are deleted. Given the check's bill number, a boat
+// whose rental changed since the question (settled and opened again) is refused.
+RentalResult performCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today,
+    const QString &billNumber = {});
 
 namespace rentaltext {
 inline QString badGuests()

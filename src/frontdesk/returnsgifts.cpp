@@ -74,36 +74,81 @@ std::optional<QString> giftRefusal(Tdbhouse &db, const QString &boatNumber, cons
     return std::nullopt;
 }
 
+using LineRefusal = std::optional<QString> (*)(Tdbhouse &, const QString &, const ConsumptionLine &);
+
+// The line a return or a gift acts on, or why it cannot be changed.
+struct LineToChange {
+    QString refusal;
+    std::optional<ConsumptionLine> line; // set when it may be changed
+    std::optional<Row> boat; // the locked boat's row (lockedLine only)
+};
+
+// Before the dialog opens. A line gone meanwhile is neither refused nor offered.
+LineToChange lineToOffer(Tdbhouse &db, const QString &boatNumber, qint64 iid, LineRefusal refusalOf)
+{
+    LineToChange c;
+    if (const auto frozen = linesFrozen(db, boatNumber)) {
+        c.refusal = *frozen;
+        return c;
+    }
+    const auto line = openLine(db, boatNumber, iid);
+    if (!line)
+        return c;
+    if (const auto refusal = refusalOf(db, boatNumber, *line)) {
+        c.refusal = *refusal;
+        return c;
+    }
+    c.line = line;
+    return c;
+}
+
+// Inside the writer's transaction: the boat is locked and every check is made again.
+LineToChange lockedLine(Tdbhouse &db, const QString &boatNumber, qint64 iid, LineRefusal refusalOf)
+{
+    LineToChange c;
+    const LockedBoat locked = lockBoatForLines(db, boatNumber);
+    if (!locked.row) {
+        c.refusal = locked.refusal;
+        return c;
+    }
+    const auto line = openLine(db, boatNumber, iid);
+    if (!line) {
+        c.refusal = returntext::lineGone();
+        return c;
+    }
+    if (const auto refusal = refusalOf(db, boatNumber, *line)) {
+        c.refusal = *refusal;
+        return c;
+    }
+    c.line = line;
+    c.boat = locked.row;
+    return c;
+}
+
 } // namespace
 
 ReturnCheck checkReturn(Tdbhouse &db, const QString &boatNumber, qint64 iid)
 {
     const QString boat = boatNumber.trimmed();
+    const LineToChange checked = lineToOffer(db, boat, iid, returnRefusal);
     ReturnCheck c;
-    if (const auto frozen = linesFrozen(db, boat)) {
-        c.refusal = *frozen;
+    c.refusal = checked.refusal;
+    if (!checked.line)
         return c;
-    }
-    const auto line = openLine(db, boat, iid);
-    if (!line)
-        return c;
-    if (const auto refusal = returnRefusal(db, boat, *line)) {
-        c.refusal = *refusal;
-        return c;
-    }
+    const ConsumptionLine &line = *checked.line;
     ReturnForm f;
     f.boatNumber = boat;
-    f.iid = line->iid;
-    f.reallsh = line->reallsh;
-    f.itemName = line->xmmc;
-    f.price = returnPrice(*line);
+    f.iid = line.iid;
+    f.reallsh = line.reallsh;
+    f.itemName = line.xmmc;
+    f.price = returnPrice(line);
     f.priceText = f.price.toPlainString();
-    f.quantity = returnable(db, boat, *line).toPlainString();
-    f.reason = line->tdyy;
-    f.category = line->dl;
-    f.itemClass = line->xl;
-    f.unit = line->dw;
-    f.pinyin = line->pyjsm;
+    f.quantity = returnable(db, boat, line).toPlainString();
+    f.reason = line.tdyy;
+    f.category = line.dl;
+    f.itemClass = line.xl;
+    f.unit = line.dw;
+    f.pinyin = line.pyjsm;
     c.form = f;
     return c;
 }
@@ -126,35 +171,20 @@ ReturnResult performReturn(Tdbhouse &db, const Session &session, const ReturnInp
     const QDateTime now = Clock::now();
 
     Transaction tx(db);
-    const LockedBoat locked = lockBoatForLines(db, boat);
-    if (!locked.row)
+    const LineToChange locked = lockedLine(db, boat, input.iid, returnRefusal);
+    if (!locked.line)
         return refusedReturn(locked.refusal);
-    const auto returnedLine = openLine(db, boat, input.iid);
-    if (!returnedLine)
-        return refusedReturn(returntext::lineGone());
-    if (const auto refusal = returnRefusal(db, boat, *returnedLine))
-        return refusedReturn(*refusal);
-    const Money left = returnable(db, boat, *returnedLine);
+    const ConsumptionLine &returned = *locked.line;
+    const Money left = returnable(db, boat, returned);
     if (quantity > left)
         return refusedReturn(returntext::tooMany(left.toPlainString()), true);
 
-    const Money price = returnPrice(*returnedLine);
-    NewLine line = lineOfBoat(*locked.row);
-    line.reallsh = returnedLine->reallsh;
-    line.djsj = now;
-    line.djrq = now.date();
-    line.czy = session.CurrentUserCode;
-    line.xmmc = returnedLine->xmmc;
-    line.xmmcbz = returnedLine->xmmc + consumptiontext::returnMarker();
-    line.pyjsm = returnedLine->pyjsm;
-    line.dw = returnedLine->dw;
-    line.dl = returnedLine->dl;
-    line.xl = returnedLine->xl;
-    line.sl = -quantity;
-    line.yfhdj = price;
-    line.xsje = (-price).times(quantity, Rounding::HalfEven);
-    line.zkhje = line.xsje;
-    line.zkdj = price;
+    NewLine line = lineOfBoat(*locked.boat, session, now);
+    line.reallsh = returned.reallsh;
+    line.setItem(returned.xmmc, returned.pyjsm, returned.dw, returned.dl, returned.xl);
+    line.xmmcbz = returned.xmmc + consumptiontext::returnMarker();
+    line.setAmount(-quantity, returnPrice(returned));
+    line.zkdj = line.yfhdj;
     line.bz = input.reason;
     insertOpenLine(db, line);
     tx.commit();
@@ -167,25 +197,19 @@ ReturnResult performReturn(Tdbhouse &db, const Session &session, const ReturnInp
 GiftCheck checkGift(Tdbhouse &db, const QString &boatNumber, qint64 iid)
 {
     const QString boat = boatNumber.trimmed();
+    const LineToChange checked = lineToOffer(db, boat, iid, giftRefusal);
     GiftCheck c;
-    if (const auto frozen = linesFrozen(db, boat)) {
-        c.refusal = *frozen;
+    c.refusal = checked.refusal;
+    if (!checked.line)
         return c;
-    }
-    const auto line = openLine(db, boat, iid);
-    if (!line)
-        return c;
-    if (const auto refusal = giftRefusal(db, boat, *line)) {
-        c.refusal = *refusal;
-        return c;
-    }
+    const ConsumptionLine &line = *checked.line;
     GiftForm f;
     f.boatNumber = boat;
-    f.iid = line->iid;
-    f.itemName = line->xmmc;
-    f.priceText = line->yfhdj.toPlainString();
-    f.quantity = line->sl.toPlainString();
-    f.reason = line->tdyy;
+    f.iid = line.iid;
+    f.itemName = line.xmmc;
+    f.priceText = line.yfhdj.toPlainString();
+    f.quantity = line.sl.toPlainString();
+    f.reason = line.tdyy;
     c.form = f;
     return c;
 }
@@ -194,19 +218,15 @@ ConsumptionResult performGift(Tdbhouse &db, const GiftInput &input)
 {
     const QString boat = input.boatNumber.trimmed();
     Transaction tx(db);
-    const LockedBoat locked = lockBoatForLines(db, boat);
-    if (!locked.row)
+    const LineToChange locked = lockedLine(db, boat, input.iid, giftRefusal);
+    if (!locked.line)
         return refused(locked.refusal);
-    const auto line = openLine(db, boat, input.iid);
-    if (!line)
-        return refused(returntext::lineGone());
-    if (const auto refusal = giftRefusal(db, boat, *line))
-        return refused(*refusal);
+    const ConsumptionLine &line = *locked.line;
     // The quantity, price and zkdj stay: the line is the same goods, given free.
     db.exec(QStringLiteral("update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,xsje= :xsje,zkhje= :zkhje where "
                            "iid= :iid and fjh= :fjh"),
-        {{QStringLiteral("tdyy"), input.reason}, {QStringLiteral("xmmcbz"), line->xmmc + consumptiontext::giftMarker()},
-            {QStringLiteral("xsje"), 0}, {QStringLiteral("zkhje"), 0}, {QStringLiteral("iid"), line->iid},
+        {{QStringLiteral("tdyy"), input.reason}, {QStringLiteral("xmmcbz"), line.xmmc + consumptiontext::giftMarker()},
+            {QStringLiteral("xsje"), 0}, {QStringLiteral("zkhje"), 0}, {QStringLiteral("iid"), line.iid},
             {QStringLiteral("fjh"), boat}});
     tx.commit();
     return {true, returntext::given()};
@@ -237,20 +257,9 @@ ConsumptionResult addPackage(Tdbhouse &db, const Session &session, const Package
         {{QStringLiteral("tcmc"), input.packageName}});
     for (const Row &item : items) {
         const auto v = [&](const char *column) { return item.value(QLatin1String(column)); };
-        NewLine line = lineOfBoat(*locked.row);
-        line.djsj = now;
-        line.djrq = now.date();
-        line.czy = session.CurrentUserCode;
-        line.xmmc = dbText(v("xmmc"));
-        line.xmmcbz = line.xmmc;
-        line.pyjsm = dbText(v("pyjsm"));
-        line.dw = dbText(v("dw"));
-        line.dl = dbText(v("dl"));
-        line.xl = dbText(v("xl"));
-        line.sl = Money::fromVariant(v("sl"));
-        line.yfhdj = Money::fromVariant(v("yfhdj"));
-        line.xsje = line.yfhdj.times(line.sl, Rounding::HalfEven);
-        line.zkhje = line.xsje;
+        NewLine line = lineOfBoat(*locked.row, session, now);
+        line.setItem(dbText(v("xmmc")), dbText(v("pyjsm")), dbText(v("dw")), dbText(v("dl")), dbText(v("xl")));
+        line.setAmount(Money::fromVariant(v("sl")), Money::fromVariant(v("yfhdj")));
         insertOpenLine(db, line);
     }
     tx.commit();

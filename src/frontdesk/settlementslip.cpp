@@ -1,6 +1,7 @@
 #include "frontdesk/settlementslip.h"
 
 #include "core/report/reportengine.h"
+#include "frontdesk/labeltexts.h"
 
 namespace quorvel {
 
@@ -50,14 +51,13 @@ void captioned(ReportBand &b, double x, double y, double captionWidth, double va
     b.addLabel(label, {x + captionWidth, y, valueWidth, 5});
 }
 
-void setCommonTexts(ReportLayout &layout, const SettlementSlip &s)
+// The labels both slips fill the same way.
+LabelTexts commonTexts(const SettlementSlip &s)
 {
-    const QList<std::pair<const char *, QString>> values {{"qgsmc", s.qgsmc}, {"qrbz", s.qrbz}, {"qrfjh", s.qrfjh},
-        {"qzdlsh", s.qzdlsh}, {"qrzt", s.qrzt}, {"qrsj", s.qrsj}, {"qfwy", s.qfwy}, {"qjzr", s.qjzr},
-        {"qsgdh", s.qsgdh}, {"QRLabel22", s.QRLabel22}, {"qyfje", s.qyfje}, {"QRLabel23", s.QRLabel23},
-        {"qsdje", s.qsdje}, {"QRLabel24", s.QRLabel24}, {"qzl", s.qzl}};
-    for (const auto &[name, text] : values)
-        layout.setText(QString::fromLatin1(name), text);
+    return {{u"qgsmc"_s, s.qgsmc}, {u"qrbz"_s, s.qrbz}, {u"qrfjh"_s, s.qrfjh}, {u"qzdlsh"_s, s.qzdlsh},
+        {u"qrzt"_s, s.qrzt}, {u"qrsj"_s, s.qrsj}, {u"qfwy"_s, s.qfwy}, {u"qjzr"_s, s.qjzr}, {u"qsgdh"_s, s.qsgdh},
+        {u"QRLabel22"_s, s.QRLabel22}, {u"qyfje"_s, s.qyfje}, {u"QRLabel23"_s, s.QRLabel23}, {u"qsdje"_s, s.qsdje},
+        {u"QRLabel24"_s, s.QRLabel24}, {u"qzl"_s, s.qzl}};
 }
 
 } // namespace
@@ -172,24 +172,18 @@ ReportLayout cardSettlementSlipLayout()
 PageModel renderPlainSettlementSlip(
     const SettlementSlip &slip, const Rows &lines, const QString &strleft, const QDateTime &printTime)
 {
-    ReportLayout layout = plainSettlementSlipLayout();
-    setCommonTexts(layout, slip);
-    layout.setText(u"QRLabel5"_s, slip.QRLabel5);
-    layout.setLeftMarginSetting(strleft);
-    return layout.render(lines, printTime);
+    return renderWithTexts(plainSettlementSlipLayout(), commonTexts(slip) << std::pair(u"QRLabel5"_s, slip.QRLabel5),
+        strleft, lines, printTime);
 }
 
 PageModel renderCardSettlementSlip(
     const SettlementSlip &slip, const Rows &lines, const QString &strleft, const QDateTime &printTime)
 {
-    ReportLayout layout = cardSettlementSlipLayout();
-    setCommonTexts(layout, slip);
-    layout.setText(u"qrs"_s, slip.qrs);
-    layout.setText(u"qfykh"_s, slip.qfykh);
-    layout.setText(u"qyye"_s, slip.qyye);
-    layout.setText(u"qxye"_s, slip.qxye);
-    layout.setLeftMarginSetting(strleft);
-    return layout.render(lines, printTime);
+    return renderWithTexts(cardSettlementSlipLayout(),
+        commonTexts(slip)
+            + LabelTexts {{u"qrs"_s, slip.qrs}, {u"qfykh"_s, slip.qfykh}, {u"qyye"_s, slip.qyye},
+                {u"qxye"_s, slip.qxye}},
+        strleft, lines, printTime);
 }
 
 } // namespace quorvel

@@ -295,6 +295,45 @@ TEST_P(CashierDeskTest, StagingWaitsForAStagingInProgressOnAnotherPc)
     EXPECT_EQ(count(u"select count(*) from ftjzmxlsb where czy<>'admin'"_s), 0);
 }
 
+// Two cashier windows opening at the same moment both rebuild the shared list:
+// on PostgreSQL neither sees the other's rows, yet every boat is offered once.
+TEST_P(CashierDeskTest, CandidateListRebuiltByTwoPcsAtOnceOffersEachBoatOnce)
+{
+    open(u"A01"_s, now().addSecs(-3600));
+    open(u"A02"_s, now().addSecs(-3600));
+    Transaction tx(db());
+    desk().refillCandidates();
+
+    std::atomic<bool> done {false};
+    QString error;
+    std::thread other([&] {
+        try {
+            auto pc2db = secondConnection();
+            Session pc2 = m_session;
+            pc2.CurrentUserCode = u"002"_s;
+            CashierDesk(*pc2db, pc2, *m_settings).refillCandidates();
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        done = true;
+    });
+    QThread::msleep(300);
+    tx.commit();
+    other.join();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    QStringList boats;
+    for (const CandidateBoat &c : desk().candidates())
+        boats << c.fjh;
+    EXPECT_EQ(boats, (QStringList {u"A01"_s, u"A02"_s}));
+    // Staging takes the boat out of the list whatever rows it had there.
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+    boats.clear();
+    for (const CandidateBoat &c : desk().candidates())
+        boats << c.fjh;
+    EXPECT_EQ(boats, QStringList {u"A02"_s});
+}
+
 TEST(TimeFeeCommission, WholeYuanTiesToEven)
 {
     const struct {

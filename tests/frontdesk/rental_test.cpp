@@ -362,6 +362,33 @@ TEST_P(RentalTest, BoatStagedAfterTheQuestionIsNotCancelled)
     EXPECT_EQ(count(u"select count(*) from ftxhmxlsb where fjh='A01'"_s), 1);
 }
 
+// While the operator reads the question, the rental asked about is settled and
+// a new guest opens the boat: that new rental is not the one to cancel.
+TEST_P(RentalTest, CancelLeavesARentalOpenedAfterTheQuestion)
+{
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok);
+    const CancelCheck c = checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s);
+    ASSERT_FALSE(c.refused);
+    EXPECT_EQ(c.billNumber, u"XH26071400100001");
+
+    // Another PC settles it and opens the boat for the next guest, who orders a drink.
+    db().exec(u"update ftb set fjzt='空闲' where fjh='A01'"_s);
+    const OpeningResult next = openRental(db(), m_session, input(u"A01"_s));
+    ASSERT_TRUE(next.ok);
+    addLine(u"A01"_s, u"5"_s);
+
+    const RentalResult r = performCancelOpening(db(), m_session, u"A01"_s, today(), c.billNumber);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, u"此船已结帐或已取消开台，不能修改！");
+    EXPECT_EQ(text(u"A01"_s, "fjzt"), u"占用");
+    EXPECT_EQ(text(u"A01"_s, "zdlsh"), next.billNumber);
+    EXPECT_EQ(count(u"select count(*) from ftxhmxlsb where fjh='A01'"_s), 1);
+
+    // The rental the question was about is cancelled as before.
+    EXPECT_TRUE(performCancelOpening(db(), m_session, u"A01"_s, today(), next.billNumber).ok);
+    EXPECT_EQ(text(u"A01"_s, "fjzt"), u"空闲");
+}
+
 QUORVEL_BACKENDS(RentalTest);
 
 } // namespace

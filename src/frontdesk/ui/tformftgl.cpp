@@ -430,7 +430,8 @@ void TFormftgl::cancelOpening()
         }
         if (!Messages::instance().question(check.question))
             return;
-        const RentalResult r = performCancelOpening(*context().db, *context().session, boat, Clock::today());
+        const RentalResult r
+            = performCancelOpening(*context().db, *context().session, boat, Clock::today(), check.billNumber);
         if (!r.ok) {
             Messages::instance().info(r.message);
             return;
