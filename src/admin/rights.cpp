@@ -1,6 +1,7 @@
 #include "admin/rights.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "admin/operators.h"
 #include "core/commandcatalogue.h"
@@ -25,10 +26,47 @@ int menuPosition(const QString &name)
     return int(menu.size());
 }
 
-template<typename T, typename Key> void sortByMenu(QList<T> &rows, Key key)
+// A row's first columns, in order, as the text members of T.
+template<typename T, std::size_t... I> T textsOf(const Row &r, std::index_sequence<I...>)
 {
+    return T {dbText(r.value(int(I)))...};
+}
+
+// The rows as T (Columns text members), sorted into menu order by the member `name`.
+template<typename T, std::size_t Columns> QList<T> inMenuOrder(const QList<Row> &rows, QString T::*name)
+{
+    QList<T> out;
+    for (const Row &r : rows)
+        out << textsOf<T>(r, std::make_index_sequence<Columns> {});
     std::stable_sort(
-        rows.begin(), rows.end(), [&](const T &a, const T &b) { return menuPosition(key(a)) < menuPosition(key(b)); });
+        out.begin(), out.end(), [&](const T &a, const T &b) { return menuPosition(a.*name) < menuPosition(b.*name); });
+    return out;
+}
+
+void grant(Tdbhouse &db, const QString &code, const QString &name, const QString &caption)
+{
+    const Params p {{QStringLiteral("u"), code}, {QStringLiteral("n"), name}, {QStringLiteral("c"), caption}};
+    db.exec(QStringLiteral("delete from yhqxb where funcename = :n and loginuser = :u"), p);
+    db.exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values(:u, :n, :c)"), p);
+}
+
+// Grants a main function and then what grantSubs adds for the trimmed code,
+// in one transaction; an empty code or an unknown main function is refused.
+template<typename GrantSubs>
+AdminResult grantUnderMain(Tdbhouse &db, const QString &rawCode, const QString &mainName, GrantSubs grantSubs)
+{
+    const QString code = rawCode.trimmed();
+    if (code.isEmpty())
+        return AdminResult::refused(msgNoCode());
+    const auto main = db.selectOne(
+        QStringLiteral("select ownercname from fcd where ownerename = :n"), {{QStringLiteral("n"), mainName}});
+    if (!main)
+        return AdminResult::refused(RightsService::noLevelMessage());
+    Transaction tx(db);
+    grant(db, code, mainName, dbText(main->value(0)));
+    grantSubs(code);
+    tx.commit();
+    return AdminResult::done();
 }
 
 } // namespace
@@ -59,79 +97,50 @@ QString RightsService::operatorName(const QString &code)
 
 QList<MainFunction> RightsService::mainFunctions()
 {
-    QList<MainFunction> out;
-    for (const Row &r : m_db.select(QStringLiteral("select ownerename, ownercname from fcd")))
-        out << MainFunction {dbText(r.value(0)), dbText(r.value(1))};
-    sortByMenu(out, [](const MainFunction &f) { return f.ownerename; });
-    return out;
+    return inMenuOrder<MainFunction, 2>(
+        m_db.select(QStringLiteral("select ownerename, ownercname from fcd")), &MainFunction::ownerename);
 }
 
 QList<SubFunction> RightsService::subFunctions(const QString &mainName)
 {
-    QList<SubFunction> out;
-    for (const Row &r :
+    return inMenuOrder<SubFunction, 3>(
         m_db.select(QStringLiteral("select ownerename, funcename, funccname from scd where ownerename = :o"),
-            {{QStringLiteral("o"), mainName}}))
-        out << SubFunction {dbText(r.value(0)), dbText(r.value(1)), dbText(r.value(2))};
-    sortByMenu(out, [](const SubFunction &f) { return f.funcename; });
-    return out;
+            {{QStringLiteral("o"), mainName}}),
+        &SubFunction::funcename);
 }
 
 QList<RightRow> RightsService::rights(const QString &code)
 {
-    QList<RightRow> out;
-    for (const Row &r :
+    return inMenuOrder<RightRow, 3>(
         m_db.select(QStringLiteral("select loginuser, funcename, funccname from yhqxb where loginuser = :c"),
-            {{QStringLiteral("c"), code.trimmed()}}))
-        out << RightRow {dbText(r.value(0)), dbText(r.value(1)), dbText(r.value(2))};
-    sortByMenu(out, [](const RightRow &f) { return f.funcename; });
-    return out;
+            {{QStringLiteral("c"), code.trimmed()}}),
+        &RightRow::funcename);
 }
 
 void RightsService::grantRow(const QString &code, const QString &name, const QString &caption)
 {
-    const Params p {{QStringLiteral("u"), code}, {QStringLiteral("n"), name}, {QStringLiteral("c"), caption}};
-    m_db.exec(QStringLiteral("delete from yhqxb where funcename = :n and loginuser = :u"), p);
-    m_db.exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values(:u, :n, :c)"), p);
+    grant(m_db, code, name, caption);
 }
 
 AdminResult RightsService::grantMain(const QString &rawCode, const QString &mainName)
 {
-    const QString code = rawCode.trimmed();
-    if (code.isEmpty())
-        return AdminResult::refused(msgNoCode());
-    const auto main = m_db.selectOne(
-        QStringLiteral("select ownercname from fcd where ownerename = :n"), {{QStringLiteral("n"), mainName}});
-    if (!main)
-        return AdminResult::refused(noLevelMessage());
-    Transaction tx(m_db);
-    grantRow(code, mainName, dbText(main->value(0)));
-    for (const SubFunction &s : subFunctions(mainName))
-        grantRow(code, s.funcename, s.funccname);
-    tx.commit();
-    return AdminResult::done();
+    return grantUnderMain(m_db, rawCode, mainName, [&](const QString &code) {
+        for (const SubFunction &s : subFunctions(mainName))
+            grantRow(code, s.funcename, s.funccname);
+    });
 }
 
 AdminResult RightsService::grantSub(const QString &rawCode, const QString &mainName, const QString &subName)
 {
-    const QString code = rawCode.trimmed();
-    if (code.isEmpty())
-        return AdminResult::refused(msgNoCode());
-    const auto main = m_db.selectOne(
-        QStringLiteral("select ownercname from fcd where ownerename = :n"), {{QStringLiteral("n"), mainName}});
-    if (!main)
-        return AdminResult::refused(noLevelMessage());
-    Transaction tx(m_db);
-    grantRow(code, mainName, dbText(main->value(0)));
-    if (!subName.isEmpty()) {
+    return grantUnderMain(m_db, rawCode, mainName, [&](const QString &code) {
+        if (subName.isEmpty())
+            return;
         const auto sub
             = m_db.selectOne(QStringLiteral("select funccname from scd where funcename = :n and ownerename = :o"),
                 {{QStringLiteral("n"), subName}, {QStringLiteral("o"), mainName}});
         if (sub)
             grantRow(code, subName, dbText(sub->value(0)));
-    }
-    tx.commit();
-    return AdminResult::done();
+    });
 }
 
 AdminResult RightsService::grantAll(const QString &rawCode)

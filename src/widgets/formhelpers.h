@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -60,6 +61,14 @@ template<typename F> bool showingDbErrors(F &&action)
         Messages::instance().error(e.text());
         return false;
     }
+}
+
+// A named group box of a window's form.
+inline QGroupBox *makeGroupBox(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *g = new QGroupBox(caption, parent);
+    g->setObjectName(name);
+    return g;
 }
 
 } // namespace quorvel

@@ -1,43 +1,29 @@
-#include <QTemporaryDir>
-
+#include "admin/admintest.h"
 #include "admin/login.h"
 #include "core/clock.h"
 #include "core/commandcatalogue.h"
 #include "core/installdefaults.h"
-#include "core/passwordhash.h"
-#include "core/session.h"
-#include "core/tglobal.h"
-#include "support/testdb.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
 
 namespace {
 
-class LoginTest : public DbTest
-{
+class LoginTest : public SettingsTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         Clock::set(QDateTime(QDate(2026, 12, 10), QTime(9, 15, 7)));
-        m_settings = std::make_unique<TGlobal>(m_dir.filePath(QStringLiteral("q.ini")));
-        db().exec(QStringLiteral("insert into userk(dm, loginuser, pd, userid) values('007', '张三', :pd, '003')"),
-                  {{QStringLiteral("pd"), hashPassword(QStringLiteral("1234"))}});
-        db().exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values('007', 's_ktgl', '开台管理')"));
+        addOperator(db(), QStringLiteral("007"), QStringLiteral("张三"), QStringLiteral("003"), QStringLiteral("1234"));
+        db().exec(
+            QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values('007', 's_ktgl', '开台管理')"));
     }
     void TearDown() override
     {
         Clock::reset();
-        DbTest::TearDown();
+        SettingsTest::TearDown();
     }
     qint64 logRows() { return dbInt(db().scalar(QStringLiteral("select count(*) from yhczrz"))); }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<TGlobal> m_settings;
-    Session m_session;
 };
 
 TEST_P(LoginTest, SuccessTakesTheOperatorAndLogsTheLogin)
@@ -49,7 +35,7 @@ TEST_P(LoginTest, SuccessTakesTheOperatorAndLogsTheLogin)
     EXPECT_EQ(m_session.CurrentOperatorName, u"张三");
     EXPECT_EQ(m_session.CurrentUserCode, u"007");
     EXPECT_EQ(m_session.CurrentUserId, u"003");
-    EXPECT_EQ(r.grantedRights, QStringList{QStringLiteral("s_ktgl")});
+    EXPECT_EQ(r.grantedRights, QStringList {QStringLiteral("s_ktgl")});
     EXPECT_EQ(m_settings->strjczy, u"007");
     EXPECT_EQ(m_settings->strsfjr, u"否");
     const auto log = db().selectOne(QStringLiteral("select yhmc, sbsj, xbsj, drq from yhczrz"));
@@ -62,8 +48,7 @@ TEST_P(LoginTest, SuccessTakesTheOperatorAndLogsTheLogin)
 TEST_P(LoginTest, RefusalsLeaveNobodyBehindAndTheThirdEndsTheDialog)
 {
     LoginService login(m_session, *m_settings);
-    struct Case
-    {
+    struct Case {
         const char *code;
         const char *password;
         LoginAttempt::Result result;
@@ -115,8 +100,9 @@ TEST_P(LoginTest, SeedsTheDiscountPasswordOnceAndMirrorsBoatTypes)
     EXPECT_EQ(dbText(item->value(QStringLiteral("dw"))), u"小时");
     EXPECT_EQ(dbText(item->value(QStringLiteral("pyjsm"))), u"JTC");
     // The existing item of the same name is left as it was.
-    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("select yhhdj from sfxmb where xmmc = '电瓶船'"))).toPlainString(),
-              u"99");
+    EXPECT_EQ(Money::fromVariant(db().scalar(QStringLiteral("select yhhdj from sfxmb where xmmc = '电瓶船'")))
+                  .toPlainString(),
+        u"99");
     EXPECT_EQ(dbInt(db().scalar(QStringLiteral("select count(*) from sfxmb"))), 2);
 }
 
@@ -139,8 +125,8 @@ TEST_P(LoginTest, TwoPcsLoggingInAtOnceSeedNothingTwice)
 TEST_P(LoginTest, TheBuiltInOperatorLogsInWithEveryRight)
 {
     LoginService login(m_session, *m_settings);
-    const LoginAttempt r =
-        login.attempt(db(), QStringLiteral("admin"), InstallDefaults::current().adminPassword, false);
+    const LoginAttempt r
+        = login.attempt(db(), QStringLiteral("admin"), InstallDefaults::current().adminPassword, false);
     ASSERT_EQ(r.result, LoginAttempt::Result::Success);
     const QSet<QString> enabled = enabledCommands(r.grantedRights);
     for (const CommandEntry &e : commandCatalogue())
@@ -164,7 +150,7 @@ TEST(Rights, DenyByDefaultBetweenTwoLogins)
     const QSet<QString> first = enabledCommands({QStringLiteral("s_ktgl"), QStringLiteral("s_qtcy")});
     EXPECT_TRUE(first.contains(QStringLiteral("s_ktgl")));
     EXPECT_TRUE(first.contains(QStringLiteral("m_jcsjgl"))); // top-level menus stay enabled
-    EXPECT_FALSE(first.contains(QStringLiteral("N5")));      // enabled at start, not granted
+    EXPECT_FALSE(first.contains(QStringLiteral("N5"))); // enabled at start, not granted
     const QSet<QString> second = enabledCommands({});
     EXPECT_FALSE(second.contains(QStringLiteral("s_ktgl")));
     EXPECT_TRUE(second.contains(QStringLiteral("N51")));

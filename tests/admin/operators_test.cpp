@@ -1,8 +1,7 @@
 #include <QRegularExpression>
 
+#include "admin/admintest.h"
 #include "admin/operators.h"
-#include "core/passwordhash.h"
-#include "support/testdb.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -12,29 +11,18 @@ namespace {
 
 // Three operators (the built-in one among them) with a few rights each; the
 // database's own seeds are replaced so every test starts from the same rows.
-class OperatorsTest : public DbTest {
+class OperatorsTest : public AdminTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db().exec(QStringLiteral("delete from yhqxb"));
-        db().exec(QStringLiteral("delete from userk"));
-        addOperator(QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("001"), QStringLiteral("1"));
-        addOperator(QStringLiteral("007"), QStringLiteral("张三"), QStringLiteral("003"), QStringLiteral("1234"));
-        addOperator(QStringLiteral("008"), QStringLiteral("李四"), QStringLiteral("004"), QStringLiteral("5678"));
+        clearOperators(db());
+        addOperator(db(), QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("001"), QStringLiteral("1"));
+        addOperator(db(), QStringLiteral("007"), QStringLiteral("张三"), QStringLiteral("003"), QStringLiteral("1234"));
+        addOperator(db(), QStringLiteral("008"), QStringLiteral("李四"), QStringLiteral("004"), QStringLiteral("5678"));
         for (const QString &who : {QStringLiteral("admin"), QStringLiteral("007"), QStringLiteral("008")})
             for (const QString &item : {QStringLiteral("s_ktgl"), QStringLiteral("s_qtcy")})
                 db().exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values(:u, :f, :f)"),
                     {{QStringLiteral("u"), who}, {QStringLiteral("f"), item}});
-    }
-
-    void addOperator(const QString &dm, const QString &name, const QString &id, const QString &password)
-    {
-        db().exec(QStringLiteral("insert into userk(dm, loginuser, pd, userid) values(:dm, :n, :pd, :id)"),
-            {{QStringLiteral("dm"), dm}, {QStringLiteral("n"), name}, {QStringLiteral("pd"), hashPassword(password)},
-                {QStringLiteral("id"), id}});
     }
 
     // Every stored value of both tables, to prove a refusal changed nothing.

@@ -1,12 +1,6 @@
-#include <QTemporaryDir>
-
+#include "admin/admintest.h"
 #include "admin/parameters.h"
 #include "core/installdefaults.h"
-#include "core/passwordhash.h"
-#include "core/session.h"
-#include "core/tdbhouse.h"
-#include "core/tglobal.h"
-#include "support/testdb.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -14,24 +8,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ParametersTest : public DbTest {
+class ParametersTest : public SettingsTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_settings = std::make_unique<TGlobal>(iniPath());
-    }
-    QString iniPath() const { return m_dir.filePath(u"q.ini"_s); }
     // The settings as the next start of the program reads them.
     std::unique_ptr<TGlobal> savedSettings() const { return std::make_unique<TGlobal>(iniPath()); }
     QString text(const QString &sql) { return dbText(db().scalar(sql)); }
     QString number(const QString &sql) { return Money::fromVariant(db().scalar(sql)).toPlainString(); }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<TGlobal> m_settings;
-    Session m_session;
 };
 
 TEST_P(ParametersTest, PickListsRefuseEmptyAndDuplicateEntries)

@@ -1,7 +1,7 @@
 #include <functional>
 
+#include "admin/admintest.h"
 #include "admin/rights.h"
-#include "support/testdb.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -11,14 +11,12 @@ namespace {
 
 // Two catalog menus with two items each (stored out of menu order), the
 // built-in operator, two others, and an operator whose code really is "K".
-class RightsTest : public DbTest {
+class RightsTest : public AdminTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const char *table : {"yhqxb", "userk", "scd", "fcd"})
+        clearOperators(db());
+        for (const char *table : {"scd", "fcd"})
             db().exec(u"delete from "_s + QLatin1String(table));
         for (const auto &[dm, name, id] :
             {std::tuple {u"admin"_s, u"admin"_s, u"001"_s}, std::tuple {u"007"_s, u"张三"_s, u"003"_s},

@@ -1,7 +1,5 @@
-#include "core/session.h"
-#include "core/tdbhouse.h"
 #include "masterdata/boats.h"
-#include "support/testdb.h"
+#include "masterdata/masterdatatest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -46,22 +44,15 @@ TEST(BoatNumbering, NumbersAndPadding)
     EXPECT_EQ(letters.last(), u"Z");
 }
 
-class BoatsTest : public DbTest {
+class BoatsTest : public MasterDataTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db().exec(u"insert into ftlxb(ftlx, dj, pyjsm) values('双人船', 35, 'SRC'), ('四人船', 50.5, 'SRC')"_s);
+        addBoatTypes();
         m_boats = std::make_unique<Boats>(db(), m_session);
     }
 
-    std::optional<Row> boat(const QString &number)
-    {
-        return db().selectOne(u"select * from ftb where fjh = :fjh"_s, {{u"fjh"_s, number}});
-    }
-    qint64 boatCount() { return dbInt(db().scalar(u"select count(*) from ftb"_s)); }
+    qint64 boatCount() { return count(u"select count(*) from ftb"_s); }
 
     // A grid row as typed.
     static MasterRow typed(const QString &number, const QString &name, const QString &state = u"空闲"_s)
@@ -74,7 +65,6 @@ protected:
         return r;
     }
 
-    Session m_session;
     std::unique_ptr<Boats> m_boats;
 };
 

@@ -1,6 +1,5 @@
-#include "core/tdbhouse.h"
 #include "masterdata/boattypeservice.h"
-#include "support/testdb.h"
+#include "masterdata/masterdatatest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -14,7 +13,7 @@ struct Item {
     int sfcykc = -1, sfcyjf = -1, sfcyyf = -1, xh = -1;
 };
 
-class BoatTypeServiceTest : public DbTest {
+class BoatTypeServiceTest : public MasterDataTest {
 protected:
     std::optional<Item> item(const QString &name)
     {
@@ -29,12 +28,10 @@ protected:
             Money::fromVariant(r->value(u"ygtc"_s)).toPlainString(), int(dbInt(r->value(u"sfcykc"_s))),
             int(dbInt(r->value(u"sfcyjf"_s))), int(dbInt(r->value(u"sfcyyf"_s))), int(dbInt(r->value(u"xh"_s)))};
     }
-    std::optional<Row> type(const QString &name)
+    QString typePrice(const QString &name)
     {
-        return db().selectOne(u"select dj, pyjsm from ftlxb where ftlx = :n"_s, {{u"n"_s, name}});
+        return Money::fromVariant(boatType(name)->value(u"dj"_s)).toPlainString();
     }
-    QString typePrice(const QString &name) { return Money::fromVariant(type(name)->value(u"dj"_s)).toPlainString(); }
-    qint64 count(const QString &sql) { return dbInt(db().scalar(sql)); }
 
     void expectMirror(const QString &name, const QString &price, const QString &initials, int xh)
     {
@@ -79,9 +76,9 @@ TEST_P(BoatTypeServiceTest, SavingANewTypeCreatesItAndItsMirrorItem)
     const BoatTypeOutcome r = service.savePrice(u" 双人船 "_s, u"30.5"_s);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.messages, QStringList {u"数据保存成功！"_s});
-    ASSERT_TRUE(type(u"双人船"_s));
+    ASSERT_TRUE(boatType(u"双人船"_s));
     EXPECT_EQ(typePrice(u"双人船"_s), u"30.5");
-    EXPECT_EQ(dbText(type(u"双人船"_s)->value(u"pyjsm"_s)), u"SRC");
+    EXPECT_EQ(dbText(boatType(u"双人船"_s)->value(u"pyjsm"_s)), u"SRC");
     expectMirror(u"双人船"_s, u"30.5"_s, u"src"_s, 8);
     EXPECT_EQ(service.names(), QStringList {u"双人船"_s});
     EXPECT_EQ(service.priceText(u"双人船"_s), u"30.5");
@@ -98,7 +95,7 @@ TEST_P(BoatTypeServiceTest, SavingAnExistingTypeRepricesTypeAndMirrorButNotItsIn
     const BoatTypeOutcome r = service.savePrice(u"双人船"_s, u"45"_s);
     EXPECT_EQ(r.messages, QStringList {u"单价修改保存成功！"_s});
     EXPECT_EQ(typePrice(u"双人船"_s), u"45");
-    EXPECT_EQ(dbText(type(u"双人船"_s)->value(u"pyjsm"_s)), u"");
+    EXPECT_EQ(dbText(boatType(u"双人船"_s)->value(u"pyjsm"_s)), u"");
     EXPECT_EQ(item(u"双人船"_s)->yhhdj, u"45");
     EXPECT_EQ(item(u"双人船"_s)->cbdj, u"45");
     // A boat keeps the price it was set up with, unless the save comes from the boat setup.
@@ -137,7 +134,7 @@ TEST_P(BoatTypeServiceTest, AnOrdinaryItemOfTheSameNameIsNeverTakenForTheMirror)
     BoatTypeService service(db());
     const BoatTypeOutcome created = service.savePrice(u"游船"_s, u"30"_s);
     EXPECT_EQ(created.messages, (QStringList {u"数据保存成功！"_s, u"项目名称相同！"_s}));
-    EXPECT_TRUE(type(u"游船"_s)); // the type stays
+    EXPECT_TRUE(boatType(u"游船"_s)); // the type stays
 
     service.savePrice(u"游船"_s, u"40"_s);
     service.repriceForTariff(u"游船"_s, Money::fromString(u"60"));
@@ -149,7 +146,7 @@ TEST_P(BoatTypeServiceTest, AnOrdinaryItemOfTheSameNameIsNeverTakenForTheMirror)
     EXPECT_EQ(i->xl, u"饮料");
     EXPECT_EQ(i->dw, u"瓶");
     EXPECT_EQ(i->yhhdj, u"5");
-    EXPECT_FALSE(type(u"游船"_s));
+    EXPECT_FALSE(boatType(u"游船"_s));
 }
 
 TEST_P(BoatTypeServiceTest, ANewTariffCreatesAMissingTypeOnly)
@@ -157,9 +154,9 @@ TEST_P(BoatTypeServiceTest, ANewTariffCreatesAMissingTypeOnly)
     db().exec(u"insert into ftlxb(ftlx, dj, pyjsm) values('双人船', 30, 'SRC')"_s);
     BoatTypeService service(db());
     EXPECT_TRUE(service.createForTariff(u"电瓶船"_s, Money::fromString(u"80")).messages.isEmpty());
-    ASSERT_TRUE(type(u"电瓶船"_s));
+    ASSERT_TRUE(boatType(u"电瓶船"_s));
     EXPECT_EQ(typePrice(u"电瓶船"_s), u"80");
-    EXPECT_EQ(dbText(type(u"电瓶船"_s)->value(u"pyjsm"_s)), u"");
+    EXPECT_EQ(dbText(boatType(u"电瓶船"_s)->value(u"pyjsm"_s)), u"");
     expectMirror(u"电瓶船"_s, u"80"_s, u"dpc"_s, 1);
 
     // An existing type keeps its price: only a changed tariff reprices it.
@@ -190,7 +187,7 @@ TEST_P(BoatTypeServiceTest, DeletingATypeTakesItsMirrorAndLeavesTariffs)
     EXPECT_TRUE(check.ok);
     EXPECT_EQ(check.messages, QStringList {u"您确定要删除此条记录吗？"_s});
     EXPECT_TRUE(service.remove(u"电瓶船"_s).ok);
-    EXPECT_FALSE(type(u"电瓶船"_s));
+    EXPECT_FALSE(boatType(u"电瓶船"_s));
     EXPECT_FALSE(item(u"电瓶船"_s));
     EXPECT_EQ(count(u"select count(*) from x_csb"_s), 1);
 }
@@ -206,7 +203,7 @@ TEST_P(BoatTypeServiceTest, ATypeWithBoatsIsNotDeleted)
     const BoatTypeOutcome r = service.remove(u"电瓶船"_s);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.messages, refusal);
-    EXPECT_TRUE(type(u"电瓶船"_s));
+    EXPECT_TRUE(boatType(u"电瓶船"_s));
     EXPECT_TRUE(item(u"电瓶船"_s));
 }
 
@@ -216,7 +213,7 @@ TEST_P(BoatTypeServiceTest, ANewTypeIsWrittenWithItsMirrorOrNotAtAll)
     db().failMatching(QRegularExpression(u"insert into sfxmb"_s));
     EXPECT_THROW(service.savePrice(u"双人船"_s, u"30"_s), DbError);
     db().clearFailure();
-    EXPECT_FALSE(type(u"双人船"_s));
+    EXPECT_FALSE(boatType(u"双人船"_s));
     EXPECT_EQ(count(u"select count(*) from sfxmb"_s), 0);
 }
 

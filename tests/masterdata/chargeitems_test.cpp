@@ -1,8 +1,7 @@
 #include <QRegularExpression>
 
-#include "core/tdbhouse.h"
 #include "masterdata/chargeitems.h"
-#include "support/testdb.h"
+#include "masterdata/masterdatatest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -10,13 +9,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ChargeItemsTest : public DbTest {
+class ChargeItemsTest : public MasterDataTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         db().exec(u"insert into xlb(xllx) values('饮料'), ('小吃')"_s);
         db().exec(u"insert into dwb(dwmc) values('瓶'), ('份')"_s);
         m_items = std::make_unique<ChargeItems>(db());
@@ -38,15 +34,9 @@ protected:
         return r;
     }
 
-    MasterRow saved(MasterRow r)
-    {
-        const MasterResult result = table().save(r);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        return r;
-    }
+    MasterRow saved(MasterRow r) { return MasterDataTest::saved(table(), std::move(r)); }
 
     MasterDataTable &table() { return m_items->table(); }
-    qint64 count(const QString &sql, const Params &p = {}) { return dbInt(db().scalar(sql, p)); }
     qint64 items() { return count(u"select count(*) from sfxmb"_s); }
     std::optional<Row> stock(const QString &name)
     {

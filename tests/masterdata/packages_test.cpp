@@ -1,10 +1,8 @@
 #include <QRegularExpression>
 
 #include "core/clock.h"
-#include "core/session.h"
-#include "core/tdbhouse.h"
+#include "masterdata/masterdatatest.h"
 #include "masterdata/packages.h"
-#include "support/testdb.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -12,38 +10,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PackagesTest : public DbTest {
+class PackagesTest : public MasterDataTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
         Clock::set(QDateTime(QDate(2024, 6, 3), QTime(15, 20, 5)));
         m_session.CurrentOperatorName = u"张三"_s;
+        addBarItems();
         db().exec(u"insert into sfxmb(xh, xmmc, dl, xl, dw, yhhdj, Pyjsm) values"
-                  u"(1, '可乐', '吧台', '饮料', '瓶', 5, 'kl'),"
-                  u"(2, '矿泉水', '吧台', '饮料', '瓶', 3, 'kqs'),"
-                  u"(3, '花生', '吧台', '小吃', '碟', 8, 'hs'),"
                   u"(4, '双人船', '其它', '计时费用', '小时', 30, 'SRC')"_s);
         m_packages = std::make_unique<Packages>(db(), m_session);
     }
     void TearDown() override
     {
         Clock::reset();
-        DbTest::TearDown();
+        MasterDataTest::TearDown();
     }
 
-    qint64 count(const QString &sql) { return dbInt(db().scalar(sql)); }
-    QStringList names(const QList<MasterRow> &rows, const QString &column = u"xmmc"_s)
-    {
-        QStringList out;
-        for (const MasterRow &r : rows)
-            out << r.text(column);
-        return out;
-    }
-
-    Session m_session;
     std::unique_ptr<Packages> m_packages;
 };
 
@@ -83,9 +66,9 @@ TEST_P(PackagesTest, AddsItemsUnderOneHeader)
     EXPECT_EQ(count(u"select count(*) from tcmlb"_s), 2);
     EXPECT_EQ(count(u"select count(*) from tcszb"_s), 3);
 
-    EXPECT_EQ(names(m_packages->packages(), u"tcmc"_s), (QStringList {u"豪华套餐（大）A"_s, u"单人套餐"_s}));
+    EXPECT_EQ(texts(m_packages->packages(), u"tcmc"_s), (QStringList {u"豪华套餐（大）A"_s, u"单人套餐"_s}));
     const QList<MasterRow> items = m_packages->items(u"豪华套餐（大）A"_s);
-    EXPECT_EQ(names(items), (QStringList {u"可乐"_s, u"花生"_s}));
+    EXPECT_EQ(texts(items), (QStringList {u"可乐"_s, u"花生"_s}));
     EXPECT_DOUBLE_EQ(items.at(1).value(u"sl"_s).toDouble(), 2.5);
     EXPECT_EQ(items.at(1).value(u"djrq"_s).toDate(), QDate(2024, 6, 3));
 }
@@ -132,7 +115,7 @@ TEST_P(PackagesTest, AsksWhenThePriceIsTheSalesPrice)
 TEST_P(PackagesTest, SearchesInitialsInEitherCase)
 {
     EXPECT_EQ(m_packages->classes(), (QStringList {u"所有类别"_s, u"小吃"_s, u"计时费用"_s, u"饮料"_s}));
-    EXPECT_EQ(names(m_packages->chargeItems()), (QStringList {u"可乐"_s, u"矿泉水"_s, u"花生"_s, u"双人船"_s}));
+    EXPECT_EQ(texts(m_packages->chargeItems()), (QStringList {u"可乐"_s, u"矿泉水"_s, u"花生"_s, u"双人船"_s}));
 
     const struct {
         const char *text;
@@ -149,13 +132,13 @@ TEST_P(PackagesTest, SearchesInitialsInEitherCase)
     };
     for (const auto &c : cases) {
         QStringList found
-            = names(m_packages->searchChargeItems(QString::fromUtf8(c.text), QString::fromUtf8(c.itemClass)));
+            = texts(m_packages->searchChargeItems(QString::fromUtf8(c.text), QString::fromUtf8(c.itemClass)));
         found.sort();
         QStringList expected = c.found;
         expected.sort();
         EXPECT_EQ(found, expected) << c.text << " in " << c.itemClass;
     }
-    EXPECT_EQ(names(m_packages->chargeItemsOfClass(u"小吃"_s)), QStringList {u"花生"_s});
+    EXPECT_EQ(texts(m_packages->chargeItemsOfClass(u"小吃"_s)), QStringList {u"花生"_s});
     EXPECT_EQ(m_packages->chargeItemsOfClass(u"所有类别"_s).size(), 4);
 }
 
@@ -166,11 +149,11 @@ TEST_P(PackagesTest, DeletingItemsAndPackages)
     ASSERT_TRUE(m_packages->add({u"乙"_s, u"1"_s, u"1"_s, u"可乐"_s}).ok);
 
     m_packages->removeItem(m_packages->items(u"乙"_s).first().iid);
-    EXPECT_EQ(names(m_packages->packages(), u"tcmc"_s), (QStringList {u"甲"_s, u"乙"_s})); // header stays
+    EXPECT_EQ(texts(m_packages->packages(), u"tcmc"_s), (QStringList {u"甲"_s, u"乙"_s})); // header stays
     EXPECT_TRUE(m_packages->items(u"乙"_s).isEmpty());
 
     m_packages->removePackage(u"甲"_s);
-    EXPECT_EQ(names(m_packages->packages(), u"tcmc"_s), QStringList {u"乙"_s});
+    EXPECT_EQ(texts(m_packages->packages(), u"tcmc"_s), QStringList {u"乙"_s});
     EXPECT_EQ(count(u"select count(*) from tcszb"_s), 0);
 }
 

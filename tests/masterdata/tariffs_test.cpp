@@ -5,8 +5,8 @@
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
 #include "frontdesk/timefee.h"
+#include "masterdata/masterdatatest.h"
 #include "masterdata/tariffs.h"
-#include "support/testdb.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -21,13 +21,8 @@ TariffInput tariff(const QString &flag, const QString &type, const QString &jbsj
     return {flag, type, jbsj, jbjg, cgsj, cgjg, waitsj};
 }
 
-class TariffsTest : public DbTest {
+class TariffsTest : public MasterDataTest {
 protected:
-    qint64 count(const QString &sql) { return dbInt(db().scalar(sql)); }
-    std::optional<Row> type(const QString &name)
-    {
-        return db().selectOne(u"select dj, pyjsm from ftlxb where ftlx = :n"_s, {{u"n"_s, name}});
-    }
     std::optional<Row> mirror(const QString &name)
     {
         return db().selectOne(u"select dl, xl, cbdj, yhhdj from sfxmb where xmmc = :n"_s, {{u"n"_s, name}});
@@ -46,7 +41,7 @@ TEST_P(TariffsTest, ANewTypeComesWithItsTariffAndTheTimeFeeReadsIt)
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_TRUE(r.message.isEmpty());
 
-    const auto t = type(u"双人船"_s);
+    const auto t = boatType(u"双人船"_s);
     ASSERT_TRUE(t);
     EXPECT_EQ(Money::fromVariant(t->value(u"dj"_s)), Money::fromString(u"50"));
     EXPECT_EQ(dbText(t->value(u"pyjsm"_s)), QString());
@@ -66,7 +61,7 @@ TEST_P(TariffsTest, ANewTypeComesWithItsTariffAndTheTimeFeeReadsIt)
     // The holiday tariff of the same type adds no second type and leaves its price.
     ASSERT_TRUE(tariffs.add(tariff(u"是"_s, u"双人船"_s, u"60"_s, u"80"_s)).ok());
     EXPECT_EQ(count(u"select count(*) from ftlxb"_s), 1);
-    EXPECT_EQ(Money::fromVariant(type(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"50"));
+    EXPECT_EQ(Money::fromVariant(boatType(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"50"));
     EXPECT_EQ(ComputeTimeFee(db(), start, start.addSecs(60), u"双人船"_s, u"是"_s).fee, Money::fromString(u"80"));
 }
 
@@ -78,7 +73,7 @@ TEST_P(TariffsTest, OneTariffPerTypeAndFlag)
     EXPECT_FALSE(again.ok());
     EXPECT_EQ(again.message, Tariffs::duplicateMessage());
     EXPECT_EQ(count(u"select count(*) from x_csb"_s), 1);
-    EXPECT_EQ(Money::fromVariant(type(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"50"));
+    EXPECT_EQ(Money::fromVariant(boatType(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"50"));
 }
 
 TEST_P(TariffsTest, RefusesMissingAndBadInput)
@@ -123,7 +118,7 @@ TEST_P(TariffsTest, AChangeRepricesTheTypeAndResetsItsMirror)
     EXPECT_EQ(Money::fromVariant(row->value(u"jbsj"_s)), Money::fromString(u"30.5"));
     EXPECT_EQ(Money::fromVariant(row->value(u"cgsj"_s)), Money::fromString(u"1"));
     EXPECT_EQ(Money::fromVariant(row->value(u"waitsj"_s)), Money::fromString(u"5"));
-    EXPECT_EQ(Money::fromVariant(type(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"88"));
+    EXPECT_EQ(Money::fromVariant(boatType(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"88"));
     const auto item = mirror(u"双人船"_s);
     EXPECT_EQ(dbText(item->value(u"dl"_s)), u"其它");
     EXPECT_EQ(Money::fromVariant(item->value(u"cbdj"_s)), Money::fromString(u"88"));
@@ -141,7 +136,7 @@ TEST_P(TariffsTest, AChangeRepricesTheTypeAndResetsItsMirror)
 
     db().exec(u"delete from x_csb where sfjr = '是'"_s); // another PC deleted it
     EXPECT_FALSE(tariffs.change(tariff(u"是"_s, u"双人船"_s)).ok());
-    EXPECT_EQ(Money::fromVariant(type(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"88"));
+    EXPECT_EQ(Money::fromVariant(boatType(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"88"));
 }
 
 TEST_P(TariffsTest, DeletingTheLastTariffOfAnUnusedTypeDeletesTheType)
@@ -152,13 +147,13 @@ TEST_P(TariffsTest, DeletingTheLastTariffOfAnUnusedTypeDeletesTheType)
     db().exec(u"insert into ftb(fjh, fjmc, fjzt, ftlx) values('K1', 'K1 快艇', '空闲', '快艇')"_s);
 
     ASSERT_TRUE(tariffs.remove(iidOf(u"双人船"_s, u"否"_s)).ok());
-    EXPECT_TRUE(type(u"双人船"_s)) << "the holiday tariff still uses it";
+    EXPECT_TRUE(boatType(u"双人船"_s)) << "the holiday tariff still uses it";
     ASSERT_TRUE(tariffs.remove(iidOf(u"双人船"_s, u"是"_s)).ok());
-    EXPECT_FALSE(type(u"双人船"_s));
+    EXPECT_FALSE(boatType(u"双人船"_s));
     EXPECT_FALSE(mirror(u"双人船"_s));
 
     ASSERT_TRUE(tariffs.remove(iidOf(u"快艇"_s, u"否"_s)).ok());
-    EXPECT_TRUE(type(u"快艇"_s)) << "a boat still uses it";
+    EXPECT_TRUE(boatType(u"快艇"_s)) << "a boat still uses it";
     EXPECT_TRUE(mirror(u"快艇"_s));
     EXPECT_EQ(count(u"select count(*) from x_csb"_s), 0);
 }

@@ -1,6 +1,5 @@
-#include "core/tdbhouse.h"
+#include "masterdata/masterdatatest.h"
 #include "masterdata/waiters.h"
-#include "support/testdb.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -8,15 +7,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class WaitersTest : public DbTest {
+class WaitersTest : public MasterDataTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_waiters = std::make_unique<Waiters>(db());
-    }
+    void prepare() override { m_waiters = std::make_unique<Waiters>(db()); }
 
     static MasterRow waiter(const QString &name, const QVariant &age = {})
     {
@@ -27,15 +20,10 @@ protected:
         return r;
     }
 
-    MasterRow saved(MasterRow r)
-    {
-        const MasterResult result = table().save(r);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
-        return r;
-    }
+    MasterRow saved(MasterRow r) { return MasterDataTest::saved(table(), std::move(r)); }
 
     MasterDataTable &table() { return m_waiters->table(); }
-    qint64 rows() { return dbInt(db().scalar(u"select count(*) from fwydjb"_s)); }
+    qint64 rows() { return count(u"select count(*) from fwydjb"_s); }
 
     std::unique_ptr<Waiters> m_waiters;
 };

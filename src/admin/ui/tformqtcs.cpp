@@ -26,11 +26,7 @@ namespace {
 
 QComboBox *listBox(QWidget *parent, const QString &name, int maxLength)
 {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->lineEdit()->setMaxLength(maxLength);
+    QComboBox *c = makeEditableCombo(parent, name, maxLength);
     c->setMinimumWidth(160);
     return c;
 }
@@ -61,6 +57,50 @@ void showMessages(const QStringList &messages)
         Messages::instance().message(m);
 }
 
+// One place in a group's row: a widget (with its stretch), or a text shown as a label.
+struct Cell {
+    Cell(const QString &text)
+        : text(text)
+    {
+    }
+    Cell(QWidget *widget, int stretch = 0)
+        : widget(widget)
+        , stretch(stretch)
+    {
+    }
+
+    QString text;
+    QWidget *widget = nullptr;
+    int stretch = 0;
+};
+
+// Lays a group's widgets out in one row.
+void layRow(QGroupBox *group, std::initializer_list<Cell> cells)
+{
+    auto *l = new QHBoxLayout(group);
+    for (const Cell &c : cells)
+        l->addWidget(c.widget ? c.widget : new QLabel(c.text, group), c.stretch);
+}
+
+// Lays labelled boxes out one under another: the save button stands beside
+// the last box, the boxes above take its column too.
+void layForm(QGroupBox *group, std::initializer_list<std::pair<QString, QWidget *>> rows, QPushButton *save)
+{
+    auto *l = new QGridLayout(group);
+    const int last = int(rows.size()) - 1;
+    int r = 0;
+    for (const auto &[label, box] : rows) {
+        l->addWidget(new QLabel(label, group), r, 0);
+        if (r < last) {
+            l->addWidget(box, r, 1, 1, 2);
+        } else {
+            l->addWidget(box, r, 1);
+            l->addWidget(save, r, 2);
+        }
+        ++r;
+    }
+}
+
 } // namespace
 
 TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
@@ -72,8 +112,7 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     setWindowTitle(u"其它参数设置"_s);
 
     // Boat types: only deletion is offered here; the price box and its save stay hidden.
-    auto *boatGroup = new QGroupBox(u"船类型维护"_s, this);
-    boatGroup->setObjectName(u"gbBoatType"_s);
+    auto *boatGroup = makeGroupBox(this, u"gbBoatType"_s, u"船类型维护"_s);
     m_boatType = listBox(boatGroup, u"cbBoatType"_s, 80);
     m_boatPrice = makeLineEdit(boatGroup, u"edBoatPrice"_s, 20);
     NumericKeyFilter::install(m_boatPrice);
@@ -81,14 +120,7 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     auto *boatSave = makeButton(boatGroup, u"btnBoatTypeSave"_s, u"保存"_s);
     boatSave->hide();
     auto *boatDelete = makeButton(boatGroup, u"btnBoatTypeDelete"_s, u"删除"_s);
-    {
-        auto *l = new QHBoxLayout(boatGroup);
-        l->addWidget(new QLabel(u"船类型"_s, boatGroup));
-        l->addWidget(m_boatType, 1);
-        l->addWidget(m_boatPrice);
-        l->addWidget(boatSave);
-        l->addWidget(boatDelete);
-    }
+    layRow(boatGroup, {u"船类型"_s, {m_boatType, 1}, m_boatPrice, boatSave, boatDelete});
     connect(m_boatType, &QComboBox::activated, this, &TFormqtcs::boatTypeChosen);
     connect(boatSave, &QPushButton::clicked, this, &TFormqtcs::saveBoatType);
     connect(boatDelete, &QPushButton::clicked, this, &TFormqtcs::removeBoatType);
@@ -100,87 +132,49 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     auto *classes = buildListGroup(u"收费项目小类设置"_s, QString(), u"Class"_s, PickList::Classes, 80);
 
     // Texts printed on slips.
-    auto *printGroup = new QGroupBox(u"打印信息设置"_s, this);
-    printGroup->setObjectName(u"gbPrint"_s);
+    auto *printGroup = makeGroupBox(this, u"gbPrint"_s, u"打印信息设置"_s);
     m_company = makeLineEdit(printGroup, u"edCompany"_s, 100);
     m_remark = makeLineEdit(printGroup, u"edRemark"_s, 200);
     m_left = makeLineEdit(printGroup, u"edLeft"_s, 4);
     digitsOnly(m_left);
     auto *printSave = makeButton(printGroup, u"btnPrintSave"_s, u"保存"_s);
-    {
-        auto *l = new QGridLayout(printGroup);
-        l->addWidget(new QLabel(u"公司名称"_s, printGroup), 0, 0);
-        l->addWidget(m_company, 0, 1, 1, 2);
-        l->addWidget(new QLabel(u"备注"_s, printGroup), 1, 0);
-        l->addWidget(m_remark, 1, 1, 1, 2);
-        l->addWidget(new QLabel(u"左边距设置"_s, printGroup), 2, 0);
-        l->addWidget(m_left, 2, 1);
-        l->addWidget(printSave, 2, 2);
-    }
+    layForm(printGroup, {{u"公司名称"_s, m_company}, {u"备注"_s, m_remark}, {u"左边距设置"_s, m_left}}, printSave);
     connect(printSave, &QPushButton::clicked, this, &TFormqtcs::savePrintInfo);
 
     // The stored password is a hash: the box starts empty and only a newly typed one is saved.
-    auto *passwordGroup = new QGroupBox(u"手动折扣设置时需要的密码"_s, this);
-    passwordGroup->setObjectName(u"gbPassword"_s);
+    auto *passwordGroup = makeGroupBox(this, u"gbPassword"_s, u"手动折扣设置时需要的密码"_s);
     m_password = makeLineEdit(passwordGroup, u"edPassword"_s, 50);
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setStyleSheet(u"lineedit-password-character: 42"_s);
     auto *passwordSave = makeButton(passwordGroup, u"btnPasswordSave"_s, u"保存"_s);
-    {
-        auto *l = new QHBoxLayout(passwordGroup);
-        l->addWidget(new QLabel(u"密码"_s, passwordGroup));
-        l->addWidget(m_password, 1);
-        l->addWidget(passwordSave);
-    }
+    layRow(passwordGroup, {u"密码"_s, {m_password, 1}, passwordSave});
     connect(passwordSave, &QPushButton::clicked, this, &TFormqtcs::savePassword);
 
-    auto *placeGroup = new QGroupBox(u"地点和电话设置"_s, this);
-    placeGroup->setObjectName(u"gbPlace"_s);
+    auto *placeGroup = makeGroupBox(this, u"gbPlace"_s, u"地点和电话设置"_s);
     m_helpPhone = makeLineEdit(placeGroup, u"edHelpPhone"_s, 50);
     m_ticketOffice = makeLineEdit(placeGroup, u"edTicketOffice"_s, 100);
     m_handheld = yesNoBox(placeGroup, u"cbHandheld"_s);
     auto *placeSave = makeButton(placeGroup, u"btnPlaceSave"_s, u"保存"_s);
-    {
-        auto *l = new QGridLayout(placeGroup);
-        l->addWidget(new QLabel(u"求助电话："_s, placeGroup), 0, 0);
-        l->addWidget(m_helpPhone, 0, 1, 1, 2);
-        l->addWidget(new QLabel(u"售票地址："_s, placeGroup), 1, 0);
-        l->addWidget(m_ticketOffice, 1, 1, 1, 2);
-        l->addWidget(new QLabel(u"手持机是否打印"_s, placeGroup), 2, 0);
-        l->addWidget(m_handheld, 2, 1);
-        l->addWidget(placeSave, 2, 2);
-    }
+    layForm(placeGroup,
+        {{u"求助电话："_s, m_helpPhone}, {u"售票地址："_s, m_ticketOffice}, {u"手持机是否打印"_s, m_handheld}},
+        placeSave);
     connect(placeSave, &QPushButton::clicked, this, &TFormqtcs::savePhoneAndPlace);
 
-    auto *commissionGroup = new QGroupBox(u"员工提成率设置"_s, this);
-    commissionGroup->setObjectName(u"gbCommission"_s);
+    auto *commissionGroup = makeGroupBox(this, u"gbCommission"_s, u"员工提成率设置"_s);
     m_commission = makeLineEdit(commissionGroup, u"edCommission"_s, 20);
     NumericKeyFilter::install(m_commission);
     auto *commissionSave = makeButton(commissionGroup, u"btnCommissionSave"_s, u"保存"_s);
-    {
-        auto *l = new QHBoxLayout(commissionGroup);
-        l->addWidget(new QLabel(u"提成率"_s, commissionGroup));
-        l->addWidget(m_commission, 1);
-        l->addWidget(new QLabel(u"%"_s, commissionGroup));
-        l->addWidget(commissionSave);
-    }
+    layRow(commissionGroup, {u"提成率"_s, {m_commission, 1}, u"%"_s, commissionSave});
     connect(commissionSave, &QPushButton::clicked, this, &TFormqtcs::saveCommissionRate);
 
-    auto *depositGroup = new QGroupBox(u"是否启用交押金就上开始计时"_s, this);
-    depositGroup->setObjectName(u"gbDeposit"_s);
+    auto *depositGroup = makeGroupBox(this, u"gbDeposit"_s, u"是否启用交押金就上开始计时"_s);
     m_deposit = yesNoBox(depositGroup, u"cbDeposit"_s);
     auto *depositSave = makeButton(depositGroup, u"btnDepositSave"_s, u"保存"_s);
-    {
-        auto *l = new QHBoxLayout(depositGroup);
-        l->addWidget(new QLabel(u"启用交押金就开始计时"_s, depositGroup));
-        l->addWidget(m_deposit, 1);
-        l->addWidget(depositSave);
-    }
+    layRow(depositGroup, {u"启用交押金就开始计时"_s, {m_deposit, 1}, depositSave});
     connect(depositSave, &QPushButton::clicked, this, &TFormqtcs::saveDepositFlag);
 
     // Groups no other part of the program reads; kept out of sight.
-    auto *mealGroup = new QGroupBox(u"餐次维护"_s, this);
-    mealGroup->setObjectName(u"gbMeal"_s);
+    auto *mealGroup = makeGroupBox(this, u"gbMeal"_s, u"餐次维护"_s);
     m_meal = new QComboBox(mealGroup);
     m_meal->setObjectName(u"cbMeal"_s);
     m_meal->addItems(Parameters::mealPeriods());
@@ -192,57 +186,28 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     auto *mealSave = makeButton(mealGroup, u"btnMealSave"_s, u"保存"_s);
     auto *mealDelete = makeButton(mealGroup, u"btnMealDelete"_s, u"删除"_s);
     mealDelete->hide();
-    {
-        auto *l = new QHBoxLayout(mealGroup);
-        l->addWidget(m_meal);
-        l->addWidget(new QLabel(u"开始时间"_s, mealGroup));
-        l->addWidget(m_mealStart);
-        l->addWidget(new QLabel(u"到"_s, mealGroup));
-        l->addWidget(m_mealEnd);
-        l->addWidget(mealSave);
-        l->addWidget(mealDelete);
-    }
+    layRow(mealGroup, {m_meal, u"开始时间"_s, m_mealStart, u"到"_s, m_mealEnd, mealSave, mealDelete});
     connect(m_meal, &QComboBox::activated, this, &TFormqtcs::mealPeriodChosen);
     connect(mealSave, &QPushButton::clicked, this, &TFormqtcs::saveMealPeriod);
     mealGroup->hide();
 
-    auto *hourGroup = new QGroupBox(u"小时约定"_s, this);
-    hourGroup->setObjectName(u"gbHour"_s);
+    auto *hourGroup = makeGroupBox(this, u"gbHour"_s, u"小时约定"_s);
     m_over = makeLineEdit(hourGroup, u"edOver"_s, 20);
     m_under = makeLineEdit(hourGroup, u"edUnder"_s, 20);
     auto *hourSave = makeButton(hourGroup, u"btnHourSave"_s, u"保存"_s);
-    {
-        auto *l = new QHBoxLayout(hourGroup);
-        l->addWidget(new QLabel(u"大于"_s, hourGroup));
-        l->addWidget(m_over);
-        l->addWidget(new QLabel(u"算1小时"_s, hourGroup));
-        l->addWidget(new QLabel(u"小于"_s, hourGroup));
-        l->addWidget(m_under);
-        l->addWidget(new QLabel(u"算半小时"_s, hourGroup));
-        l->addWidget(hourSave);
-    }
+    layRow(hourGroup, {u"大于"_s, m_over, u"算1小时"_s, u"小于"_s, m_under, u"算半小时"_s, hourSave});
     for (QLineEdit *e : {m_over, m_under})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { checkHourBox(e); });
     connect(hourSave, &QPushButton::clicked, this, &TFormqtcs::saveHourRounding);
     hourGroup->hide();
 
-    auto *overtimeGroup = new QGroupBox(u"超过指定时间计费方式"_s, this);
-    overtimeGroup->setObjectName(u"gbOvertime"_s);
+    auto *overtimeGroup = makeGroupBox(this, u"gbOvertime"_s, u"超过指定时间计费方式"_s);
     m_perMinute = makeLineEdit(overtimeGroup, u"edPerMinute"_s, 10);
     m_minutes = makeLineEdit(overtimeGroup, u"edMinutes"_s, 10);
     digitsOnly(m_perMinute);
     digitsOnly(m_minutes);
     auto *overtimeSave = makeButton(overtimeGroup, u"btnOvertimeSave"_s, u"保存"_s);
-    {
-        auto *l = new QHBoxLayout(overtimeGroup);
-        l->addWidget(new QLabel(u"每分钟"_s, overtimeGroup));
-        l->addWidget(m_perMinute);
-        l->addWidget(new QLabel(u"元"_s, overtimeGroup));
-        l->addWidget(new QLabel(u"超过"_s, overtimeGroup));
-        l->addWidget(m_minutes);
-        l->addWidget(new QLabel(u"分"_s, overtimeGroup));
-        l->addWidget(overtimeSave);
-    }
+    layRow(overtimeGroup, {u"每分钟"_s, m_perMinute, u"元"_s, u"超过"_s, m_minutes, u"分"_s, overtimeSave});
     connect(overtimeSave, &QPushButton::clicked, this, &TFormqtcs::saveOvertimeAmount);
     overtimeGroup->hide();
 
@@ -275,17 +240,14 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
 QGroupBox *TFormqtcs::buildListGroup(
     const QString &caption, const QString &label, const QString &name, PickList list, int maxLength)
 {
-    auto *group = new QGroupBox(caption, this);
-    group->setObjectName(u"gb"_s + name);
+    auto *group = makeGroupBox(this, u"gb"_s + name, caption);
     ListGroup g {list, listBox(group, u"cb"_s + name, maxLength)};
     auto *save = makeButton(group, u"btn"_s + name + u"Save"_s, u"保存"_s);
     auto *remove = makeButton(group, u"btn"_s + name + u"Delete"_s, u"删除"_s);
-    auto *l = new QHBoxLayout(group);
-    if (!label.isEmpty())
-        l->addWidget(new QLabel(label, group));
-    l->addWidget(g.box, 1);
-    l->addWidget(save);
-    l->addWidget(remove);
+    if (label.isEmpty())
+        layRow(group, {{g.box, 1}, save, remove});
+    else
+        layRow(group, {label, {g.box, 1}, save, remove});
     connect(save, &QPushButton::clicked, this, [this, g] { saveEntry(g); });
     connect(remove, &QPushButton::clicked, this, [this, g] { removeEntry(g); });
     m_lists << g;

@@ -1,6 +1,7 @@
 #include "core/report/reportlayout.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "core/report/reportengine.h"
 
@@ -14,17 +15,34 @@ void requireMask(const QString &mask)
         throw std::invalid_argument("bad report mask: " + mask.toStdString());
 }
 
+// Appends an element of the kind at the rectangle; the caller fills in the rest.
+ReportElement &append(QList<ReportElement> &elements, ReportElement::Kind kind, const QRectF &rect)
+{
+    ReportElement e;
+    e.kind = kind;
+    e.rect = rect;
+    elements << e;
+    return elements.last();
+}
+
+// A field or an expression: checked and parsed by the caller, so a bad one adds nothing.
+ReportElement &appendComputed(QList<ReportElement> &elements, ReportElement::Kind kind, const QRectF &rect,
+    ReportExpression expression, const QString &mask)
+{
+    ReportElement &e = append(elements, kind, rect);
+    e.expression = std::move(expression);
+    e.mask = mask;
+    return e;
+}
+
 } // namespace
 
 ReportElement &ReportBand::addLabel(const QString &name, const QRectF &rect, const QString &text)
 {
-    ReportElement e;
-    e.kind = ReportElement::Kind::Label;
+    ReportElement &e = append(elements, ReportElement::Kind::Label, rect);
     e.name = name;
-    e.rect = rect;
     e.text = text;
-    elements << e;
-    return elements.last();
+    return e;
 }
 
 ReportElement &ReportBand::addText(const QRectF &rect, const QString &text)
@@ -35,45 +53,27 @@ ReportElement &ReportBand::addText(const QRectF &rect, const QString &text)
 ReportElement &ReportBand::addField(const QString &column, const QRectF &rect, const QString &mask)
 {
     requireMask(mask);
-    ReportElement e;
-    e.kind = ReportElement::Kind::Field;
-    e.rect = rect;
-    e.expression = ReportExpression::column(column);
-    e.mask = mask;
-    elements << e;
-    return elements.last();
+    return appendComputed(elements, ReportElement::Kind::Field, rect, ReportExpression::column(column), mask);
 }
 
 ReportElement &ReportBand::addExpression(const QString &expression, const QRectF &rect, const QString &mask)
 {
     requireMask(mask);
-    ReportElement e;
-    e.kind = ReportElement::Kind::Expression;
-    e.rect = rect;
-    e.expression = ReportExpression::parse(expression);
-    e.mask = mask;
-    elements << e;
-    return elements.last();
+    return appendComputed(elements, ReportElement::Kind::Expression, rect, ReportExpression::parse(expression), mask);
 }
 
 ReportElement &ReportBand::addLine(const QLineF &line, double penWidthMm)
 {
-    ReportElement e;
-    e.kind = ReportElement::Kind::Line;
-    e.rect = QRectF(line.p1(), line.p2());
+    ReportElement &e = append(elements, ReportElement::Kind::Line, QRectF(line.p1(), line.p2()));
     e.penWidth = penWidthMm;
-    elements << e;
-    return elements.last();
+    return e;
 }
 
 ReportElement &ReportBand::addFrame(const QRectF &rect, double penWidthMm)
 {
-    ReportElement e;
-    e.kind = ReportElement::Kind::Frame;
-    e.rect = rect;
+    ReportElement &e = append(elements, ReportElement::Kind::Frame, rect);
     e.penWidth = penWidthMm;
-    elements << e;
-    return elements.last();
+    return e;
 }
 
 ReportBand &ReportBand::addChild(double childHeight)

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "widgets/formhelpers.h"
+#include "widgets/masterdatagrid.h"
+
 namespace quorvel {
 
 ItemFilterPanel::ItemFilterPanel(QWidget *parent)
@@ -49,6 +52,17 @@ void ItemFilterPanel::fill(ChargeItems &items)
 ItemFilter ItemFilterPanel::filter() const
 {
     return {m_name->text().trimmed(), m_initials->text().trimmed(), m_category->currentText(), m_class->currentText()};
+}
+
+bool ItemFilterPanel::showMatches(ChargeItems &items, MasterDataGrid *grid, const MasterTableDef &def) const
+{
+    bool found = false;
+    showingDbErrors([&] {
+        const QList<MasterRow> rows = items.query(filter());
+        grid->setReadOnlyRows(def, rows);
+        found = !rows.isEmpty();
+    });
+    return found;
 }
 
 } // namespace quorvel

@@ -9,6 +9,8 @@ class QLineEdit;
 
 namespace quorvel {
 
+class MasterDataGrid;
+
 // The four filter boxes of the item query and the batch price change: name
 // prefix, initials, category and class.
 class ItemFilterPanel : public QWidget {
@@ -19,6 +21,9 @@ public:
     // Fills the category and class lists; both boxes start empty.
     void fill(ChargeItems &items);
     ItemFilter filter() const;
+    // Shows the matching items in the grid laid out by def; false when none
+    // matched or the database failed (the failure is shown to the operator).
+    bool showMatches(ChargeItems &items, MasterDataGrid *grid, const MasterTableDef &def) const;
 
     QLineEdit *nameBox() const { return m_name; }
     QLineEdit *initialsBox() const { return m_initials; }

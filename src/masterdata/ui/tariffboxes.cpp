@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/schematables.h"
 #include "widgets/formhelpers.h"
@@ -44,11 +48,7 @@ TariffBoxes::TariffBoxes(QWidget *parent)
     m_holiday->setObjectName(u"cbHoliday"_s);
     m_holiday->addItems(Tariffs::holidayFlags());
     m_holiday->setCurrentIndex(-1);
-    m_type = new QComboBox(this);
-    m_type->setObjectName(u"cbType"_s);
-    m_type->setEditable(true);
-    m_type->setInsertPolicy(QComboBox::NoInsert);
-    m_type->lineEdit()->setMaxLength(width::BoatType);
+    m_type = makeEditableCombo(this, u"cbType"_s, width::BoatType);
     m_jbsj = makeLineEdit(this, u"edtJbsj"_s, 18);
     m_jbjg = makeLineEdit(this, u"edtJbjg"_s, 18);
     m_cgsj = makeLineEdit(this, u"edtCgsj"_s, 18);
@@ -114,6 +114,24 @@ void TariffBoxes::acceptDigitsOnly()
 {
     for (QLineEdit *e : numberBoxes())
         e->installEventFilter(new DigitKeyFilter(e));
+}
+
+void layOutTariffDialog(QDialog *dialog, TariffBoxes *boxes, const QString &note, const std::function<void()> &save)
+{
+    auto *saveButton = makeButton(dialog, u"btnSave"_s, u"保存"_s);
+    auto *back = makeButton(dialog, u"btnReturn"_s, u"返回"_s);
+    QObject::connect(saveButton, &QPushButton::clicked, dialog, save);
+    QObject::connect(back, &QPushButton::clicked, dialog, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    if (!note.isEmpty())
+        buttons->addWidget(new QLabel(note, dialog));
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    buttons->addWidget(back);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(boxes);
+    layout->addLayout(buttons);
 }
 
 } // namespace quorvel

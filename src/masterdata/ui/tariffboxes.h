@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
 
 #include "masterdata/tariffs.h"
 
 class QComboBox;
+class QDialog;
 class QLineEdit;
 
 namespace quorvel {
@@ -37,5 +40,9 @@ private:
     QLineEdit *m_cgjg = nullptr;
     QLineEdit *m_waitsj = nullptr;
 };
+
+// Lays a tariff dialog out: the boxes above a row of "保存", which runs save,
+// and "返回", which closes the dialog; a note, if any, stands at the row's left.
+void layOutTariffDialog(QDialog *dialog, TariffBoxes *boxes, const QString &note, const std::function<void()> &save);
 
 } // namespace quorvel

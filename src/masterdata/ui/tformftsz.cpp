@@ -1,7 +1,6 @@
 #include "masterdata/ui/tformftsz.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,8 +25,7 @@ TFormftsz::TFormftsz(const AppContext &context, QWidget *parent)
     , m_cardIdDialog([](QWidget *p, const QString &boat) { return TFormxgid::ask(p, boat); })
     , m_priceWindow([context](QWidget *p) { TFormfyxg::open(context, p); })
 {
-    auto *batch = new QGroupBox(u"批量设置船号"_s, this);
-    batch->setObjectName(u"GroupBox1"_s);
+    auto *batch = makeGroupBox(this, u"GroupBox1"_s, u"批量设置船号"_s);
     m_from = makeLineEdit(batch, u"edtFrom"_s, 9);
     m_to = makeLineEdit(batch, u"edtTo"_s, 9);
     NumericKeyFilter::install(m_from);

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,12 +34,9 @@ TFormfyxg::TFormfyxg(const AppContext &context, QWidget *parent)
 {
     setObjectName(u"Formfyxg"_s);
     setWindowTitle(u"计时费用修改"_s);
-    auto *group = new QGroupBox(u"台号类型维护"_s, this);
-    group->setObjectName(u"GroupBox1"_s);
-    m_type = new QComboBox(group);
-    m_type->setObjectName(u"cbType"_s);
-    m_type->setEditable(true);
-    m_type->lineEdit()->setMaxLength(width::BoatType);
+    auto *group = makeGroupBox(this, u"GroupBox1"_s, u"台号类型维护"_s);
+    m_type = makeEditableCombo(group, u"cbType"_s, width::BoatType);
+    m_type->setInsertPolicy(QComboBox::InsertAtBottom); // Enter puts a newly typed type into the list
     m_price = makeLineEdit(group, u"edtPrice"_s, 18);
     NumericKeyFilter::install(m_price);
     auto *grid = new QGridLayout(group);

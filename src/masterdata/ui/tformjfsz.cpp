@@ -1,11 +1,8 @@
 #include "masterdata/ui/tformjfsz.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,7 +18,7 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 TFormjfsz::TFormjfsz(const AppContext &context, QWidget *parent)
-    : MdiChild(context, parent)
+    : MaximizedMdiChild(context, parent)
     , m_tariffs(*context.db)
     , m_addDialog([context](QWidget *p) { TFormxzsz::open(context, p); })
     , m_changeDialog([context](QWidget *p, const TariffInput &current) { TFormxgjs::open(context, current, p); })
@@ -30,13 +27,8 @@ TFormjfsz::TFormjfsz(const AppContext &context, QWidget *parent)
     setObjectName(u"Formjfsz"_s);
     setWindowTitle(u"交费设置"_s);
 
-    auto *filter = new QGroupBox(u"查询条件"_s, this);
-    filter->setObjectName(u"GroupBox1"_s);
-    m_type = new QComboBox(filter);
-    m_type->setObjectName(u"cbType"_s);
-    m_type->setEditable(true);
-    m_type->setInsertPolicy(QComboBox::NoInsert);
-    m_type->lineEdit()->setMaxLength(width::BoatType);
+    auto *filter = makeGroupBox(this, u"GroupBox1"_s, u"查询条件"_s);
+    m_type = makeEditableCombo(filter, u"cbType"_s, width::BoatType);
     m_type->setMinimumWidth(140);
     m_holiday = new QComboBox(filter);
     m_holiday->setObjectName(u"cbHoliday"_s);
@@ -75,16 +67,6 @@ TFormjfsz::TFormjfsz(const AppContext &context, QWidget *parent)
 
     reload();
     reloadTypes();
-}
-
-void TFormjfsz::showEvent(QShowEvent *event)
-{
-    MdiChild::showEvent(event);
-    if (m_maximized)
-        return;
-    m_maximized = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->showMaximized();
 }
 
 void TFormjfsz::reload()

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "masterdata/tariffs.h"
-#include "widgets/mdichild.h"
+#include "widgets/maximizedmdichild.h"
 
 class QComboBox;
 class QTableView;
@@ -14,7 +14,7 @@ class MasterDataGrid;
 
 // The tariff list: the tariffs of every boat type for ordinary days and
 // holidays, queried by type and flag, added, changed, deleted and exported.
-class TFormjfsz : public MdiChild {
+class TFormjfsz : public MaximizedMdiChild {
     Q_OBJECT
 public:
     // The modal dialogs and the export; tests put their own in place.
@@ -38,9 +38,6 @@ public:
     void deleteTariff(); // "删除"
     void exportToExcel(); // "导出Excel"
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void reload(); // the list with the current filter
     void reloadTypes();
@@ -53,7 +50,6 @@ private:
     QComboBox *m_type = nullptr;
     QComboBox *m_holiday = nullptr;
     MasterDataGrid *m_grid = nullptr;
-    bool m_maximized = false;
 };
 
 } // namespace quorvel

@@ -1,7 +1,6 @@
 #include "masterdata/ui/tformjjrxz.h"
 
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -16,7 +15,7 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 TFormjjrxz::TFormjjrxz(const AppContext &context, QWidget *parent)
-    : MdiChild(context, parent)
+    : MaximizedMdiChild(context, parent)
 {
     setObjectName(u"Formjjrxz"_s);
     setWindowTitle(u"节假日选择"_s);
@@ -41,16 +40,6 @@ TFormjjrxz::TFormjjrxz(const AppContext &context, QWidget *parent)
 
     const bool holiday = context.settings && HolidayTariffsApply(*context.settings);
     (holiday ? m_holiday : m_weekday)->setChecked(true);
-}
-
-void TFormjjrxz::showEvent(QShowEvent *event)
-{
-    MdiChild::showEvent(event);
-    if (m_maximized)
-        return;
-    m_maximized = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->showMaximized();
 }
 
 void TFormjjrxz::confirm()

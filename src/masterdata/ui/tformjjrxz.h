@@ -1,13 +1,13 @@
 #pragma once
 
-#include "widgets/mdichild.h"
+#include "widgets/maximizedmdichild.h"
 
 class QRadioButton;
 
 namespace quorvel {
 
 // The holiday switch: whether this PC bills by the ordinary-day or the holiday tariffs.
-class TFormjjrxz : public MdiChild {
+class TFormjjrxz : public MaximizedMdiChild {
     Q_OBJECT
 public:
     explicit TFormjjrxz(const AppContext &context, QWidget *parent = nullptr);
@@ -17,13 +17,9 @@ public:
 
     void confirm(); // "确定"
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     QRadioButton *m_weekday = nullptr;
     QRadioButton *m_holiday = nullptr;
-    bool m_maximized = false;
 };
 
 } // namespace quorvel

@@ -7,17 +7,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/dberror.h"
 #include "core/messages.h"
 #include "masterdata/ui/itemfilterpanel.h"
 #include "widgets/formhelpers.h"
+#include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
-#include "widgets/masterdatawindow.h"
 #include "widgets/numerickeyfilter.h"
 
 namespace quorvel {
@@ -37,7 +35,7 @@ QLineEdit *percentBox(QWidget *parent, const QString &name)
 } // namespace
 
 TFormsfxmdjxg::TFormsfxmdjxg(const AppContext &context, QWidget *parent)
-    : MdiChild(context, parent)
+    : MaximizedMdiChild(context, parent)
     , m_items(*context.db)
 {
     setObjectName(QStringLiteral("Formsfxmdjxg"));
@@ -47,8 +45,7 @@ TFormsfxmdjxg::TFormsfxmdjxg(const AppContext &context, QWidget *parent)
     m_grid = new MasterDataGrid(this);
     m_grid->setReadOnlyRows(ChargeItems::batchGridDef(), {});
 
-    auto *group = new QGroupBox(QStringLiteral("调整方式"), this);
-    group->setObjectName(QStringLiteral("gbMode"));
+    auto *group = makeGroupBox(this, QStringLiteral("gbMode"), QStringLiteral("调整方式"));
     m_up = new QRadioButton(QStringLiteral("上调"), group);
     m_up->setObjectName(QStringLiteral("rbUp"));
     m_down = new QRadioButton(QStringLiteral("下调"), group);
@@ -76,17 +73,13 @@ TFormsfxmdjxg::TFormsfxmdjxg(const AppContext &context, QWidget *parent)
     m_round->setObjectName(QStringLiteral("cbRound"));
     m_round->setChecked(true);
 
-    auto *query = makeCommandButton(this, QStringLiteral("btnQuery"), QStringLiteral("查询"));
-    auto *start = makeCommandButton(this, QStringLiteral("btnAdjust"), QStringLiteral("开始调整"));
-    auto *back = makeCommandButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
-    auto *helpButton = makeCommandButton(this, QStringLiteral("btnHelp"), QStringLiteral("帮助&H"));
+    auto *query = makeButton(this, QStringLiteral("btnQuery"), QStringLiteral("查询"));
+    auto *start = makeButton(this, QStringLiteral("btnAdjust"), QStringLiteral("开始调整"));
+    auto *back = makeButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
+    auto *helpButton = makeHelpButton(this);
     connect(query, &QPushButton::clicked, this, &TFormsfxmdjxg::runQuery);
     connect(start, &QPushButton::clicked, this, &TFormsfxmdjxg::adjust);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
-    connect(helpButton, &QPushButton::clicked, this, [this] {
-        if (MasterDataWindow::helpOpener())
-            MasterDataWindow::helpOpener()(this);
-    });
 
     auto *settings = new QHBoxLayout;
     settings->addWidget(group);
@@ -112,16 +105,6 @@ TFormsfxmdjxg::TFormsfxmdjxg(const AppContext &context, QWidget *parent)
     showingDbErrors([this] { m_filter->fill(m_items); });
 }
 
-void TFormsfxmdjxg::showEvent(QShowEvent *event)
-{
-    MdiChild::showEvent(event);
-    if (m_maximized)
-        return;
-    m_maximized = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->showMaximized();
-}
-
 void TFormsfxmdjxg::chooseDirection(bool up)
 {
     m_upPercent->clear();
@@ -134,13 +117,7 @@ void TFormsfxmdjxg::chooseDirection(bool up)
 
 bool TFormsfxmdjxg::fetch()
 {
-    bool found = false;
-    showingDbErrors([&] {
-        const QList<MasterRow> rows = m_items.query(m_filter->filter());
-        m_grid->setReadOnlyRows(ChargeItems::batchGridDef(), rows);
-        found = !rows.isEmpty();
-    });
-    return found;
+    return m_filter->showMatches(m_items, m_grid, ChargeItems::batchGridDef());
 }
 
 void TFormsfxmdjxg::runQuery()

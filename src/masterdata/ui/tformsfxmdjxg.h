@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/chargeitems.h"
-#include "widgets/mdichild.h"
+#include "widgets/maximizedmdichild.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +16,7 @@ class MasterDataGrid;
 
 // The batch price change: the items of a query get their sales or cost
 // prices raised or lowered by a percentage.
-class TFormsfxmdjxg : public MdiChild {
+class TFormsfxmdjxg : public MaximizedMdiChild {
     Q_OBJECT
 public:
     explicit TFormsfxmdjxg(const AppContext &context, QWidget *parent = nullptr);
@@ -31,7 +31,6 @@ private:
     bool fetch();
     void chooseDirection(bool up);
     BatchPriceChange change() const;
-    void showEvent(QShowEvent *event) override;
 
     ChargeItems m_items;
     ItemFilterPanel *m_filter = nullptr;
@@ -44,7 +43,6 @@ private:
     QLabel *m_downLabel = nullptr;
     QComboBox *m_kind = nullptr;
     QCheckBox *m_round = nullptr;
-    bool m_maximized = false;
 };
 
 } // namespace quorvel

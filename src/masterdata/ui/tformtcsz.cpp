@@ -7,8 +7,8 @@
 
 #include "masterdata/ui/tformxztc.h"
 #include "widgets/formhelpers.h"
+#include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
-#include "widgets/masterdatawindow.h"
 
 namespace quorvel {
 
@@ -33,15 +33,11 @@ TFormtcsz::TFormtcsz(const AppContext &context, QWidget *parent)
     auto *dropPackage = makeButton(this, u"btnDeletePackage"_s, u"删除套餐"_s);
     auto *dropItem = makeButton(this, u"btnDeleteItem"_s, u"删除一条记录"_s);
     auto *back = makeButton(this, u"btnReturn"_s, u"返回"_s);
-    auto *helpButton = makeButton(this, u"btnHelp"_s, u"帮助&H"_s);
+    auto *helpButton = makeHelpButton(this);
     connect(create, &QPushButton::clicked, this, &TFormtcsz::createPackage);
     connect(dropPackage, &QPushButton::clicked, this, &TFormtcsz::deletePackage);
     connect(dropItem, &QPushButton::clicked, this, &TFormtcsz::deleteItem);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
-    connect(helpButton, &QPushButton::clicked, this, [this] {
-        if (MasterDataWindow::helpOpener())
-            MasterDataWindow::helpOpener()(this);
-    });
     auto *tools = new QHBoxLayout;
     for (QPushButton *b : {create, dropPackage, dropItem, back, helpButton})
         tools->addWidget(b);

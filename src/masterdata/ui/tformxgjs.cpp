@@ -1,9 +1,6 @@
 #include "masterdata/ui/tformxgjs.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "masterdata/ui/tariffboxes.h"
 #include "widgets/formhelpers.h"
@@ -22,18 +19,7 @@ TFormxgjs::TFormxgjs(const AppContext &context, const TariffInput &current, QWid
     m_boxes->setInput(current);
     m_boxes->holidayBox()->setEnabled(false);
     m_boxes->typeBox()->setEnabled(false);
-    auto *saveButton = makeButton(this, u"btnSave"_s, u"保存"_s);
-    auto *back = makeButton(this, u"btnReturn"_s, u"返回"_s);
-    connect(saveButton, &QPushButton::clicked, this, &TFormxgjs::save);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(back);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_boxes);
-    layout->addLayout(buttons);
+    layOutTariffDialog(this, m_boxes, QString(), [this] { save(); });
 }
 
 void TFormxgjs::open(const AppContext &context, const TariffInput &current, QWidget *parent)

@@ -2,21 +2,19 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/dberror.h"
 #include "core/messages.h"
 #include "masterdata/ui/itemfilterpanel.h"
 #include "widgets/formhelpers.h"
+#include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
-#include "widgets/masterdatawindow.h"
 
 namespace quorvel {
 
 TFormxmcx::TFormxmcx(const AppContext &context, QWidget *parent)
-    : MdiChild(context, parent)
+    : MaximizedMdiChild(context, parent)
     , m_items(*context.db)
     , m_saveDialog([](QWidget *p, const QString &proposed) {
         return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
@@ -29,19 +27,15 @@ TFormxmcx::TFormxmcx(const AppContext &context, QWidget *parent)
     m_grid = new MasterDataGrid(this);
     m_grid->setReadOnlyRows(ChargeItems::tableDef(), {});
 
-    auto *query = makeCommandButton(this, QStringLiteral("btnQuery"), QStringLiteral("查询"));
-    auto *toExcel = makeCommandButton(this, QStringLiteral("btnExport"), QStringLiteral("导出Excel"));
-    auto *del = makeCommandButton(this, QStringLiteral("btnDelete"), QStringLiteral("单条删除"));
-    auto *back = makeCommandButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
-    auto *helpButton = makeCommandButton(this, QStringLiteral("btnHelp"), QStringLiteral("帮助&H"));
+    auto *query = makeButton(this, QStringLiteral("btnQuery"), QStringLiteral("查询"));
+    auto *toExcel = makeButton(this, QStringLiteral("btnExport"), QStringLiteral("导出Excel"));
+    auto *del = makeButton(this, QStringLiteral("btnDelete"), QStringLiteral("单条删除"));
+    auto *back = makeButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
+    auto *helpButton = makeHelpButton(this);
     connect(query, &QPushButton::clicked, this, &TFormxmcx::runQuery);
     connect(toExcel, &QPushButton::clicked, this, &TFormxmcx::exportToExcel);
     connect(del, &QPushButton::clicked, this, &TFormxmcx::deleteOne);
     connect(back, &QPushButton::clicked, this, &QWidget::close);
-    connect(helpButton, &QPushButton::clicked, this, [this] {
-        if (MasterDataWindow::helpOpener())
-            MasterDataWindow::helpOpener()(this);
-    });
 
     auto *tools = new QHBoxLayout;
     for (QPushButton *b : {query, toExcel, del, back, helpButton})
@@ -56,25 +50,9 @@ TFormxmcx::TFormxmcx(const AppContext &context, QWidget *parent)
     showingDbErrors([this] { m_filter->fill(m_items); });
 }
 
-void TFormxmcx::showEvent(QShowEvent *event)
-{
-    MdiChild::showEvent(event);
-    if (m_maximized)
-        return;
-    m_maximized = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->showMaximized();
-}
-
 bool TFormxmcx::fetch()
 {
-    bool found = false;
-    showingDbErrors([&] {
-        const QList<MasterRow> rows = m_items.query(m_filter->filter());
-        m_grid->setReadOnlyRows(ChargeItems::tableDef(), rows);
-        found = !rows.isEmpty();
-    });
-    return found;
+    return m_filter->showMatches(m_items, m_grid, ChargeItems::tableDef());
 }
 
 void TFormxmcx::runQuery()

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "masterdata/chargeitems.h"
-#include "widgets/mdichild.h"
+#include "widgets/maximizedmdichild.h"
 
 namespace quorvel {
 
@@ -12,7 +12,7 @@ class MasterDataGrid;
 
 // The charge-item query: items by name, initials, category and class, with
 // the export to an .xls file and the delete of one item with its stock row.
-class TFormxmcx : public MdiChild {
+class TFormxmcx : public MaximizedMdiChild {
     Q_OBJECT
 public:
     // Asks for the file to write, proposing a name; empty when cancelled.
@@ -31,13 +31,11 @@ public:
 
 private:
     bool fetch(); // false when nothing matched
-    void showEvent(QShowEvent *event) override;
 
     ChargeItems m_items;
     SaveDialog m_saveDialog;
     ItemFilterPanel *m_filter = nullptr;
     MasterDataGrid *m_grid = nullptr;
-    bool m_maximized = false;
 };
 
 } // namespace quorvel

@@ -1,10 +1,6 @@
 #include "masterdata/ui/tformxzsz.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "masterdata/ui/tariffboxes.h"
 #include "widgets/formhelpers.h"
@@ -21,19 +17,7 @@ TFormxzsz::TFormxzsz(const AppContext &context, QWidget *parent)
     setWindowTitle(u"新增设置(节假日收费设置)"_s);
     m_boxes = new TariffBoxes(this);
     m_boxes->acceptDigitsOnly();
-    auto *saveButton = makeButton(this, u"btnSave"_s, u"保存"_s);
-    auto *back = makeButton(this, u"btnReturn"_s, u"返回"_s);
-    connect(saveButton, &QPushButton::clicked, this, &TFormxzsz::save);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(u"提示：时间单位都为分钟！"_s, this));
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(back);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_boxes);
-    layout->addLayout(buttons);
+    layOutTariffDialog(this, m_boxes, u"提示：时间单位都为分钟！"_s, [this] { save(); });
 
     m_boxes->clearNumbers();
     reloadTypes();

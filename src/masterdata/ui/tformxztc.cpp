@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,8 +48,7 @@ TFormxztc::TFormxztc(const AppContext &context, QWidget *parent)
     top->addWidget(new QLabel(u"数量"_s, this));
     top->addWidget(m_quantity, 1);
 
-    auto *itemsGroup = new QGroupBox(u"消费项目清单"_s, this);
-    itemsGroup->setObjectName(u"GroupBox1"_s);
+    auto *itemsGroup = makeGroupBox(this, u"GroupBox1"_s, u"消费项目清单"_s);
     m_search = makeLineEdit(itemsGroup, u"edtSearch"_s, width::Initials);
     m_class = new QComboBox(itemsGroup);
     m_class->setObjectName(u"cbClass"_s);

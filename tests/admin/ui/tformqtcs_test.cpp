@@ -1,17 +1,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
+#include "admin/admintest.h"
 #include "admin/ui/tformqtcs.h"
-#include "core/passwordhash.h"
-#include "core/session.h"
-#include "core/tdbhouse.h"
-#include "core/tglobal.h"
 #include "masterdata/boattypeservice.h"
+#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
-#include "support/testdb.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -19,14 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TFormqtcsTest : public DbTest {
+class TFormqtcsTest : public SettingsTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_settings = std::make_unique<TGlobal>(m_dir.filePath(u"q.ini"_s));
         m_settings->strleft = u"5"_s;
         m_session.CommissionRate = 3;
         m_session.DepositStartsTiming = u"是"_s;
@@ -38,18 +30,6 @@ protected:
         w->show();
         return w;
     }
-
-    template<typename T> T *child(QWidget &w, const QString &name)
-    {
-        T *found = w.findChild<T *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    void click(QWidget &w, const QString &name) { QTest::mouseClick(child<QPushButton>(w, name), Qt::LeftButton); }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<TGlobal> m_settings;
-    Session m_session;
 };
 
 TEST_P(TFormqtcsTest, ShowsTheParametersAndSavesTheTimingModeAtOnce)
@@ -75,7 +55,7 @@ TEST_P(TFormqtcsTest, ShowsTheParametersAndSavesTheTimingModeAtOnce)
     EXPECT_FALSE(deposit->isEditable());
     EXPECT_EQ(deposit->currentText(), u"是");
     deposit->setCurrentText(u"否"_s);
-    click(*w, u"btnDepositSave"_s);
+    click(w, u"btnDepositSave"_s);
     EXPECT_EQ(messages.shown, QStringList {u"设置成功！"_s});
     EXPECT_EQ(dbText(db().scalar(u"select sfqy from x_szb"_s)), u"否");
     EXPECT_EQ(m_session.DepositStartsTiming, u"否");
@@ -91,14 +71,14 @@ TEST_P(TFormqtcsTest, CommissionAndPasswordBoxesShowWhatWasSaved)
     rate->clear();
     QTest::keyClicks(rate, u"5a.50"_s); // the letter never gets in
     EXPECT_EQ(rate->text(), u"5.50");
-    click(*w, u"btnCommissionSave"_s);
+    click(w, u"btnCommissionSave"_s);
     EXPECT_EQ(rate->text(), u"5.5");
     EXPECT_EQ(m_session.CommissionRate, 3);
 
     auto *password = child<QLineEdit>(*w, u"edPassword"_s);
-    click(*w, u"btnPasswordSave"_s); // nothing typed: the stored password stays
+    click(w, u"btnPasswordSave"_s); // nothing typed: the stored password stays
     QTest::keyClicks(password, u"2468"_s);
-    click(*w, u"btnPasswordSave"_s);
+    click(w, u"btnPasswordSave"_s);
     EXPECT_TRUE(password->text().isEmpty());
     EXPECT_TRUE(verifyPassword(u"2468"_s, dbText(db().scalar(u"select ygbh from test3"_s))));
     EXPECT_EQ(messages.shown, (QStringList {u"保存成功！"_s, u"密码不能为空！"_s, u"密码设置成功！"_s}));
@@ -114,11 +94,11 @@ TEST_P(TFormqtcsTest, DeletesABoatTypeAfterTheQuestion)
     ASSERT_TRUE(types);
     ASSERT_EQ(types->count(), 1);
     types->setEditText(u"电瓶船"_s);
-    click(*w, u"btnBoatTypeDelete"_s); // answered no
+    click(w, u"btnBoatTypeDelete"_s); // answered no
     EXPECT_EQ(types->count(), 1);
     messages.answers = {true};
     types->setEditText(u"电瓶船"_s);
-    click(*w, u"btnBoatTypeDelete"_s);
+    click(w, u"btnBoatTypeDelete"_s);
     EXPECT_EQ(messages.asked, QStringList(2, u"您确定要删除此条记录吗？"_s));
     EXPECT_EQ(types->count(), 0);
     EXPECT_TRUE(types->currentText().isEmpty());

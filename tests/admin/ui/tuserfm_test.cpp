@@ -3,12 +3,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "admin/admintest.h"
 #include "admin/ui/tuserfm.h"
-#include "core/passwordhash.h"
-#include "core/session.h"
-#include "core/tdbhouse.h"
+#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
-#include "support/testdb.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -16,27 +14,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TuserfmTest : public DbTest {
+class TuserfmTest : public AdminTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db().exec(u"delete from yhqxb"_s);
-        db().exec(u"delete from userk"_s);
-        db().exec(u"insert into userk(dm, loginuser, pd, userid) values('admin', 'admin', :pd, '001')"_s,
-            {{u"pd"_s, hashPassword(u"1"_s)}});
+        clearOperators(db());
+        addOperator(db(), u"admin"_s, u"admin"_s, u"001"_s, u"1"_s);
     }
-
-    template<typename T> T *child(QWidget &w, const QString &name)
-    {
-        T *found = w.findChild<T *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-
-    Session m_session;
 };
 
 TEST_P(TuserfmTest, AddsAnOperatorThroughTheWindow)

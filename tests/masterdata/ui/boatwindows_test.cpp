@@ -4,15 +4,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/session.h"
-#include "core/tdbhouse.h"
+#include "masterdata/masterdatatest.h"
 #include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfyxg.h"
 #include "masterdata/ui/tformxgid.h"
+#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
-#include "support/testdb.h"
-#include "widgets/masterdatagrid.h"
-#include "widgets/masterdatamodel.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -20,45 +17,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class BoatWindowsTest : public DbTest {
+class BoatWindowsTest : public MasterDataTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db().exec(u"insert into ftlxb(ftlx, dj, pyjsm) values('双人船', 35, 'SRC'), ('四人船', 50.5, 'SRC')"_s);
-    }
+    void prepare() override { addBoatTypes(); }
 
     std::unique_ptr<TFormftsz> window()
     {
-        auto w = std::make_unique<TFormftsz>(AppContext {&db(), &m_session, nullptr});
+        auto w = std::make_unique<TFormftsz>(context());
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
         return w;
     }
     static QPushButton *button(QWidget *w, const QString &name) { return w->findChild<QPushButton *>(name); }
-    static void click(QWidget *w, const QString &name) { QTest::mouseClick(button(w, name), Qt::LeftButton); }
-    std::optional<Row> boat(const QString &number)
-    {
-        return db().selectOne(u"select * from ftb where fjh = :fjh"_s, {{u"fjh"_s, number}});
-    }
-    static QString column(MasterDataGrid *grid)
-    {
-        return grid->rowsModel()->def().columns.at(grid->currentIndex().column()).name;
-    }
     // Types into the current cell and commits it with Enter.
     static void typeCell(MasterDataGrid *grid, const QString &text)
     {
-        grid->edit(grid->currentIndex());
-        auto *editor = grid->findChild<QLineEdit *>(u"editor_"_s + column(grid));
-        ASSERT_TRUE(editor) << column(grid).toStdString();
+        auto *editor = openEditor<QLineEdit>(grid);
+        ASSERT_TRUE(editor) << currentColumn(grid).toStdString();
         editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        enter(editor);
     }
-
-    Session m_session;
 };
 
 TEST_P(BoatWindowsTest, GeneratesABatchOfBoats)
@@ -104,7 +82,7 @@ TEST_P(BoatWindowsTest, AddsBindsAndDeletesBoatsInTheGrid)
     // An appended row starts free, of the chosen type, in the number column.
     click(w.get(), u"btnAdd"_s);
     ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(column(grid), u"fjh");
+    EXPECT_EQ(currentColumn(grid), u"fjh");
     EXPECT_EQ(grid->rowsModel()->row(0).text(u"fjzt"_s), u"空闲");
     EXPECT_EQ(grid->rowsModel()->row(0).text(u"ftlx"_s), u"四人船");
     typeCell(grid, u"B01"_s);
@@ -173,7 +151,7 @@ TEST_P(BoatWindowsTest, ThePriceWindowFromBoatSetupRepricesTheBoats)
     w->setPriceWindow([&](QWidget *parent) {
         opened = true;
         EXPECT_TRUE(m_session.PriceFormFromBoatSetup);
-        TFormfyxg prices(AppContext {&db(), &m_session, nullptr}, parent);
+        TFormfyxg prices(context(), parent);
         prices.show();
         prices.typeBox()->setEditText(u"双人船"_s);
         prices.priceBox()->setText(u"40"_s);
@@ -194,7 +172,7 @@ TEST_P(BoatWindowsTest, ThePriceWindowCreatesAndDeletesTypes)
 {
     RecordingMessages messages;
     m_session.PriceFormFromBoatSetup = false;
-    TFormfyxg prices(AppContext {&db(), &m_session, nullptr});
+    TFormfyxg prices(context());
     prices.show();
     EXPECT_EQ(prices.windowTitle(), u"计时费用修改");
     EXPECT_EQ(prices.typeBox()->count(), 2);

@@ -2,21 +2,21 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/session.h"
-#include "core/tdbhouse.h"
 #include "masterdata/chargeitems.h"
+#include "masterdata/masterdatatest.h"
 #include "masterdata/ui/tformfwydj.h"
 #include "masterdata/ui/tformsfxmdjxg.h"
 #include "masterdata/ui/tformxmcx.h"
+#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
-#include "support/testdb.h"
-#include "widgets/masterdatagrid.h"
-#include "widgets/masterdatamodel.h"
+#include "widgets/masterdatawindow.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -24,15 +24,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ItemWindowsTest : public DbTest {
+class ItemWindowsTest : public MasterDataTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db().exec(u"insert into xlb(xllx) values('饮料')"_s);
-        db().exec(u"insert into dwb(dwmc) values('瓶')"_s);
+        addDrinkClassAndUnit();
         ChargeItems items(db());
         for (const QString &name : {u"可乐"_s, u"雪碧"_s}) {
             MasterRow r;
@@ -43,23 +39,12 @@ protected:
         }
         db().exec(u"update cpkcb set kcsl = 3 where xmmc = '雪碧'"_s);
     }
-
-    void click(QWidget &w, const QString &button)
-    {
-        auto *b = w.findChild<QPushButton *>(button);
-        ASSERT_TRUE(b) << button.toStdString();
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-
-    qint64 count(const QString &sql) { return dbInt(db().scalar(sql)); }
-
-    Session m_session;
 };
 
 TEST_P(ItemWindowsTest, QueryExportsAndDeletesOneItemWithItsStock)
 {
     RecordingMessages messages;
-    auto *w = new TFormxmcx(AppContext {&db(), &m_session, nullptr});
+    auto *w = new TFormxmcx(context());
     w->show();
     EXPECT_EQ(w->objectName(), u"Formxmcx");
     QTemporaryDir dir;
@@ -72,15 +57,15 @@ TEST_P(ItemWindowsTest, QueryExportsAndDeletesOneItemWithItsStock)
     auto *name = w->findChild<QLineEdit *>(u"editName"_s);
     ASSERT_TRUE(name);
     name->setText(u"没有"_s);
-    click(*w, u"btnQuery"_s);
+    click(w, u"btnQuery"_s);
     EXPECT_EQ(messages.shown, QStringList {u"没有查询到您需要的数据！"_s});
     name->clear();
-    click(*w, u"btnQuery"_s);
+    click(w, u"btnQuery"_s);
     auto *grid = w->findChild<MasterDataGrid *>(u"DBGrid1"_s);
     ASSERT_EQ(grid->rowCount(), 2);
 
     // A name typed with its extension gets no second one.
-    click(*w, u"btnExport"_s);
+    click(w, u"btnExport"_s);
     EXPECT_EQ(proposed, u"收费项目明细");
     EXPECT_TRUE(QFile::exists(dir.filePath(u"items.xls"_s)));
     EXPECT_FALSE(QFile::exists(dir.filePath(u"items.xls.xls"_s)));
@@ -89,27 +74,49 @@ TEST_P(ItemWindowsTest, QueryExportsAndDeletesOneItemWithItsStock)
     // The item with stock asks twice; the second "no" keeps everything.
     grid->setCurrentIndex(grid->rowsModel()->index(1, 0));
     messages.answers = {true, false};
-    click(*w, u"btnDelete"_s);
+    click(w, u"btnDelete"_s);
     EXPECT_EQ(messages.asked,
         (QStringList {
             u"您确定要删除项目名称为： 雪碧记录吗？"_s, u"项目名称为： 雪碧还有库存数量，您确定要删除吗？"_s}));
     EXPECT_EQ(count(u"select count(*) from sfxmb"_s), 2);
 
     messages.answers = {true, true};
-    click(*w, u"btnDelete"_s);
+    click(w, u"btnDelete"_s);
     EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '雪碧'"_s), 0);
     EXPECT_EQ(count(u"select count(*) from cpkcb where xmmc = '雪碧'"_s), 0);
     EXPECT_EQ(grid->rowCount(), 1);
     w->close();
 }
 
+TEST_P(ItemWindowsTest, QueryOpensMaximizedOnceAndHandsHelpToTheOpener)
+{
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    auto *w = new TFormxmcx(context());
+    QMdiSubWindow *frame = area.addSubWindow(w);
+    frame->show();
+    EXPECT_TRUE(frame->isMaximized());
+    frame->showNormal();
+    frame->hide();
+    frame->show();
+    EXPECT_FALSE(frame->isMaximized()); // the operator's size stays
+
+    const auto opener = MasterDataWindow::helpOpener();
+    QWidget *helped = nullptr;
+    MasterDataWindow::helpOpener() = [&](QWidget *window) { helped = window; };
+    click(w, u"btnHelp"_s);
+    MasterDataWindow::helpOpener() = opener;
+    EXPECT_EQ(helped, w);
+}
+
 TEST_P(ItemWindowsTest, BatchChangeRefusesAnOverlargeCutAndAsksFirst)
 {
     RecordingMessages messages;
-    auto *w = new TFormsfxmdjxg(AppContext {&db(), &m_session, nullptr});
+    auto *w = new TFormsfxmdjxg(context());
     w->show();
     EXPECT_EQ(w->objectName(), u"Formsfxmdjxg");
-    click(*w, u"btnQuery"_s);
+    click(w, u"btnQuery"_s);
     auto *down = w->findChild<QRadioButton *>(u"rbDown"_s);
     auto *downBox = w->findChild<QLineEdit *>(u"editDown"_s);
     auto *upBox = w->findChild<QLineEdit *>(u"editUp"_s);
@@ -120,17 +127,17 @@ TEST_P(ItemWindowsTest, BatchChangeRefusesAnOverlargeCutAndAsksFirst)
 
     QTest::keyClicks(downBox, u"-150"_s); // no sign can be typed
     EXPECT_EQ(downBox->text(), u"150");
-    click(*w, u"btnAdjust"_s);
+    click(w, u"btnAdjust"_s);
     EXPECT_EQ(messages.shown, QStringList {u"下调百分比不能大于100！"_s});
     EXPECT_TRUE(messages.asked.isEmpty());
 
     downBox->setText(u"25"_s);
-    click(*w, u"btnAdjust"_s); // answered "no"
+    click(w, u"btnAdjust"_s); // answered "no"
     EXPECT_EQ(messages.asked, QStringList {u"您确定要调整查询出来的项目价格吗？"_s});
     EXPECT_EQ(count(u"select count(*) from sfxmb where yhhdj = 10"_s), 2);
 
     messages.answers = {true};
-    click(*w, u"btnAdjust"_s); // 7.5 rounded half to even
+    click(w, u"btnAdjust"_s); // 7.5 rounded half to even
     EXPECT_EQ(count(u"select count(*) from sfxmb where yhhdj = 8"_s), 2);
     w->close();
 }
@@ -138,15 +145,15 @@ TEST_P(ItemWindowsTest, BatchChangeRefusesAnOverlargeCutAndAsksFirst)
 TEST_P(ItemWindowsTest, StaffRegisterPostsOnLeavingARowAndDeletesWithRenumbering)
 {
     RecordingMessages messages;
-    auto *w = new TFormfwydj(AppContext {&db(), &m_session, nullptr});
+    auto *w = new TFormfwydj(context());
     w->show();
     EXPECT_EQ(w->windowTitle(), u"服务员登记");
     auto *grid = w->grid();
     for (const QString &name : {u"张三"_s, u"李四"_s, u"王五"_s}) {
-        click(*w, u"btnAdd"_s);
+        click(w, u"btnAdd"_s);
         grid->rowsModel()->setData(grid->currentIndex(), name);
     }
-    click(*w, u"btnSave"_s);
+    click(w, u"btnSave"_s);
     ASSERT_EQ(count(u"select count(*) from fwydjb"_s), 3);
 
     // Renaming the first row and moving to another one posts it through the validator.
@@ -167,7 +174,7 @@ TEST_P(ItemWindowsTest, StaffRegisterPostsOnLeavingARowAndDeletesWithRenumbering
 
     grid->setCurrentIndex(grid->rowsModel()->index(1, nameColumn));
     messages.answers = {true};
-    click(*w, u"btnDelete"_s);
+    click(w, u"btnDelete"_s);
     EXPECT_EQ(messages.asked, QStringList {u"您确定要删除服务员姓名为：李四的记录吗？"_s});
     EXPECT_EQ(count(u"select xh from fwydjb where ygxm = '王五'"_s), 2);
     EXPECT_EQ(grid->rowCount(), 2);

@@ -5,14 +5,11 @@
 #include <QTest>
 
 #include "core/clock.h"
-#include "core/session.h"
-#include "core/tdbhouse.h"
+#include "masterdata/masterdatatest.h"
 #include "masterdata/ui/tformtcsz.h"
 #include "masterdata/ui/tformxztc.h"
+#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
-#include "support/testdb.h"
-#include "widgets/masterdatagrid.h"
-#include "widgets/masterdatamodel.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -20,38 +17,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class PackageWindowsTest : public DbTest {
+class PackageWindowsTest : public MasterDataTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db().exec(u"insert into sfxmb(xh, xmmc, dl, xl, dw, yhhdj, Pyjsm) values"
-                  u"(1, '可乐', '吧台', '饮料', '瓶', 5, 'kl'),"
-                  u"(2, '矿泉水', '吧台', '饮料', '瓶', 3, 'kqs'),"
-                  u"(3, '花生', '吧台', '小吃', '碟', 8, 'hs')"_s);
-    }
+    void prepare() override { addBarItems(); }
 
-    AppContext context() { return {&db(), &m_session, nullptr}; }
-    static void click(QWidget *w, const QString &name)
-    {
-        QTest::mouseClick(w->findChild<QPushButton *>(name), Qt::LeftButton);
-    }
     static QStringList names(MasterDataGrid *grid, const QString &column = u"xmmc"_s)
     {
-        QStringList out;
-        for (const MasterRow &r : grid->rowsModel()->rows())
-            out << r.text(column);
-        return out;
+        return texts(grid->rowsModel()->rows(), column);
     }
     static QString current(MasterDataGrid *grid)
     {
         const auto row = grid->currentRow();
         return row ? row->text(u"xmmc"_s) : QString();
     }
-
-    Session m_session;
 };
 
 TEST_P(PackageWindowsTest, BuildsAPackageFromTheKeyboard)

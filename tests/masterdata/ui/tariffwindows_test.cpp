@@ -7,18 +7,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/session.h"
-#include "core/tdbhouse.h"
 #include "core/tglobal.h"
+#include "masterdata/masterdatatest.h"
 #include "masterdata/ui/tariffboxes.h"
 #include "masterdata/ui/tformjfsz.h"
 #include "masterdata/ui/tformjjrxz.h"
 #include "masterdata/ui/tformxgjs.h"
 #include "masterdata/ui/tformxzsz.h"
+#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
-#include "support/testdb.h"
-#include "widgets/masterdatagrid.h"
-#include "widgets/masterdatamodel.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -26,13 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TariffWindowsTest : public DbTest {
+class TariffWindowsTest : public MasterDataTest {
 protected:
-    AppContext context() { return {&db(), &m_session, nullptr}; }
-    static void click(QWidget *w, const QString &name)
-    {
-        QTest::mouseClick(w->findChild<QPushButton *>(name), Qt::LeftButton);
-    }
     QStringList listed(MasterDataGrid *grid)
     {
         QStringList out;
@@ -45,8 +37,6 @@ protected:
         db().exec(u"insert into x_csb(sfjr, clx, jbsj, jbjg, cgsj, cgjg, waitsj) values(:f, :t, 60, :p, 30, 20, 10)"_s,
             {{u"f"_s, flag}, {u"t"_s, type}, {u"p"_s, price}});
     }
-
-    Session m_session;
 };
 
 TEST_P(TariffWindowsTest, TheAddDialogTakesDigitsAndStaysOpen)

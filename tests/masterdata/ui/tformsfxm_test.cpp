@@ -4,11 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/session.h"
-#include "core/tdbhouse.h"
+#include "masterdata/masterdatatest.h"
 #include "masterdata/ui/tformsfxm.h"
+#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
-#include "support/testdb.h"
 #include "widgets/displaydelegate.h"
 #include "widgets/masterdatagrid.h"
 #include "widgets/masterdatamodel.h"
@@ -19,46 +18,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TFormsfxmTest : public DbTest {
+class TFormsfxmTest : public MasterDataTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        db().exec(u"insert into xlb(xllx) values('饮料')"_s);
-        db().exec(u"insert into dwb(dwmc) values('瓶')"_s);
-    }
-
-    // Opens the editor of the current cell, as typing into the grid does.
-    template<typename T> T *openEditor(MasterDataGrid *grid)
-    {
-        grid->edit(grid->currentIndex());
-        const QString column = grid->rowsModel()->def().columns.at(grid->currentIndex().column()).name;
-        T *editor = grid->findChild<T *>(u"editor_"_s + column);
-        EXPECT_NE(editor, nullptr) << column.toStdString();
-        return editor;
-    }
-
-    // Enter commits the cell and moves the cursor on.
-    void enter(QWidget *editor)
-    {
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-
-    QString currentColumn(MasterDataGrid *grid)
-    {
-        return grid->rowsModel()->def().columns.at(grid->currentIndex().column()).name;
-    }
-
-    Session m_session;
+    void prepare() override { addDrinkClassAndUnit(); }
 };
 
 TEST_P(TFormsfxmTest, AddsAStockKeptItemThroughTheGrid)
 {
     RecordingMessages messages;
-    auto *w = new TFormsfxm(AppContext {&db(), &m_session, nullptr});
+    auto *w = new TFormsfxm(context());
     w->show();
     EXPECT_EQ(w->objectName(), u"Formsfxm");
     EXPECT_EQ(w->windowTitle(), u"收费项目设置");
