@@ -294,11 +294,7 @@ void TFormmain::openCommandWindow(const QString &windowClass, CloseKind keeps)
     slot = m_area->addSubWindow(w);
     slot->setAttribute(Qt::WA_DeleteOnClose);
     slot->setProperty("windowClass", windowClass);
-    // A window that asks to be maximized fills the work area.
-    if (w->windowState().testFlag(Qt::WindowMaximized))
-        slot->showMaximized();
-    else
-        w->show();
+    w->show();
 }
 
 void TFormmain::closeChildren(bool keepBoard)

@@ -4,22 +4,15 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "widgets/formhelpers.h"
+#include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
 
 namespace quorvel {
-
-QPushButton *makeCommandButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 std::function<void(QWidget *)> &MasterDataWindow::helpOpener()
 {
@@ -32,23 +25,22 @@ std::function<void(QWidget *)> &MasterDataWindow::helpOpener()
 
 MasterDataWindow::MasterDataWindow(
     const AppContext &context, const QString &objectName, const QString &caption, QWidget *parent)
-    : MdiChild(context, parent)
+    : MaximizedMdiChild(context, parent)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
 
     m_grid = new MasterDataGrid(this);
 
-    auto *add = makeCommandButton(this, QStringLiteral("btnAdd"), QStringLiteral("新增"));
-    auto *del = makeCommandButton(this, QStringLiteral("btnDelete"), QStringLiteral("删除"));
-    auto *keep = makeCommandButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
-    m_back = makeCommandButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
-    auto *helpButton = makeCommandButton(this, QStringLiteral("btnHelp"), QStringLiteral("帮助&H"));
+    auto *add = makeButton(this, QStringLiteral("btnAdd"), QStringLiteral("新增"));
+    auto *del = makeButton(this, QStringLiteral("btnDelete"), QStringLiteral("删除"));
+    auto *keep = makeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
+    m_back = makeButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
+    auto *helpButton = makeHelpButton(this);
     connect(add, &QPushButton::clicked, this, &MasterDataWindow::addNew);
     connect(del, &QPushButton::clicked, this, &MasterDataWindow::remove);
     connect(keep, &QPushButton::clicked, this, &MasterDataWindow::save);
     connect(m_back, &QPushButton::clicked, this, &QWidget::close);
-    connect(helpButton, &QPushButton::clicked, this, &MasterDataWindow::help);
 
     m_tools = new QHBoxLayout;
     for (QPushButton *b : {add, del, keep, m_back, helpButton})
@@ -67,7 +59,7 @@ void MasterDataWindow::setTable(MasterDataTable *table)
 
 QPushButton *MasterDataWindow::addCommand(const QString &name, const QString &caption)
 {
-    auto *b = makeCommandButton(this, name, caption);
+    auto *b = makeButton(this, name, caption);
     m_tools->insertWidget(m_tools->indexOf(m_back), b);
     return b;
 }
@@ -91,16 +83,6 @@ void MasterDataWindow::help()
 {
     if (helpOpener())
         helpOpener()(this);
-}
-
-void MasterDataWindow::showEvent(QShowEvent *event)
-{
-    MdiChild::showEvent(event);
-    if (m_maximized)
-        return;
-    m_maximized = true;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        frame->showMaximized();
 }
 
 } // namespace quorvel

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "widgets/mdichild.h"
+#include "widgets/maximizedmdichild.h"
 
 class QHBoxLayout;
 class QPushButton;
@@ -14,7 +14,7 @@ class MasterDataTable;
 
 // A master-data window: "新增", "删除", "保存", "返回" and "帮助&H" over one
 // grid of a table. Windows add their own commands and describe the table.
-class MasterDataWindow : public MdiChild {
+class MasterDataWindow : public MaximizedMdiChild {
     Q_OBJECT
 public:
     MasterDataWindow(
@@ -34,16 +34,11 @@ protected:
     void setTable(MasterDataTable *table); // not owned
     // A command placed before "返回".
     QPushButton *addCommand(const QString &name, const QString &caption);
-    void showEvent(QShowEvent *event) override;
 
 private:
     MasterDataGrid *m_grid = nullptr;
     QHBoxLayout *m_tools = nullptr;
     QPushButton *m_back = nullptr;
-    bool m_maximized = false;
 };
-
-// A push button of the window's tool row.
-QPushButton *makeCommandButton(QWidget *parent, const QString &name, const QString &caption);
 
 } // namespace quorvel

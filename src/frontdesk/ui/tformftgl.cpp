@@ -67,12 +67,11 @@ QIcon placeholder(const QString &file)
 } // namespace
 
 TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
-    : MdiChild(context, parent)
+    : MaximizedMdiChild(context, parent)
     , m_openingDialog([context](QWidget *p, const OpeningHandover &h) { return TFormktgl::open(context, h, p); })
     , m_consumptionDialog([context](QWidget *p, const ConsumptionHandover &h) { TFormxhjz::enter(context, h, p); })
 {
     setObjectName(QStringLiteral("Formftgl"));
-    setWindowState(windowState() | Qt::WindowMaximized); // the board fills the work area
     setWindowTitle(QStringLiteral("开台管理"));
     s_instance = this;
 

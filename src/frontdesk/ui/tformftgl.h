@@ -7,7 +7,7 @@
 #include <QPointer>
 
 #include "frontdesk/board.h"
-#include "widgets/mdichild.h"
+#include "widgets/maximizedmdichild.h"
 
 class QComboBox;
 class QLineEdit;
@@ -21,7 +21,7 @@ class MsnPopUp;
 
 // The boat board: every boat as a picture in its state, the counter's starting
 // point for opening a rental, entering consumption and cancelling an opening.
-class TFormftgl : public MdiChild {
+class TFormftgl : public MaximizedMdiChild {
     Q_OBJECT
 public:
     // The modal dialogs the board opens; tests put their own in place.

@@ -55,13 +55,12 @@ QGroupBox *group(QWidget *parent, const QString &title, QWidget *content, const 
 } // namespace
 
 TFormsygl::TFormsygl(const AppContext &context, QWidget *parent)
-    : MdiChild(context, parent)
+    : MaximizedMdiChild(context, parent)
     , m_desk(*context.db, *context.session, *context.settings)
     , m_checkoutDialog([context](QWidget *p, const CheckoutHandover &h) { TFormqrjz::open(context, h, p); })
 {
     setObjectName(u"Formsygl"_s);
     setWindowTitle(u"前台收银管理"_s);
-    setWindowState(windowState() | Qt::WindowMaximized);
 
     m_candidateModel = new QStandardItemModel(0, 2, this);
     m_candidateModel->setHorizontalHeaderLabels({u"船号"_s, u"名称"_s});

@@ -5,7 +5,7 @@
 #include <QList>
 
 #include "frontdesk/cashierdesk.h"
-#include "widgets/mdichild.h"
+#include "widgets/maximizedmdichild.h"
 
 class QLabel;
 class QLineEdit;
@@ -17,7 +17,7 @@ namespace quorvel {
 
 // The cashier desk: the operator picks landed boats, stages them with their
 // time fee and hands all of them to one checkout.
-class TFormsygl : public MdiChild {
+class TFormsygl : public MaximizedMdiChild {
     Q_OBJECT
 public:
     // The modal checkout dialog; tests put their own in place.
