@@ -294,7 +294,7 @@ void TFormmain::openCommandWindow(const QString &windowClass, CloseKind keeps)
     slot = m_area->addSubWindow(w);
     slot->setAttribute(Qt::WA_DeleteOnClose);
     slot->setProperty("windowClass", windowClass);
-    w->show();
+    slot->show();
 }
 
 void TFormmain::closeChildren(bool keepBoard)

@@ -124,7 +124,7 @@ TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setToolTip(QStringLiteral("双击可以录入餐台消费明细"));
-    m_view->setStyleSheet(QStringLiteral("QListView::item:selected { border: 3px solid red; }"));
+    m_view->setStyleSheet(QStringLiteral("QListView::item:selected { border: 3px solid red; background: transparent; color: black; }"));
     m_view->installEventFilter(this);
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) { selectByMouse(index.row()); });
     connect(m_view, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -181,7 +181,7 @@ TFormftgl *TFormftgl::instance()
 
 void TFormftgl::showEvent(QShowEvent *event)
 {
-    MdiChild::showEvent(event);
+    MaximizedMdiChild::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;

@@ -168,7 +168,7 @@ TFormsygl::TFormsygl(const AppContext &context, QWidget *parent)
 
 void TFormsygl::showEvent(QShowEvent *event)
 {
-    MdiChild::showEvent(event);
+    MaximizedMdiChild::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
