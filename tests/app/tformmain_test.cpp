@@ -97,6 +97,18 @@ TEST_F(MainWindowTest, BoardStaysForBoardCommandsAndClosesForOthers)
     EXPECT_FALSE(m_window->openWindow(QStringLiteral("TFormftgl")));
 }
 
+TEST_F(MainWindowTest, TheRealBoardOpensMaximized)
+{
+    windowFactories().insert(QStringLiteral("TFormftgl"), m_savedFactories.value(QStringLiteral("TFormftgl")));
+    ASSERT_TRUE(loginAs(QStringLiteral("admin"), InstallDefaults::current().adminPassword));
+    m_window->runCommand(QStringLiteral("s_ktgl"));
+    QWidget *board = m_window->openWindow(QStringLiteral("TFormftgl"));
+    ASSERT_TRUE(board);
+    auto *frame = qobject_cast<QMdiSubWindow *>(board->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isMaximized());
+}
+
 TEST_F(MainWindowTest, ToolButtonWithoutTheRightIsRefused)
 {
     ASSERT_TRUE(loginAs(QStringLiteral("admin"), InstallDefaults::current().adminPassword));
