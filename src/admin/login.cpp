@@ -54,12 +54,13 @@ LoginAttempt LoginService::attempt(Tdbhouse &db, const QString &code, const QStr
         out.result = LoginAttempt::Result::WrongPassword;
         out.message = QStringLiteral("口令错误!,请核对后重新输入！");
     } else {
+        const QString operatorCode = dbText(row->value(QStringLiteral("dm")));
+        out.grantedRights = grantedRights(db, operatorCode);
         out.result = LoginAttempt::Result::Success;
         m_session.CurrentOperatorName = dbText(row->value(QStringLiteral("loginuser")));
-        m_session.CurrentUserCode = dbText(row->value(QStringLiteral("dm")));
+        m_session.CurrentUserCode = operatorCode;
         m_session.CurrentUserId = dbText(row->value(QStringLiteral("userid")));
         m_session.LoginSucceeded = true;
-        out.grantedRights = grantedRights(db, m_session.CurrentUserCode);
     }
 
     m_settings.strjczy = code; // saved by the caller
@@ -69,16 +70,21 @@ LoginAttempt LoginService::attempt(Tdbhouse &db, const QString &code, const QStr
     } else if (++m_failures >= 3) {
         out.endsDialog = true;
     }
-
-    seedDiscountPassword(db);
-    if (out.result == LoginAttempt::Result::Success) {
-        const QString stamp = QStringLiteral("登录时间：") + Clock::now().toString(QStringLiteral("HH:mm:ss"));
-        db.exec(QStringLiteral("insert into yhczrz(yhmc,sbsj,xbsj,drq) values(:yhmc,:sbsj,:xbsj,:drq)"),
-            {{QStringLiteral("yhmc"), m_session.CurrentOperatorName}, {QStringLiteral("sbsj"), stamp},
-                {QStringLiteral("xbsj"), stamp}, {QStringLiteral("drq"), Clock::today()}});
-    }
     m_settings.strsfjr = holidayRates ? QStringLiteral("是") : QStringLiteral("否");
-    mirrorBoatTypesAsItems(db);
+
+    // The day's preparations: a failure here is reported, but the look-up's outcome stands.
+    try {
+        seedDiscountPassword(db);
+        if (out.result == LoginAttempt::Result::Success) {
+            const QString stamp = QStringLiteral("登录时间：") + Clock::now().toString(QStringLiteral("HH:mm:ss"));
+            db.exec(QStringLiteral("insert into yhczrz(yhmc,sbsj,xbsj,drq) values(:yhmc,:sbsj,:xbsj,:drq)"),
+                {{QStringLiteral("yhmc"), m_session.CurrentOperatorName}, {QStringLiteral("sbsj"), stamp},
+                    {QStringLiteral("xbsj"), stamp}, {QStringLiteral("drq"), Clock::today()}});
+        }
+        mirrorBoatTypesAsItems(db);
+    } catch (const DbError &e) {
+        out.message += (out.message.isEmpty() ? QString() : QStringLiteral("\n")) + e.text();
+    }
     return out;
 }
 

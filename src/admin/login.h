@@ -13,7 +13,9 @@ struct Session;
 struct LoginAttempt {
     enum class Result { Success, NotNumeric, UnknownCode, WrongPassword };
     Result result = Result::UnknownCode;
-    QString message; // what the operator is shown; empty on success
+    // What the operator is shown: the refusal, then a database error of the preparations
+    // that follow the look-up (which leaves the outcome standing); empty on a clean success.
+    QString message;
     bool endsDialog = false; // success, or the third failed look-up
     QStringList grantedRights; // on success: the operator's rights rows
 };

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
+#include "masterdata/masterdatatable.h"
 
 namespace quorvel {
 
@@ -46,7 +47,8 @@ const ListDef &listDef(PickList list)
     return classes;
 }
 
-const QString SaveFailed = u"数据保存失败！"_s;
+const QString SaveFailed = MasterDataTable::saveFailedMessage();
+const QString Saved = u"数据保存成功！"_s;
 const QString BadNumber = u"数据格式不对！"_s;
 
 bool isYesNo(const QString &flag)
@@ -89,7 +91,7 @@ QTime readTime(const QString &text)
 
 } // namespace
 
-const QString Parameters::DeleteQuestion = u"您确定要删除此条记录吗？"_s;
+const QString Parameters::DeleteQuestion = MasterDataTable::deleteRowQuestion();
 
 void seedDiscountPassword(Tdbhouse &db)
 {
@@ -124,7 +126,7 @@ ParameterResult Parameters::addEntry(PickList list, const QString &text)
         u"insert into %1(%2) values(:v) on conflict (%2) do nothing"_s.arg(d.table, d.column), {{u"v"_s, entry}});
     if (inserted == 0)
         return ParameterResult::refused(d.duplicate);
-    return {true, {u"数据保存成功！"_s}, entry};
+    return {true, {Saved}, entry};
 }
 
 ParameterResult Parameters::checkRemoveEntry(PickList list, const QString &text)
@@ -186,7 +188,7 @@ ParameterResult Parameters::savePrintInfo(
     settings.strleft = margin;
     if (const QString error = saveSettings(settings); !error.isEmpty())
         return {false, {error}, margin};
-    return {true, {u"数据保存成功！"_s}, margin};
+    return {true, {Saved}, margin};
 }
 
 ParameterResult Parameters::saveDiscountPassword(const QString &typed)
@@ -213,7 +215,7 @@ ParameterResult Parameters::savePhoneAndPlace(
         out.ok = false;
         out.messages << error;
     } else {
-        out.messages << u"数据保存成功！"_s;
+        out.messages << Saved;
     }
     return out;
 }
@@ -289,7 +291,7 @@ ParameterResult Parameters::saveHourRounding(const QString &over, const QString 
     if (!updateSingleRow(u"update xsb set dy45= :dy45 ,xy30= :xy30"_s,
             {{u"dy45"_s, overValue.toVariant()}, {u"xy30"_s, underValue.toVariant()}}))
         return ParameterResult::refused(SaveFailed);
-    return {true, {u"数据保存成功！"_s}, {}};
+    return {true, {Saved}, {}};
 }
 
 ParameterResult Parameters::saveOvertimeAmount(const QString &amount, const QString &minutes, TGlobal &settings)

@@ -45,9 +45,11 @@ template<typename T, std::size_t Columns> QList<T> inMenuOrder(const QList<Row> 
 
 void grant(Tdbhouse &db, const QString &code, const QString &name, const QString &caption)
 {
-    const Params p {{QStringLiteral("u"), code}, {QStringLiteral("n"), name}, {QStringLiteral("c"), caption}};
-    db.exec(QStringLiteral("delete from yhqxb where funcename = :n and loginuser = :u"), p);
-    db.exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values(:u, :n, :c)"), p);
+    // One row per pair: the key decides, also when another PC grants the same right meanwhile
+    // (a delete and insert would collide with its row and fail).
+    db.exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values(:u, :n, :c) "
+                           "on conflict (loginuser, funcename) do update set funccname = excluded.funccname"),
+        {{QStringLiteral("u"), code}, {QStringLiteral("n"), name}, {QStringLiteral("c"), caption}});
 }
 
 // Grants a main function and then what grantSubs adds for the trimmed code,

@@ -16,11 +16,6 @@ const QString Name = u"fjmc"_s;
 const QString State = u"fjzt"_s;
 const QString Free = u"空闲"_s;
 
-qint64 count(Tdbhouse &db, const QString &sql, const Params &params)
-{
-    return dbInt(db.scalar(sql, params));
-}
-
 MasterColumn hiddenColumn(const QString &name, ColumnKind kind)
 {
     MasterColumn c {name, name, kind};
@@ -41,9 +36,9 @@ bool BoatValidator::inUse(Tdbhouse &db, const MasterRow &stored)
         return true;
     // Open or staged lines and a staging row carry the boat number.
     const Params p {{u"fjh"_s, stored.text(Number)}};
-    return count(db, u"select count(*) from ftxhmxlsb where fjh = :fjh"_s, p) > 0
-        || count(db, u"select count(*) from ftjzmxlsb where fjh = :fjh"_s, p) > 0
-        || count(db, u"select count(*) from zbjzfjb where fjh = :fjh"_s, p) > 0;
+    return scalarInt(db, u"select count(*) from ftxhmxlsb where fjh = :fjh"_s, p) > 0
+        || scalarInt(db, u"select count(*) from ftjzmxlsb where fjh = :fjh"_s, p) > 0
+        || scalarInt(db, u"select count(*) from zbjzfjb where fjh = :fjh"_s, p) > 0;
 }
 
 MasterResult BoatValidator::beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old)
@@ -60,15 +55,8 @@ MasterResult BoatValidator::beforePost(Tdbhouse &db, MasterRow &row, const Maste
             return MasterResult::refused(Boats::inUseMessage());
         row.set(u"xh"_s, old->value(u"xh"_s));
     }
-    const qint64 self = old ? old->iid : 0;
-    if (count(
-            db, u"select count(*) from ftb where fjmc = :fjmc and iid <> :iid"_s, {{u"fjmc"_s, name}, {u"iid"_s, self}})
-        > 0)
-        return MasterResult::refused(Boats::duplicateNameMessage());
-    if (count(
-            db, u"select count(*) from ftb where fjh = :fjh and iid <> :iid"_s, {{u"fjh"_s, number}, {u"iid"_s, self}})
-        > 0)
-        return MasterResult::refused(Boats::duplicateNumberMessage());
+    if (const QString taken = conflictMessage(db, row); !taken.isEmpty())
+        return MasterResult::refused(taken);
     if (!old) {
         row.set(u"bxfy"_s, QVariant::fromValue(Money::fromVariant(m_session.BoatSetupPrice)));
         if (row.isBlank(u"sfjf"_s))
@@ -77,9 +65,23 @@ MasterResult BoatValidator::beforePost(Tdbhouse &db, MasterRow &row, const Maste
             row.set(u"xybxs"_s, QVariant::fromValue(qint64(30)));
         if (row.isBlank(u"dybxs"_s))
             row.set(u"dybxs"_s, QVariant::fromValue(qint64(60)));
-        row.set(u"xh"_s, dbInt(db.scalar(u"select max(xh) from ftb"_s)) + 1);
+        row.set(u"xh"_s, scalarInt(db, u"select max(xh) from ftb"_s) + 1);
     }
     return MasterResult::done();
+}
+
+QString BoatValidator::conflictMessage(Tdbhouse &db, const MasterRow &row)
+{
+    // Another boat of that name or number; row.iid is 0 for a new boat.
+    if (scalarInt(db, u"select count(*) from ftb where fjmc = :fjmc and iid <> :iid"_s,
+            {{u"fjmc"_s, row.text(Name)}, {u"iid"_s, row.iid}})
+        > 0)
+        return Boats::duplicateNameMessage();
+    if (scalarInt(db, u"select count(*) from ftb where fjh = :fjh and iid <> :iid"_s,
+            {{u"fjh"_s, row.text(Number)}, {u"iid"_s, row.iid}})
+        > 0)
+        return Boats::duplicateNumberMessage();
+    return {};
 }
 
 Boats::Boats(Tdbhouse &db, Session &session)
@@ -134,7 +136,7 @@ QStringList Boats::letters()
 
 QString Boats::deleteQuestion()
 {
-    return u"您确定要删除此条记录吗？"_s;
+    return MasterDataTable::deleteRowQuestion();
 }
 
 QString Boats::clearQuestion()
@@ -254,7 +256,7 @@ MasterResult Boats::generate(const BoatBatch &batch, const Money &price)
 
 qint64 Boats::count()
 {
-    return dbInt(m_db.scalar(u"select count(*) from ftb"_s));
+    return scalarInt(m_db, u"select count(*) from ftb"_s);
 }
 
 void Boats::clearAll()

@@ -17,6 +17,8 @@ public:
     // New rows take the setup price of the session (BoatSetupPrice).
     explicit BoatValidator(const Session &session);
     MasterResult beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old) override;
+    // The name or number another boat has.
+    QString conflictMessage(Tdbhouse &db, const MasterRow &row) override;
 
 private:
     static bool inUse(Tdbhouse &db, const MasterRow &stored);

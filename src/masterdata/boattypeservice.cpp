@@ -2,12 +2,17 @@
 
 #include "core/routines.h"
 #include "core/tdbhouse.h"
+#include "masterdata/masterdatatable.h"
 
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
 
 const QString BoatTypeService::MirrorClass = u"计时费用"_s;
+
+namespace {
+const QString TypeMissing = u"船类型不能为空！"_s;
+} // namespace
 
 QString BoatTypeInitials(QStringView name)
 {
@@ -41,10 +46,7 @@ BoatTypeService::BoatTypeService(Tdbhouse &db)
 
 QStringList BoatTypeService::names()
 {
-    QStringList out;
-    for (const Row &r : m_db.select(u"select ftlx from ftlxb order by iid"_s))
-        out << dbText(r.value(0));
-    return out;
+    return firstColumnTexts(m_db, u"select ftlx from ftlxb order by iid"_s);
 }
 
 std::optional<Money> BoatTypeService::price(const QString &type)
@@ -67,7 +69,7 @@ BoatTypeOutcome BoatTypeService::savePrice(const QString &typeText, const QStrin
 {
     const QString type = typeText.trimmed();
     if (type.isEmpty())
-        return BoatTypeOutcome::refused(u"船类型不能为空！"_s);
+        return BoatTypeOutcome::refused(TypeMissing);
     if (priceText.trimmed().isEmpty())
         return BoatTypeOutcome::refused(u"每小时计时价不能为空！"_s);
     bool numeric = false;
@@ -78,10 +80,7 @@ BoatTypeOutcome BoatTypeService::savePrice(const QString &typeText, const QStrin
     BoatTypeOutcome out;
     Transaction tx(m_db);
     // The unique type name decides between a new type and a new price, also when another PC saves the same type.
-    const int inserted
-        = m_db.exec(u"insert into ftlxb(ftlx,dj,pyjsm) values(:ftlx,:dj,:pyjsm) on conflict (ftlx) do nothing"_s,
-            {{u"ftlx"_s, type}, {u"dj"_s, newPrice.toVariant()}, {u"pyjsm"_s, BoatTypeInitials(type)}});
-    if (inserted == 1) {
+    if (insertType(type, newPrice, BoatTypeInitials(type))) {
         out.messages << u"数据保存成功！"_s;
         if (!insertMirror(type, newPrice, HzSpell(type)))
             out.messages << u"项目名称相同！"_s;
@@ -104,13 +103,10 @@ BoatTypeOutcome BoatTypeService::createForTariff(const QString &typeText, const 
 {
     const QString type = typeText.trimmed();
     if (type.isEmpty())
-        return BoatTypeOutcome::refused(u"船类型不能为空！"_s);
+        return BoatTypeOutcome::refused(TypeMissing);
     BoatTypeOutcome out;
     Transaction tx(m_db);
-    const int inserted
-        = m_db.exec(u"insert into ftlxb(ftlx,dj,pyjsm) values(:ftlx,:dj,:pyjsm) on conflict (ftlx) do nothing"_s,
-            {{u"ftlx"_s, type}, {u"dj"_s, basePrice.toVariant()}, {u"pyjsm"_s, QString(u""_s)}});
-    if (inserted == 1 && !insertMirror(type, basePrice, HzSpell(type)))
+    if (insertType(type, basePrice, QString(u""_s)) && !insertMirror(type, basePrice, HzSpell(type)))
         out.messages << u"项目名称相同！"_s; // the type stays, without an item of its own
     tx.commit();
     return out;
@@ -132,25 +128,25 @@ void BoatTypeService::repriceForTariff(const QString &typeText, const Money &bas
 
 int BoatTypeService::boatsOfType(const QString &type)
 {
-    return int(dbInt(m_db.scalar(u"select count(*) from ftb where ftlx = :ftlx"_s, {{u"ftlx"_s, type}})));
+    return int(scalarInt(m_db, u"select count(*) from ftb where ftlx = :ftlx"_s, {{u"ftlx"_s, type}}));
 }
 
 BoatTypeOutcome BoatTypeService::checkRemove(const QString &typeText)
 {
     const QString type = typeText.trimmed();
     if (type.isEmpty())
-        return BoatTypeOutcome::refused(u"船类型不能为空！"_s);
+        return BoatTypeOutcome::refused(TypeMissing);
     // Boats keep their type name; without the type row they would lose their price and their place in the lists.
     if (boatsOfType(type) > 0)
         return BoatTypeOutcome::refused(u"此船类型还有船只，不能删除！"_s);
-    return {true, {u"您确定要删除此条记录吗？"_s}};
+    return {true, {MasterDataTable::deleteRowQuestion()}};
 }
 
 BoatTypeOutcome BoatTypeService::remove(const QString &typeText)
 {
     const QString type = typeText.trimmed();
     if (type.isEmpty())
-        return BoatTypeOutcome::refused(u"船类型不能为空！"_s);
+        return BoatTypeOutcome::refused(TypeMissing);
     Transaction tx(m_db);
     // Checked in the delete itself, so a boat another PC set up meanwhile still protects its type.
     m_db.exec(u"delete from ftlxb where ftlx= :ftlx and not exists (select 1 from ftb where ftb.ftlx = ftlxb.ftlx)"_s,
@@ -161,6 +157,13 @@ BoatTypeOutcome BoatTypeService::remove(const QString &typeText)
     m_db.exec(u"delete from sfxmb where xmmc= :xmmc and xl= :xl"_s, {{u"xmmc"_s, type}, {u"xl"_s, MirrorClass}});
     tx.commit();
     return {};
+}
+
+bool BoatTypeService::insertType(const QString &type, const Money &price, const QString &initials)
+{
+    return m_db.exec(u"insert into ftlxb(ftlx,dj,pyjsm) values(:ftlx,:dj,:pyjsm) on conflict (ftlx) do nothing"_s,
+               {{u"ftlx"_s, type}, {u"dj"_s, price.toVariant()}, {u"pyjsm"_s, initials}})
+        == 1;
 }
 
 bool BoatTypeService::insertMirror(const QString &type, const Money &price, const QString &initials)

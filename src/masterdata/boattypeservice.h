@@ -61,6 +61,8 @@ public:
     int mirrorMissing();
 
 private:
+    // False when a type of that name already exists.
+    bool insertType(const QString &type, const Money &price, const QString &initials);
     // False when an item of that name already exists.
     bool insertMirror(const QString &type, const Money &price, const QString &initials);
     int boatsOfType(const QString &type);

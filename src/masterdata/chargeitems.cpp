@@ -1,6 +1,6 @@
 #include "masterdata/chargeitems.h"
 
-#include <cmath>
+#include <stdexcept>
 
 #include "core/routines.h"
 #include "core/tdbhouse.h"
@@ -31,11 +31,6 @@ MasterColumn pick(const QString &name, const QString &caption, const QString &sq
     return c;
 }
 
-qint64 count(Tdbhouse &db, const QString &sql, const Params &params)
-{
-    return dbInt(db.scalar(sql, params));
-}
-
 QString flagText(const MasterRow &row, const QString &column)
 {
     const QVariant v = row.value(column);
@@ -52,9 +47,9 @@ MasterResult ChargeItemValidator::beforePost(Tdbhouse &db, MasterRow &row, const
     if (name.isEmpty() || row.isBlank(u"dl"_s) || row.isBlank(u"xl"_s) || row.isBlank(u"dw"_s))
         return MasterResult::silent();
     if (!old) {
-        if (count(db, u"select count(*) from sfxmb where xmmc = :xmmc"_s, {{u"xmmc"_s, name}}) > 0)
+        if (nameTaken(db, name, 0))
             return MasterResult::refused(ChargeItems::duplicateNameMessage());
-        row.set(u"xh"_s, dbInt(db.scalar(u"select max(xh) from sfxmb"_s)) + 1);
+        row.set(u"xh"_s, scalarInt(db, u"select max(xh) from sfxmb"_s) + 1);
     } else {
         row.set(u"xh"_s, old->value(u"xh"_s));
         const QString oldName = old->text(Name);
@@ -74,6 +69,18 @@ MasterResult ChargeItemValidator::beforePost(Tdbhouse &db, MasterRow &row, const
     return MasterResult::done();
 }
 
+bool ChargeItemValidator::nameTaken(Tdbhouse &db, const QString &name, qint64 iid)
+{
+    return scalarInt(db, u"select count(*) from sfxmb where xmmc = :xmmc and iid <> :iid"_s,
+               {{u"xmmc"_s, name}, {u"iid"_s, iid}})
+        > 0;
+}
+
+QString ChargeItemValidator::conflictMessage(Tdbhouse &db, const MasterRow &row)
+{
+    return nameTaken(db, row.text(Name), row.iid) ? ChargeItems::duplicateNameMessage() : QString();
+}
+
 void ChargeItemValidator::afterPost(Tdbhouse &db, const MasterRow &row, const MasterRow *old)
 {
     // Only giving up stock keeping drops the stock row, and only an empty one.
@@ -84,18 +91,16 @@ void ChargeItemValidator::afterPost(Tdbhouse &db, const MasterRow &row, const Ma
 MasterResult ChargeItemValidator::rename(Tdbhouse &db, const QString &oldName, const QString &newName, qint64 iid)
 {
     const Params old {{u"xmmc"_s, oldName}};
-    const qint64 uses = count(db, u"select count(*) from ftxhmxlsb where xmmc = :xmmc"_s, old)
-        + count(db, u"select count(*) from ftjzmxlsb where xmmc = :xmmc"_s, old)
-        + count(db, u"select count(*) from tcszb where xmmc = :xmmc"_s, old);
+    const qint64 uses = scalarInt(db, u"select count(*) from ftxhmxlsb where xmmc = :xmmc"_s, old)
+        + scalarInt(db, u"select count(*) from ftjzmxlsb where xmmc = :xmmc"_s, old)
+        + scalarInt(db, u"select count(*) from tcszb where xmmc = :xmmc"_s, old);
     if (uses > 0)
         return MasterResult::refused(ChargeItems::nameInUseMessage());
-    if (count(db, u"select count(*) from sfxmb where xmmc = :xmmc and iid <> :iid"_s,
-            {{u"xmmc"_s, newName}, {u"iid"_s, iid}})
-        > 0)
+    if (nameTaken(db, newName, iid))
         return MasterResult::refused(ChargeItems::duplicateNameMessage());
     // The stock row goes with its item, quantity and value included.
-    if (count(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, old) > 0) {
-        if (count(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, newName}}) > 0)
+    if (scalarInt(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, old) > 0) {
+        if (scalarInt(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, newName}}) > 0)
             return MasterResult::refused(ChargeItems::stockNameTakenMessage());
         db.exec(
             u"update cpkcb set xmmc = :newName where xmmc = :xmmc"_s, {{u"xmmc"_s, oldName}, {u"newName"_s, newName}});
@@ -291,11 +296,11 @@ MasterResult ChargeItems::deleteItem(qint64 iid, bool stockQuestionAnswered)
     return MasterResult::done();
 }
 
-std::optional<double> ChargeItems::percentOf(const BatchPriceChange &change)
+std::optional<Money> ChargeItems::percentOf(const BatchPriceChange &change)
 {
     bool ok = false;
-    const double p = change.percent.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(p) || p < 0)
+    const Money p = Money::parse(change.percent, &ok);
+    if (!ok || p.isNegative())
         return std::nullopt;
     return p;
 }
@@ -312,18 +317,26 @@ MasterResult ChargeItems::checkBatch(const BatchPriceChange &change, int rowCoun
     if (!p)
         return MasterResult::refused(change.up ? u"上调百分比必须为数字！"_s : u"下调百分比必须为数字！"_s);
     // A price never goes below zero.
-    if (!change.up && *p > 100)
+    if (!change.up && *p > Money::fromRaw(100 * Money::Scale))
         return MasterResult::refused(u"下调百分比不能大于100！"_s);
     return MasterResult::ask({u"您确定要调整查询出来的项目价格吗？"_s});
 }
 
-Money ChargeItems::adjustedPrice(const Money &price, double factor, bool roundToWhole)
+Money ChargeItems::adjustedPrice(const Money &price, const Money &percent, bool up, bool roundToWhole)
 {
-    const double value = RoundToDecimals(roundToWhole ? 0 : 4, factor * price.toDouble());
-    // Money holds ten-thousandths in 64 bits; a price beyond that is a typing slip.
-    if (!std::isfinite(value) || std::fabs(value) >= 1e14)
+    // price * (100 +- p) / 100 in whole ten-thousandths: no binary fraction decides a tie.
+    constexpr qint64 hundred = 100 * Money::Scale;
+    const qint64 factor = up ? hundred + percent.raw() : hundred - percent.raw();
+    qint64 product = 0;
+    if (__builtin_mul_overflow(price.raw(), factor, &product))
         throw std::out_of_range("price out of range");
-    return Money::fromString(QString::number(value, 'f', 4));
+    const qint64 raw = roundToWhole ? roundedDivide(product, hundred * Money::Scale, Rounding::HalfEven) * Money::Scale
+                                    : roundedDivide(product, hundred, Rounding::HalfEven);
+    // Money holds ten-thousandths in 64 bits; a price beyond that is a typing slip.
+    constexpr qint64 limit = 100'000'000'000'000 * Money::Scale;
+    if (raw >= limit || raw <= -limit)
+        throw std::out_of_range("price out of range");
+    return Money::fromRaw(raw);
 }
 
 MasterResult ChargeItems::applyBatch(const BatchPriceChange &change, const QList<qint64> &iids)
@@ -331,8 +344,7 @@ MasterResult ChargeItems::applyBatch(const BatchPriceChange &change, const QList
     const MasterResult checked = checkBatch(change, int(iids.size()));
     if (!checked.ok())
         return checked;
-    const double p = *percentOf(change);
-    const double factor = change.up ? 1 + p / 100 : 1 - p / 100;
+    const Money percent = *percentOf(change);
     const bool cost = change.kind == PriceKind::Cost;
     try {
         Transaction transaction(m_db);
@@ -343,7 +355,7 @@ MasterResult ChargeItems::applyBatch(const BatchPriceChange &change, const QList
                 continue;
             const QString name = dbText(item->value(0));
             const Money price
-                = adjustedPrice(Money::fromVariant(item->value(cost ? 1 : 2)), factor, change.roundToWhole);
+                = adjustedPrice(Money::fromVariant(item->value(cost ? 1 : 2)), percent, change.up, change.roundToWhole);
             if (cost) {
                 m_db.exec(u"update sfxmb set cbdj = :cbdj where iid = :iid"_s,
                     {{u"cbdj"_s, QVariant::fromValue(price)}, {u"iid"_s, iid}});
@@ -358,6 +370,8 @@ MasterResult ChargeItems::applyBatch(const BatchPriceChange &change, const QList
     } catch (const DbError &) {
         return MasterResult::refused(MasterDataTable::saveFailedMessage());
     } catch (const std::out_of_range &) {
+        return MasterResult::refused(MasterDataTable::saveFailedMessage());
+    } catch (const std::overflow_error &) { // a stored price past what Money holds
         return MasterResult::refused(MasterDataTable::saveFailedMessage());
     }
     return MasterResult::done();

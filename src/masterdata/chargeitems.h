@@ -20,8 +20,11 @@ class ChargeItemValidator : public MasterValidator {
 public:
     MasterResult beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old) override;
     void afterPost(Tdbhouse &db, const MasterRow &row, const MasterRow *old) override;
+    // The name another item has.
+    QString conflictMessage(Tdbhouse &db, const MasterRow &row) override;
 
 private:
+    static bool nameTaken(Tdbhouse &db, const QString &name, qint64 iid); // by an item other than iid
     static MasterResult rename(Tdbhouse &db, const QString &oldName, const QString &newName, qint64 iid);
     static void keepStockRow(Tdbhouse &db, const MasterRow &row);
 };
@@ -82,11 +85,14 @@ public:
     // one transaction.
     static MasterResult checkBatch(const BatchPriceChange &change, int rowCount);
     MasterResult applyBatch(const BatchPriceChange &change, const QList<qint64> &iids);
-    static Money adjustedPrice(const Money &price, double factor, bool roundToWhole);
+    // price raised (up) or lowered by percent, rounded once, half to even: to a whole
+    // amount or to the currency's four decimals. Throws std::out_of_range past what a
+    // money column holds.
+    static Money adjustedPrice(const Money &price, const Money &percent, bool up, bool roundToWhole);
 
 private:
     static QString stockQuestion(const QString &name);
-    static std::optional<double> percentOf(const BatchPriceChange &change);
+    static std::optional<Money> percentOf(const BatchPriceChange &change);
 
     Tdbhouse &m_db;
     MasterDataTable m_table;

@@ -8,6 +8,19 @@ namespace quorvel {
 
 using namespace Qt::StringLiterals;
 
+qint64 scalarInt(Tdbhouse &db, const QString &sql, const QVariantMap &params)
+{
+    return dbInt(db.scalar(sql, params));
+}
+
+QStringList firstColumnTexts(Tdbhouse &db, const QString &sql, const QVariantMap &params)
+{
+    QStringList values;
+    for (const Row &r : db.select(sql, params))
+        values << dbText(r.value(0));
+    return values;
+}
+
 int MasterTableDef::indexOf(const QString &name) const
 {
     for (int i = 0; i < columns.size(); ++i) {
@@ -73,6 +86,11 @@ QString MasterDataTable::saveFailedMessage()
 QString MasterDataTable::deleteFailedMessage()
 {
     return u"数据删除失败！"_s;
+}
+
+QString MasterDataTable::deleteRowQuestion()
+{
+    return u"您确定要删除此条记录吗？"_s;
 }
 
 QString MasterDataTable::badNumberMessage(const MasterColumn &column)
@@ -195,12 +213,7 @@ std::optional<MasterRow> MasterDataTable::loadRow(qint64 iid, bool lock)
 
 QStringList MasterDataTable::pickValues(const MasterColumn &column)
 {
-    if (column.pickSql.isEmpty())
-        return column.choices;
-    QStringList values;
-    for (const Row &r : m_db.select(column.pickSql))
-        values << dbText(r.value(0));
-    return values;
+    return column.pickSql.isEmpty() ? column.choices : firstColumnTexts(m_db, column.pickSql);
 }
 
 QString MasterDataTable::deleteQuestion(const MasterRow &row) const
@@ -236,7 +249,7 @@ MasterResult MasterDataTable::save(MasterRow &row)
             m_validator->afterPost(m_db, clean, old ? &*old : nullptr);
         transaction.commit();
     } catch (const DbError &) {
-        return MasterResult::refused(saveFailedMessage());
+        return MasterResult::refused(conflictMessage(clean));
     }
     try {
         const auto stored = loadRow(clean.iid);
@@ -245,6 +258,18 @@ MasterResult MasterDataTable::save(MasterRow &row)
         row = clean;
     }
     return MasterResult::done();
+}
+
+QString MasterDataTable::conflictMessage(const MasterRow &row)
+{
+    if (m_validator) {
+        try {
+            if (const QString message = m_validator->conflictMessage(m_db, row); !message.isEmpty())
+                return message;
+        } catch (const DbError &) {
+        }
+    }
+    return saveFailedMessage();
 }
 
 namespace {

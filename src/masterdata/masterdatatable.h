@@ -19,6 +19,12 @@ namespace quorvel {
 
 class Tdbhouse;
 
+// The first column of a statement's first row as a whole number: a count or a maximum
+// (NULL and no row read as 0).
+qint64 scalarInt(Tdbhouse &db, const QString &sql, const QVariantMap &params = {});
+// The first column of every row, as text.
+QStringList firstColumnTexts(Tdbhouse &db, const QString &sql, const QVariantMap &params = {});
+
 // How a column of a master-data table is shown, edited and stored.
 enum class ColumnKind {
     Text, // varchar, stored trimmed
@@ -97,6 +103,9 @@ public:
     virtual MasterResult beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old) = 0;
     // After the row was written: the rows of other tables that follow it.
     virtual void afterPost(Tdbhouse &, const MasterRow &, const MasterRow *) { }
+    // After the database refused the write and the save rolled back: the rule's own refusal
+    // when the row now collides with one that another PC stored meanwhile; empty otherwise.
+    virtual QString conflictMessage(Tdbhouse &, const MasterRow &) { return {}; }
 };
 
 // Loading, saving and deleting the rows of one master-data table.
@@ -126,10 +135,13 @@ public:
     static QString badNumberMessage(const MasterColumn &column);
     static QString saveFailedMessage();
     static QString deleteFailedMessage();
+    static QString deleteRowQuestion(); // "您确定要删除此条记录吗？"
 
 private:
     QString selectSql() const;
     void write(MasterRow &row);
+    // The refusal of a write the database refused.
+    QString conflictMessage(const MasterRow &row);
 
     Tdbhouse &m_db;
     MasterTableDef m_def;

@@ -110,10 +110,7 @@ QList<MasterRow> Packages::items(const QString &package)
 
 QStringList Packages::classes()
 {
-    QStringList out {allClasses()};
-    for (const Row &r : m_db.select(u"select distinct xl from sfxmb order by xl"_s))
-        out << dbText(r.value(0));
-    return out;
+    return QStringList {allClasses()} + firstColumnTexts(m_db, u"select distinct xl from sfxmb order by xl"_s);
 }
 
 QList<MasterRow> Packages::chargeItemRows(const QString &sql, const Params &params)
@@ -196,8 +193,8 @@ PackageOutcome Packages::add(PackageItemRequest request)
     if (!item)
         return PackageOutcome::refused(u"没有项目要设置！"_s);
     const QString name = dbText(item->value(u"xmmc"_s));
-    if (dbInt(m_db.scalar(u"select count(*) from tcszb where tcmc= :tcmc and xmmc= :xmmc"_s,
-            {{u"tcmc"_s, package}, {u"xmmc"_s, name}}))
+    if (scalarInt(m_db, u"select count(*) from tcszb where tcmc= :tcmc and xmmc= :xmmc"_s,
+            {{u"tcmc"_s, package}, {u"xmmc"_s, name}})
         > 0)
         return PackageOutcome::refused(duplicateItemMessage());
     m_db.exec(u"insert into tcmlb(pyjsmtc,tcmc) values(:pyjsmtc,:tcmc) on conflict (tcmc) do nothing"_s,

@@ -79,7 +79,7 @@ QStringList Tariffs::holidayFlags()
 
 QString Tariffs::deleteQuestion()
 {
-    return u"您确定要删除此条记录吗？"_s;
+    return MasterDataTable::deleteRowQuestion();
 }
 
 QString Tariffs::changedMessage()
@@ -130,10 +130,7 @@ QList<MasterRow> Tariffs::query(const TariffFilter &filter)
 
 QStringList Tariffs::types()
 {
-    QStringList out;
-    for (const Row &r : m_db.select(u"select distinct clx from x_csb order by clx"_s))
-        out << dbText(r.value(0));
-    return out;
+    return firstColumnTexts(m_db, u"select distinct clx from x_csb order by clx"_s);
 }
 
 TariffInput Tariffs::inputOf(const MasterRow &listed)
@@ -225,9 +222,8 @@ MasterResult Tariffs::remove(qint64 iid)
     const QString type = dbText(row->value(0));
     m_db.exec(u"delete from x_csb where iid= :iid"_s, {{u"iid"_s, iid}});
     // The type goes with its last tariff, unless boats still carry it.
-    const bool otherTariff
-        = dbInt(m_db.scalar(u"select count(*) from x_csb where clx= :clx"_s, {{u"clx"_s, type}})) > 0;
-    const bool boats = dbInt(m_db.scalar(u"select count(*) from ftb where ftlx= :ftlx"_s, {{u"ftlx"_s, type}})) > 0;
+    const bool otherTariff = scalarInt(m_db, u"select count(*) from x_csb where clx= :clx"_s, {{u"clx"_s, type}}) > 0;
+    const bool boats = scalarInt(m_db, u"select count(*) from ftb where ftlx= :ftlx"_s, {{u"ftlx"_s, type}}) > 0;
     if (!otherTariff && !boats && !type.trimmed().isEmpty())
         BoatTypeService(m_db).remove(type);
     tx.commit();

@@ -32,14 +32,14 @@ MasterResult WaiterValidator::beforePost(Tdbhouse &db, MasterRow &row, const Mas
     const QString name = row.text(Name);
     if (name.isEmpty())
         return MasterResult::silent();
-    if (dbInt(db.scalar(u"select count(*) from fwydjb where ygxm = :ygxm and iid <> :iid"_s,
-            {{u"ygxm"_s, name}, {u"iid"_s, row.iid}}))
+    if (scalarInt(db, u"select count(*) from fwydjb where ygxm = :ygxm and iid <> :iid"_s,
+            {{u"ygxm"_s, name}, {u"iid"_s, row.iid}})
         > 0)
         return MasterResult::refused(Waiters::duplicateNameMessage());
     if (row.isBlank(u"Nl"_s))
         row.set(u"Nl"_s, QVariant::fromValue(qint64(0)));
-    row.set(u"xh"_s,
-        old ? old->value(u"xh"_s) : QVariant::fromValue(dbInt(db.scalar(u"select max(xh) from fwydjb"_s)) + 1));
+    row.set(
+        u"xh"_s, old ? old->value(u"xh"_s) : QVariant::fromValue(scalarInt(db, u"select max(xh) from fwydjb"_s) + 1));
     row.set(u"Pyjsm"_s, HzSpell(name));
     return MasterResult::done();
 }

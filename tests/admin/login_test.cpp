@@ -1,3 +1,5 @@
+#include <QRegularExpression>
+
 #include "admin/admintest.h"
 #include "admin/login.h"
 #include "core/clock.h"
@@ -104,6 +106,32 @@ TEST_P(LoginTest, SeedsTheDiscountPasswordOnceAndMirrorsBoatTypes)
                   .toPlainString(),
         u"99");
     EXPECT_EQ(dbInt(db().scalar(QStringLiteral("select count(*) from sfxmb"))), 2);
+}
+
+// The statements after the look-up may fail; the look-up's outcome must not be lost with them.
+TEST_P(LoginTest, AFailedPreparationLeavesTheOutcomeStanding)
+{
+    LoginService login(m_session, *m_settings);
+    login.attempt(db(), QStringLiteral("007"), QStringLiteral("1"), false);
+    login.attempt(db(), QStringLiteral("007"), QStringLiteral("2"), false);
+    db().failMatching(QRegularExpression(QStringLiteral("into test3")));
+    const LoginAttempt third = login.attempt(db(), QStringLiteral("007"), QStringLiteral("3"), false);
+    EXPECT_EQ(third.result, LoginAttempt::Result::WrongPassword);
+    EXPECT_TRUE(third.endsDialog);
+    EXPECT_TRUE(third.message.startsWith(QStringLiteral("口令错误!,请核对后重新输入！\n")))
+        << third.message.toStdString();
+
+    LoginService next(m_session, *m_settings);
+    db().failMatching(QRegularExpression(QStringLiteral("into yhczrz")));
+    const LoginAttempt ok = next.attempt(db(), QStringLiteral("007"), QStringLiteral("1234"), true);
+    EXPECT_EQ(ok.result, LoginAttempt::Result::Success);
+    EXPECT_TRUE(ok.endsDialog);
+    EXPECT_FALSE(ok.message.isEmpty()); // the database error, shown to the operator
+    EXPECT_EQ(ok.grantedRights, QStringList {QStringLiteral("s_ktgl")});
+    EXPECT_TRUE(m_session.LoginSucceeded);
+    EXPECT_EQ(m_session.CurrentUserCode, u"007");
+    EXPECT_EQ(m_settings->strsfjr, u"是");
+    EXPECT_EQ(logRows(), 0);
 }
 
 TEST_P(LoginTest, TwoPcsLoggingInAtOnceSeedNothingTwice)

@@ -1,4 +1,8 @@
+#include <atomic>
 #include <functional>
+#include <thread>
+
+#include <QThread>
 
 #include "admin/admintest.h"
 #include "admin/rights.h"
@@ -145,6 +149,35 @@ TEST_P(RightsTest, GrantsAreAllOrNothing)
         grantDirect(u"007"_s, u"N51"_s);
         grantDirect(u"007"_s, u"s_ktgl"_s);
     }
+}
+
+// The second PC's grant waits for the first one's rows and then finds them there: it must
+// neither fail on the pair's key nor leave a pair twice.
+TEST_P(RightsTest, TwoPcsGrantingTheSameRightsBothSucceed)
+{
+    Transaction first(db());
+    ASSERT_TRUE(RightsService(db()).grantMain(u"007"_s, u"N51"_s).ok);
+
+    std::atomic<bool> done = false;
+    AdminResult theirs = AdminResult::refused(u"not run"_s);
+    QString error;
+    std::thread other([&] {
+        try {
+            auto pc2 = secondConnection();
+            theirs = RightsService(*pc2).grantMain(u"007"_s, u"N51"_s);
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        done = true;
+    });
+    QThread::msleep(300);
+    EXPECT_FALSE(done.load());
+    first.commit();
+    other.join();
+
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(theirs.ok);
+    EXPECT_EQ(rightsOf(u"007"_s), kEverything.mid(3));
 }
 
 TEST_P(RightsTest, RevokeAll)

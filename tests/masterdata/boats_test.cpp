@@ -153,6 +153,22 @@ TEST_P(BoatsTest, NewGridRowsAreCompletedAndChecked)
     EXPECT_EQ(boatCount(), 2);
 }
 
+// Both PCs pass the check before either has stored the boat: the key refuses the second
+// insert, and the second PC gets the rule's message, not a bare save failure.
+TEST_P(BoatsTest, TheSameBoatFromTwoPcsGetsTheDuplicateMessage)
+{
+    Transaction first(db());
+    MasterRow mine = typed(u"A01"_s, u"A01 双人船"_s);
+    ASSERT_TRUE(m_boats->table().save(mine).ok());
+    const MasterResult theirs = secondPcSaves(first, [&](Tdbhouse &pc2) {
+        MasterRow row = typed(u"A01"_s, u"A01 双人船"_s);
+        return Boats(pc2, m_session).table().save(row);
+    });
+    EXPECT_EQ(theirs.status, MasterResult::Status::Refused);
+    EXPECT_EQ(theirs.message, u"船名称相同不能保存！");
+    EXPECT_EQ(boatCount(), 1);
+}
+
 TEST_P(BoatsTest, EditedRowsAreCheckedLikeNewOnes)
 {
     m_boats->generate({u"1"_s, u"2"_s, u"双人船"_s, {}}, Money::fromString(u"35"));

@@ -9,6 +9,39 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The batch change works in exact decimals: 55 raised by 10 % is 60.5 exactly, and its
+// half-to-even whole is 60, where a binary product lands just above the tie.
+TEST(BatchPrice, RaisesAndLowersExactlyHalfToEven)
+{
+    const struct {
+        const char *price;
+        const char *percent;
+        bool up;
+        bool whole;
+        const char *expected;
+    } cases[] = {
+        {"10", "5", true, true, "10"},
+        {"10", "5", true, false, "10.5"},
+        {"55", "10", true, true, "60"},
+        {"150", "13", true, true, "170"},
+        {"11.5", "0", true, true, "12"},
+        {"1.0001", "50", false, false, "0.5"}, // 0.50005: the fifth decimal is a tie
+        {"1.0003", "50", false, false, "0.5002"},
+        {"10", "12.5", false, false, "8.75"},
+        {"10", "100", false, true, "0"},
+        {"3.33", "250", true, false, "11.655"},
+    };
+    for (const auto &c : cases) {
+        const Money p = ChargeItems::adjustedPrice(Money::fromString(QString::fromUtf8(c.price)),
+            Money::fromString(QString::fromUtf8(c.percent)), c.up, c.whole);
+        EXPECT_EQ(p.toPlainString(), QString::fromUtf8(c.expected))
+            << c.price << (c.up ? " + " : " - ") << c.percent << "% whole=" << c.whole;
+    }
+    EXPECT_THROW(
+        ChargeItems::adjustedPrice(Money::fromString(u"90000000000000"), Money::fromString(u"900000"), true, false),
+        std::out_of_range);
+}
+
 class ChargeItemsTest : public MasterDataTest {
 protected:
     void prepare() override
@@ -121,6 +154,16 @@ TEST_P(ChargeItemsTest, DuplicateNamesAreRefused)
     other.set(u"xmmc"_s, u"可乐"_s);
     EXPECT_EQ(table().save(other).message, u"项目名称相同！");
     EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '雪碧'"_s), 1);
+
+    // Two PCs entering the same new item at once: the second one's insert hits the key.
+    Transaction first(db());
+    saved(item(u"芬达"_s));
+    const MasterResult theirs = secondPcSaves(first, [](Tdbhouse &pc2) {
+        MasterRow row = item(u"芬达"_s);
+        return ChargeItems(pc2).table().save(row);
+    });
+    EXPECT_EQ(theirs.message, u"项目名称相同！");
+    EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '芬达'"_s), 1);
 }
 
 TEST_P(ChargeItemsTest, OnlyStockKeptItemsHaveAStockRow)
