@@ -1,31 +1,42 @@
 #include "core/dbvalue.h"
 
-#include "core/money.h"
-
 namespace quorvel {
 
 namespace {
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 }
 
+bool isIntegerMetaType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatMetaType(int typeId)
+{
+    return typeId == QMetaType::Double || typeId == QMetaType::Float;
+}
+
 qint64 dbInt(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
         return 0;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Bool:
+    const int type = v.metaType().id();
+    if (isIntegerMetaType(type) || type == QMetaType::Bool)
         return v.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (isFloatMetaType(type))
         return qRound64(v.toDouble());
-    default:
-        break;
-    }
     bool ok = false;
     const QString s = v.toString().trimmed();
     const qint64 n = s.toLongLong(&ok);

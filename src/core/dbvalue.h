@@ -7,6 +7,10 @@
 
 namespace quorvel {
 
+// The kinds of number a driver hands back (bool is neither).
+bool isIntegerMetaType(int typeId);
+bool isFloatMetaType(int typeId);
+
 // Readers that accept what either driver returns for a column.
 qint64 dbInt(const QVariant &v); // NULL -> 0; "30.0000" -> 30
 double dbDouble(const QVariant &v); // NULL -> 0

@@ -1,13 +1,37 @@
 #include "core/money.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <QtNumeric>
+
+#include "core/dbvalue.h"
 
 namespace quorvel {
 
 namespace {
 __extension__ typedef __int128 Int128;
+
+constexpr qint64 kMaxRaw = std::numeric_limits<qint64>::max();
+constexpr qint64 kMinRaw = std::numeric_limits<qint64>::min();
+
+Money checkedRaw(Int128 raw)
+{
+    if (raw > kMaxRaw || raw < kMinRaw)
+        throw std::overflow_error("amount out of range");
+    return Money::fromRaw(static_cast<qint64>(raw));
+}
+
+// A double count of currency units; beyond the range of ten-thousandths throws.
+Money fromUnits(double units)
+{
+    const double raw = std::round(units * Money::Scale);
+    // 2^63 is the first double past the largest count.
+    if (!(raw < 9223372036854775808.0 && raw >= -9223372036854775808.0))
+        throw std::overflow_error("amount out of range");
+    return Money::fromRaw(static_cast<qint64>(raw));
+}
 
 template<typename Int> Int divideRounded(Int a, Int b, Rounding mode)
 {
@@ -28,10 +52,17 @@ template<typename Int> Int divideRounded(Int a, Int b, Rounding mode)
 }
 } // namespace
 
+void Money::throwOverflow()
+{
+    throw std::overflow_error("amount out of range");
+}
+
 qint64 roundedDivide(qint64 a, qint64 b, Rounding mode)
 {
-    Q_ASSERT(b > 0);
-    return divideRounded<qint64>(a, b, mode);
+    if (b <= 0)
+        throw std::domain_error("division by a divisor that is not positive");
+    // Wide enough that twice the remainder cannot overflow; the quotient fits again.
+    return static_cast<qint64>(divideRounded<Int128>(a, b, mode));
 }
 
 Money Money::parse(QStringView text, bool *ok)
@@ -64,7 +95,7 @@ Money Money::parse(QStringView text, bool *ok)
         seenDigit = true;
         const int d = c.unicode() - u'0';
         if (!seenDot) {
-            if (whole > (std::numeric_limits<qint64>::max() / Scale - 9) / 10)
+            if (whole > kMaxRaw / Scale)
                 return {};
             whole = whole * 10 + d;
         } else if (fracDigits < 4) {
@@ -83,11 +114,13 @@ Money Money::parse(QStringView text, bool *ok)
         return {};
     for (int i = fracDigits; i < 4; ++i)
         frac *= 10;
-    qint64 raw = whole * Scale + frac;
+    Int128 raw = Int128(whole) * Scale + frac;
     if (roundUp || (sticky && (raw % 2 != 0)))
         ++raw;
+    if (raw > kMaxRaw)
+        return {};
     *ok = true;
-    return fromRaw(negative ? -raw : raw);
+    return fromRaw(static_cast<qint64>(negative ? -raw : raw));
 }
 
 Money Money::fromString(QStringView text)
@@ -105,42 +138,43 @@ Money Money::fromVariant(const QVariant &v)
         return {};
     if (v.canConvert<Money>() && v.metaType() == QMetaType::fromType<Money>())
         return v.value<Money>();
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-        return fromRaw(v.toLongLong() * Scale);
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    const int type = v.metaType().id();
+    if (type == QMetaType::ULongLong)
+        return checkedRaw(Int128(v.toULongLong()) * Scale);
+    if (isIntegerMetaType(type))
+        return checkedRaw(Int128(v.toLongLong()) * Scale);
+    if (isFloatMetaType(type)) {
         const double d = v.toDouble();
-        if (!qIsFinite(d))
-            return {};
-        return fromRaw(qRound64(d * Scale));
-    }
-    default:
-        break;
+        return qIsFinite(d) ? fromUnits(d) : Money();
     }
     const QString s = v.toString();
     bool ok = false;
     Money m = parse(s, &ok);
     if (ok)
         return m;
-    // Exponent forms such as "1e+06" from a REAL column.
+    // Exponent forms such as "1e+06" from a REAL column, and numbers past the range.
     const double d = s.toDouble(&ok);
-    return ok && qIsFinite(d) ? fromRaw(qRound64(d * Scale)) : Money();
+    return ok && qIsFinite(d) ? fromUnits(d) : Money();
 }
+
+namespace {
+// What divides ten-thousandths down to that many decimals (clamped to 0..4).
+qint64 divisorFor(int decimals)
+{
+    qint64 div = 1;
+    for (int i = qBound(0, decimals, 4); i < 4; ++i)
+        div *= 10;
+    return div;
+}
+} // namespace
 
 QString Money::toString(int decimals) const
 {
+    const qint64 div = divisorFor(decimals);
     decimals = qBound(0, decimals, 4);
-    qint64 div = 1;
-    for (int i = decimals; i < 4; ++i)
-        div *= 10;
     const qint64 r = roundedDivide(m_raw, div, Rounding::HalfEven);
-    const qint64 unit = Scale / div;
-    const qint64 a = r < 0 ? -r : r;
+    const quint64 unit = quint64(Scale / div);
+    const quint64 a = r < 0 ? 0 - quint64(r) : quint64(r); // also for the most negative count
     QString s = QString::number(a / unit);
     if (decimals > 0)
         s += u'.' + QString::number(a % unit).rightJustified(decimals, u'0');
@@ -161,24 +195,23 @@ QString Money::toPlainString() const
 
 Money Money::rounded(int decimals, Rounding mode) const
 {
-    decimals = qBound(0, decimals, 4);
-    qint64 div = 1;
-    for (int i = decimals; i < 4; ++i)
-        div *= 10;
-    return fromRaw(roundedDivide(m_raw, div, mode) * div);
+    const qint64 div = divisorFor(decimals);
+    return checkedRaw(Int128(roundedDivide(m_raw, div, mode)) * div);
 }
 
 Money Money::times(const Money &factor, Rounding mode) const
 {
     // Both hold ten-thousandths: the product has eight decimals.
     const Int128 p = static_cast<Int128>(m_raw) * factor.m_raw;
-    return fromRaw(static_cast<qint64>(divideRounded<Int128>(p, Scale, mode)));
+    return checkedRaw(divideRounded<Int128>(p, Scale, mode));
 }
 
 Money Money::dividedBy(qint64 divisor, Rounding mode) const
 {
+    if (divisor == 0)
+        throw std::domain_error("amount divided by zero");
     if (divisor < 0)
-        return fromRaw(roundedDivide(-m_raw, -divisor, mode));
+        return checkedRaw(divideRounded<Int128>(-Int128(m_raw), -Int128(divisor), mode));
     return fromRaw(roundedDivide(m_raw, divisor, mode));
 }
 

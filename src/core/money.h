@@ -12,6 +12,7 @@ namespace quorvel {
 enum class Rounding { HalfEven, HalfUp, Down };
 
 // A currency amount with four decimals, held exactly in ten-thousandths.
+// Arithmetic that leaves the range of the 64-bit count throws std::overflow_error.
 class Money {
 public:
     static constexpr qint64 Scale = 10000;
@@ -24,7 +25,7 @@ public:
         return m;
     }
     static Money fromString(QStringView text); // "12.5", "-3", "0.0001"; throws on bad text
-    static Money fromVariant(const QVariant &v); // a database value; NULL reads as 0
+    static Money fromVariant(const QVariant &v); // a database value; NULL reads as 0; too large: overflow_error
     // Parses like fromString but reports bad text through ok instead of throwing.
     static Money parse(QStringView text, bool *ok);
 
@@ -38,21 +39,33 @@ public:
     Money rounded(int decimals, Rounding mode = Rounding::HalfEven) const;
     // Multiplies by a decimal quantity or rate given as text-exact Money ("1.5", "0.85").
     Money times(const Money &factor, Rounding mode = Rounding::HalfEven) const;
-    Money times(qint64 factor) const { return fromRaw(m_raw * factor); }
-    Money dividedBy(qint64 divisor, Rounding mode = Rounding::HalfEven) const;
+    Money times(qint64 factor) const
+    {
+        qint64 r = 0;
+        if (__builtin_mul_overflow(m_raw, factor, &r))
+            throwOverflow();
+        return fromRaw(r);
+    }
+    Money dividedBy(qint64 divisor, Rounding mode = Rounding::HalfEven) const; // divisor 0: domain_error
 
     bool isZero() const { return m_raw == 0; }
     bool isNegative() const { return m_raw < 0; }
 
-    Money operator-() const { return fromRaw(-m_raw); }
+    Money operator-() const { return Money() -= *this; }
     Money &operator+=(const Money &o)
     {
-        m_raw += o.m_raw;
+        qint64 r = 0;
+        if (__builtin_add_overflow(m_raw, o.m_raw, &r))
+            throwOverflow();
+        m_raw = r;
         return *this;
     }
     Money &operator-=(const Money &o)
     {
-        m_raw -= o.m_raw;
+        qint64 r = 0;
+        if (__builtin_sub_overflow(m_raw, o.m_raw, &r))
+            throwOverflow();
+        m_raw = r;
         return *this;
     }
     friend Money operator+(Money a, const Money &b) { return a += b; }
@@ -60,10 +73,12 @@ public:
     friend auto operator<=>(const Money &, const Money &) = default;
 
 private:
+    [[noreturn]] static void throwOverflow();
+
     qint64 m_raw = 0;
 };
 
-// Integer division of a by b (b > 0) rounded by mode.
+// Integer division of a by b rounded by mode; b <= 0 throws std::domain_error.
 qint64 roundedDivide(qint64 a, qint64 b, Rounding mode);
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "core/passwordhash.h"
 
+#include <stdexcept>
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -28,7 +30,8 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
 QString hashPassword(const QString &password)
 {
     QByteArray salt(16, Qt::Uninitialized);
-    RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), int(salt.size()));
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), int(salt.size())) != 1)
+        throw std::runtime_error("no random bytes for a password salt");
     return QStringLiteral("pbkdf2$%1$%2$%3")
         .arg(kIterations)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(derive(password, salt, kIterations).toBase64()));

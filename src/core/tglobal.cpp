@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 
 namespace quorvel {
@@ -106,12 +107,19 @@ void TGlobal::Load()
         return; // no file: the defaults
     QTextStream in(&f);
     QString section;
-    QString otherBlock;
+    QStringList otherBlock;
     auto flushOther = [&] {
+        // Save puts one blank line between sections: keeping the ones read as
+        // well would add a line with every save.
+        while (!otherBlock.isEmpty() && otherBlock.last().trimmed().isEmpty())
+            otherBlock.removeLast();
         if (!otherBlock.isEmpty())
-            m_otherSections << otherBlock;
+            m_otherSections << otherBlock.join(u'\n') + u'\n';
         otherBlock.clear();
     };
+    // As the ini readers of the platform the file comes from: the first
+    // occurrence of a key counts.
+    QSet<const QString *> seen;
     while (!in.atEnd()) {
         const QString raw = in.readLine();
         const QString line = raw.trimmed();
@@ -119,12 +127,12 @@ void TGlobal::Load()
             flushOther();
             section = line.mid(1, line.size() - 2).trimmed().toLower();
             if (section != kJudge && section != kDatabase)
-                otherBlock = raw + u'\n';
+                otherBlock << raw;
             continue;
         }
         if (section != kJudge && section != kDatabase) {
             if (!section.isEmpty())
-                otherBlock += raw + u'\n';
+                otherBlock << raw;
             continue;
         }
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
@@ -134,14 +142,19 @@ void TGlobal::Load()
             continue;
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
+        QString *field = nullptr;
         if (section == kJudge) {
             for (const Key &k : keys())
                 if (key.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0)
-                    this->*k.field = value;
+                    field = &(this->*k.field);
         } else {
             for (const DbKey &k : kDbKeys)
                 if (key.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0)
-                    database.*k.field = value;
+                    field = &(database.*k.field);
+        }
+        if (field && !seen.contains(field)) {
+            seen.insert(field);
+            *field = value;
         }
     }
     flushOther();

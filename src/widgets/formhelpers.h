@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <stdexcept>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -59,6 +61,10 @@ template<typename F> bool showingDbErrors(F &&action)
         return true;
     } catch (const DbError &e) {
         Messages::instance().error(e.text());
+        return false;
+    } catch (const std::exception &e) {
+        // Nothing may escape into the event loop (amounts past the range, say).
+        Messages::instance().error(QString::fromStdString(e.what()));
         return false;
     }
 }

@@ -89,3 +89,49 @@ TEST(Money, Multiplies)
     EXPECT_EQ(Money::fromString(u"100").dividedBy(3).toString(4), u"33.3333");
     EXPECT_EQ((Money::fromString(u"0.1") + Money::fromString(u"0.2")).toPlainString(), u"0.3");
 }
+
+TEST(Money, ReadsUpToTheLargestAmountAndRefusesMore)
+{
+    const Money max = Money::fromRaw(std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Money::fromString(u"922337203685477.5807"), max);
+    EXPECT_EQ(Money::fromString(u"-922337203685477.5807"), -max);
+    EXPECT_THROW(Money::fromString(u"922337203685477.5808"), std::invalid_argument);
+
+    // A database value past the range used to come back as a huge negative amount.
+    for (const QVariant &v : {QVariant(QStringLiteral("922337203685478")), QVariant(QStringLiteral("1e20")),
+             QVariant(1e300), QVariant(-1e300), QVariant(std::numeric_limits<quint64>::max()),
+             QVariant(std::numeric_limits<qint64>::max())}) {
+        SCOPED_TRACE(v.toString().toStdString());
+        EXPECT_THROW(Money::fromVariant(v), std::overflow_error);
+    }
+    EXPECT_EQ(Money::fromVariant(QVariant(QStringLiteral("-1e6"))).raw(), -10000000000);
+}
+
+TEST(Money, ArithmeticPastTheRangeThrowsInsteadOfWrapping)
+{
+    const Money max = Money::fromRaw(std::numeric_limits<qint64>::max());
+    const Money big = Money::fromString(u"99999999999");
+    EXPECT_EQ(big.times(Money::fromString(u"1000")).toPlainString(), u"99999999999000");
+    EXPECT_THROW(big.times(Money::fromString(u"100000")), std::overflow_error);
+    EXPECT_THROW(big.times(qint64(100000)), std::overflow_error);
+    EXPECT_THROW(max + Money::fromRaw(1), std::overflow_error);
+    EXPECT_THROW(-max - Money::fromRaw(2), std::overflow_error);
+    EXPECT_THROW(max.rounded(0), std::overflow_error);
+    Money total = max;
+    EXPECT_THROW(total += Money::fromRaw(1), std::overflow_error);
+    EXPECT_EQ(total, max); // left as it was
+    const Money min = -max - Money::fromRaw(1);
+    EXPECT_EQ(min.toString(4), u"-922337203685477.5808");
+    EXPECT_THROW(-min, std::overflow_error);
+
+    // Twice the remainder no longer overflows: (max - 1) / max is nearly 1.
+    const qint64 most = std::numeric_limits<qint64>::max();
+    EXPECT_EQ(roundedDivide(most - 1, most, Rounding::HalfEven), 1);
+}
+
+TEST(Money, DivisionByZeroIsRefused)
+{
+    EXPECT_THROW(Money::fromString(u"5").dividedBy(0), std::domain_error);
+    EXPECT_THROW(roundedDivide(5, 0, Rounding::HalfEven), std::domain_error);
+    EXPECT_EQ(Money::fromString(u"-100").dividedBy(-3).toString(4), u"33.3333");
+}

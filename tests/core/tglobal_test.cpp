@@ -77,6 +77,36 @@ TEST(TGlobal, ReadsTheSectionInAnyLetterCaseAndKeepsOtherSections)
     EXPECT_TRUE(text.contains(u"[extra]\nfoo=bar\n"));
 }
 
+TEST(TGlobal, ReadsAFileWrittenOnWindows)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("abc.ini"));
+    // A byte-order mark, CRLF line ends, blanks around the '=', an '=' inside a value
+    // and a key given twice: the first one counts, as the Windows ini reader has it.
+    write(path,
+        QString(QChar(0xFEFF))
+            + QStringLiteral("[judge]\r\nstrleft = 7\r\nstrhelptell=a=b \r\nstrleft=9\r\n"
+                             "[database]\r\npassword=x=y\r\n[Judge]\r\nstrleft=8\r\nstrcpdz=湖心\r\n"));
+    const TGlobal g(path);
+    EXPECT_EQ(g.strleft, u"7");
+    EXPECT_EQ(g.strhelptell, u"a=b");
+    EXPECT_EQ(g.strcpdz, u"湖心");
+    EXPECT_EQ(g.database.password, u"x=y");
+}
+
+TEST(TGlobal, SavingAgainLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("abc.ini"));
+    write(path, QStringLiteral("[extra]\r\nk=v\r\n\r\n \r\n[Judge]\r\nstrleft=5\r\n\r\n[more]\r\nx=1\r\n\r\n"));
+    TGlobal(path).Save();
+    const QString first = readAll(path);
+    EXPECT_TRUE(first.contains(u"\n[extra]\nk=v\n\n[more]\nx=1\n")) << first.toStdString();
+    for (int i = 0; i < 3; ++i)
+        TGlobal(path).Save();
+    EXPECT_EQ(readAll(path), first);
+}
+
 TEST(TGlobal, IniIsNamedAfterTheProgram)
 {
     EXPECT_EQ(TGlobal::iniPathFor(QStringLiteral("/opt/q/abc")), u"/opt/q/abc.ini");

@@ -41,21 +41,7 @@ namespace {
 
 bool isNumericType(int id)
 {
-    switch (id) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return isIntegerMetaType(id) || isFloatMetaType(id);
 }
 
 // The one stored form of dates; SQLite hands dates back as this text.
@@ -146,6 +132,15 @@ NodePtr makeNode(Node::Op op, NodePtr a = {}, NodePtr b = {})
     n->op = op;
     n->a = std::move(a);
     n->b = std::move(b);
+    return n;
+}
+
+// A text literal, or a column (by its lower-case name).
+NodePtr makeTextNode(Node::Op op, const QString &text)
+{
+    auto n = std::make_shared<Node>();
+    n->op = op;
+    n->text = op == Node::Op::Column ? text.toLower() : text;
     return n;
 }
 
@@ -266,10 +261,7 @@ private:
             }
             s += c;
         }
-        auto n = std::make_shared<Node>();
-        n->op = Node::Op::Text;
-        n->text = s;
-        return n;
+        return makeTextNode(Node::Op::Text, s);
     }
 
     NodePtr numberLiteral()
@@ -297,15 +289,11 @@ private:
 
     NodePtr nameOrCall()
     {
-        QString name = identifier();
+        const QString name = identifier();
         // "qqd.dl": the dataset's name before the dot is dropped.
         if (m_pos + 1 < m_text.size() && m_text.at(m_pos) == u'.' && isIdentStart(m_text.at(m_pos + 1))) {
             ++m_pos;
-            name = identifier();
-            auto n = std::make_shared<Node>();
-            n->op = Node::Op::Column;
-            n->text = name.toLower();
-            return n;
+            return makeTextNode(Node::Op::Column, identifier());
         }
         const QString upper = name.toUpper();
         skipBlanks();
@@ -345,10 +333,7 @@ private:
         }
         if (call)
             fail(QStringLiteral("unknown function %1").arg(name));
-        auto n = std::make_shared<Node>();
-        n->op = Node::Op::Column;
-        n->text = name.toLower();
-        return n;
+        return makeTextNode(Node::Op::Column, name);
     }
 
     const QString &m_text;
