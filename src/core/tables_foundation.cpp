@@ -136,7 +136,7 @@ QList<TableDef> foundationTables()
         {integer(u"xh"_s), varchar(u"Ygxm"_s, width::StaffName), varchar(u"Ygxb"_s, 10), smallint(u"Nl"_s, u"0"_s),
             varchar(u"gw"_s, 80), varchar(u"Bmmc"_s, 80), varchar(u"jtzz"_s, 100), varchar(u"lxfs"_s, 20),
             varchar(u"Sfzh"_s, 20), varchar(u"Pyjsm"_s, width::StaffName), identity()},
-        {}, {}};
+        {}, {unique(u"fwydjb_ygxm"_s, {u"Ygxm"_s})}}; // a rental's waiter column holds the name
 
     return t;
 }

@@ -32,16 +32,24 @@ MasterResult WaiterValidator::beforePost(Tdbhouse &db, MasterRow &row, const Mas
     const QString name = row.text(Name);
     if (name.isEmpty())
         return MasterResult::silent();
-    if (scalarInt(db, u"select count(*) from fwydjb where ygxm = :ygxm and iid <> :iid"_s,
-            {{u"ygxm"_s, name}, {u"iid"_s, row.iid}})
-        > 0)
-        return MasterResult::refused(Waiters::duplicateNameMessage());
+    if (const QString taken = conflictMessage(db, row); !taken.isEmpty())
+        return MasterResult::refused(taken);
     if (row.isBlank(u"Nl"_s))
         row.set(u"Nl"_s, QVariant::fromValue(qint64(0)));
     row.set(
         u"xh"_s, old ? old->value(u"xh"_s) : QVariant::fromValue(scalarInt(db, u"select max(xh) from fwydjb"_s) + 1));
     row.set(u"Pyjsm"_s, HzSpell(name));
     return MasterResult::done();
+}
+
+QString WaiterValidator::conflictMessage(Tdbhouse &db, const MasterRow &row)
+{
+    // Another staff member of that name; row.iid is 0 for a new one.
+    if (scalarInt(db, u"select count(*) from fwydjb where ygxm = :ygxm and iid <> :iid"_s,
+            {{u"ygxm"_s, row.text(Name)}, {u"iid"_s, row.iid}})
+        > 0)
+        return Waiters::duplicateNameMessage();
+    return {};
 }
 
 Waiters::Waiters(Tdbhouse &db)

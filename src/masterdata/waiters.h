@@ -10,6 +10,7 @@ class Tdbhouse;
 class WaiterValidator : public MasterValidator {
 public:
     MasterResult beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old) override;
+    QString conflictMessage(Tdbhouse &db, const MasterRow &row) override;
 };
 
 // The waiters and other staff of the register window.

@@ -85,6 +85,18 @@ TEST_P(WaitersTest, RefusalsForNewAndEditedRows)
     saved(same);
 }
 
+TEST_P(WaitersTest, TheSameNameFromTwoPcsGetsTheDuplicateMessage)
+{
+    Transaction first(db());
+    saved(waiter(u"王五"_s));
+    const MasterResult theirs = secondPcSaves(first, [](Tdbhouse &pc2) {
+        MasterRow row = waiter(u"王五"_s);
+        return Waiters(pc2).table().save(row);
+    });
+    EXPECT_EQ(theirs.message, u"服务员姓名相同不能保存！");
+    EXPECT_EQ(count(u"select count(*) from fwydjb where ygxm = '王五'"_s), 1);
+}
+
 TEST_P(WaitersTest, DeleteRenumbersInEntryOrder)
 {
     QList<qint64> ids;
