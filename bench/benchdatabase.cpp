@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/pgserver.h"
 #include "core/schema.h"
 
 namespace quorvel {
@@ -44,36 +45,9 @@ void say(const QString &text)
     std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-struct PgServer {
-    QString host;
-    int port = 5432;
-    QString dbname = QStringLiteral("postgres");
-    QString user;
-    QString password;
-};
-
-// QUORVEL_TEST_PG: "host=... port=... user=... dbname=..."
 PgServer pgServer()
 {
-    PgServer p;
-    for (const QString &part : qEnvironmentVariable("QUORVEL_TEST_PG").split(u' ', Qt::SkipEmptyParts)) {
-        const qsizetype eq = part.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = part.left(eq);
-        const QString value = part.mid(eq + 1);
-        if (key == u"host")
-            p.host = value;
-        else if (key == u"port")
-            p.port = value.toInt();
-        else if (key == u"dbname")
-            p.dbname = value;
-        else if (key == u"user")
-            p.user = value;
-        else if (key == u"password")
-            p.password = value;
-    }
-    return p;
+    return PgServer::fromConnInfo(qEnvironmentVariable("QUORVEL_TEST_PG"));
 }
 
 std::unique_ptr<Tdbhouse> pgConnect(const PgServer &s, const QString &database, bool withSchema)

@@ -16,26 +16,7 @@ std::string backendName(const testing::TestParamInfo<Backend> &info)
 
 PgParams pgParams()
 {
-    PgParams p;
-    const QString conninfo = qEnvironmentVariable("QUORVEL_TEST_PG");
-    for (const QString &part : conninfo.split(u' ', Qt::SkipEmptyParts)) {
-        const int eq = part.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = part.left(eq);
-        const QString value = part.mid(eq + 1);
-        if (key == u"host")
-            p.host = value;
-        else if (key == u"port")
-            p.port = value.toInt();
-        else if (key == u"dbname")
-            p.dbname = value;
-        else if (key == u"user")
-            p.user = value;
-        else if (key == u"password")
-            p.password = value;
-    }
-    return p;
+    return PgServer::fromConnInfo(qEnvironmentVariable("QUORVEL_TEST_PG"));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "core/pgserver.h"
 #include "core/tdbhouse.h"
 
 namespace quorvel::test {
@@ -54,13 +55,7 @@ protected:
         testing::Values(quorvel::test::Backend::Sqlite, quorvel::test::Backend::Postgres), quorvel::test::backendName)
 
 // Connection settings from QUORVEL_TEST_PG ("host=... port=... user=... dbname=..."); empty host when unset.
-struct PgParams {
-    QString host;
-    int port = 5432;
-    QString dbname = QStringLiteral("postgres");
-    QString user;
-    QString password;
-};
+using PgParams = PgServer;
 PgParams pgParams();
 
 } // namespace quorvel::test
