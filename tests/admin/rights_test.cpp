@@ -158,24 +158,8 @@ TEST_P(RightsTest, TwoPcsGrantingTheSameRightsBothSucceed)
     Transaction first(db());
     ASSERT_TRUE(RightsService(db()).grantMain(u"007"_s, u"N51"_s).ok);
 
-    std::atomic<bool> done = false;
-    AdminResult theirs = AdminResult::refused(u"not run"_s);
-    QString error;
-    std::thread other([&] {
-        try {
-            auto pc2 = secondConnection();
-            theirs = RightsService(*pc2).grantMain(u"007"_s, u"N51"_s);
-        } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
-        }
-        done = true;
-    });
-    QThread::msleep(300);
-    EXPECT_FALSE(done.load());
-    first.commit();
-    other.join();
-
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const AdminResult theirs
+        = secondPcWhileOpen(first, [](Tdbhouse &pc2) { return RightsService(pc2).grantMain(u"007"_s, u"N51"_s); });
     EXPECT_TRUE(theirs.ok);
     EXPECT_EQ(rightsOf(u"007"_s), kEverything.mid(3));
 }

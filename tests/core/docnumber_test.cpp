@@ -95,24 +95,7 @@ TEST_P(DocNumberTest, TwoPcsReservingAtOnceGetDifferentNumbers)
     const QString first = ReserveBillNumber(db(), QStringLiteral("003"), kDay);
     storeBill(first);
 
-    std::atomic<bool> otherDone {false};
-    QString otherNumber;
-    QString otherError;
-    std::thread other([&] {
-        try {
-            auto pc2 = secondConnection();
-            otherNumber = reserveAndStore(*pc2);
-        } catch (const std::exception &e) {
-            otherError = QString::fromUtf8(e.what());
-        }
-        otherDone = true;
-    });
-    QThread::msleep(300);
-    EXPECT_FALSE(otherDone.load()); // waits for the first PC's transaction
-    tx.commit();
-    other.join();
-
-    ASSERT_TRUE(otherError.isEmpty()) << otherError.toStdString();
+    const QString otherNumber = secondPcWhileOpen(tx, [this](Tdbhouse &pc2) { return reserveAndStore(pc2); });
     EXPECT_EQ(first, QStringLiteral("XH26121000300001"));
     EXPECT_EQ(otherNumber, QStringLiteral("XH26121000300002"));
     EXPECT_EQ(dbInt(db().scalar(QStringLiteral("select count(*) from zdlshb"))), 2);

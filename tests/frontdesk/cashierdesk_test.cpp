@@ -267,26 +267,11 @@ TEST_P(CashierDeskTest, StagingWaitsForAStagingInProgressOnAnotherPc)
     Transaction tx(db());
     ASSERT_TRUE(desk().stage(u"A01"_s).ok);
 
-    std::atomic<bool> done {false};
-    StageResult theirs;
-    QString error;
-    std::thread other([&] {
-        try {
-            auto pc2db = secondConnection();
-            Session pc2 = m_session;
-            pc2.CurrentUserCode = u"002"_s;
-            theirs = CashierDesk(*pc2db, pc2, *m_settings).stage(u"A01"_s);
-        } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
-        }
-        done = true;
+    const StageResult theirs = secondPcWhileOpen(tx, [this](Tdbhouse &pc2db) {
+        Session pc2 = m_session;
+        pc2.CurrentUserCode = u"002"_s;
+        return CashierDesk(pc2db, pc2, *m_settings).stage(u"A01"_s);
     });
-    QThread::msleep(300);
-    EXPECT_FALSE(done.load());
-    tx.commit();
-    other.join();
-
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_FALSE(theirs.ok);
     EXPECT_EQ(
         theirs.messages, QStringList {u"该房间号，已经准备结帐了(其它电脑已经设置了准备结帐),不能再进行操作！"_s});
@@ -304,23 +289,15 @@ TEST_P(CashierDeskTest, CandidateListRebuiltByTwoPcsAtOnceOffersEachBoatOnce)
     Transaction tx(db());
     desk().refillCandidates();
 
-    std::atomic<bool> done {false};
-    QString error;
-    std::thread other([&] {
-        try {
-            auto pc2db = secondConnection();
+    secondPcWhileOpen(
+        tx,
+        [this](Tdbhouse &pc2db) {
             Session pc2 = m_session;
             pc2.CurrentUserCode = u"002"_s;
-            CashierDesk(*pc2db, pc2, *m_settings).refillCandidates();
-        } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
-        }
-        done = true;
-    });
-    QThread::msleep(300);
-    tx.commit();
-    other.join();
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+            CashierDesk(pc2db, pc2, *m_settings).refillCandidates();
+            return true;
+        },
+        false);
 
     QStringList boats;
     for (const CandidateBoat &c : desk().candidates())

@@ -157,29 +157,14 @@ TEST_P(ConsumptionTest, AddWaitsForAStagingInProgress)
     db().selectOne(u"select * from ftb where fjh=:fjh"_s + db().forUpdate(), {{u"fjh"_s, u"A01"_s}});
     stage(u"A01"_s, db());
 
-    std::atomic<bool> done = false;
-    AddLineResult theirs;
-    QString error;
-    std::thread other([&] {
-        try {
-            auto pc2 = secondConnection();
-            Session s = m_session;
-            s.CurrentUserCode = u"op2"_s;
-            SaleItem cola;
-            cola.xmmc = u"可乐"_s;
-            cola.yhhdj = Money::fromString(u"5");
-            theirs = addConsumptionLine(*pc2, s, {u"A01"_s, caption(), cola, u"1"_s});
-        } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
-        }
-        done = true;
+    const AddLineResult theirs = secondPcWhileOpen(staging, [this](Tdbhouse &pc2) {
+        Session s = m_session;
+        s.CurrentUserCode = u"op2"_s;
+        SaleItem cola;
+        cola.xmmc = u"可乐"_s;
+        cola.yhhdj = Money::fromString(u"5");
+        return addConsumptionLine(pc2, s, {u"A01"_s, caption(), cola, u"1"_s});
     });
-    QThread::msleep(300);
-    EXPECT_FALSE(done.load());
-    staging.commit();
-    other.join();
-
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_FALSE(theirs.ok);
     EXPECT_EQ(theirs.message, u"此船已准备结帐了，不能修改消费数据！");
     EXPECT_EQ(lineCount(), 0);

@@ -170,26 +170,11 @@ TEST_P(RentalTest, OpeningWaitsForAnOpeningInProgressOnAnotherPc)
     Transaction tx(db());
     ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok);
 
-    std::atomic<bool> done {false};
-    OpeningResult theirs;
-    QString error;
-    std::thread other([&] {
-        try {
-            auto pc2db = secondConnection();
-            Session pc2 = m_session;
-            pc2.CurrentUserId = u"002"_s;
-            theirs = openRental(*pc2db, pc2, input(u"A01"_s, u"5"_s));
-        } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
-        }
-        done = true;
+    const OpeningResult theirs = secondPcWhileOpen(tx, [this](Tdbhouse &pc2db) {
+        Session pc2 = m_session;
+        pc2.CurrentUserId = u"002"_s;
+        return openRental(pc2db, pc2, input(u"A01"_s, u"5"_s));
     });
-    QThread::msleep(300);
-    EXPECT_FALSE(done.load());
-    tx.commit();
-    other.join();
-
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_FALSE(theirs.ok);
     EXPECT_EQ(theirs.message, u"此船已占用！");
     EXPECT_EQ(text(u"A01"_s, "zdlsh"), u"XH26071400100001");
@@ -337,25 +322,9 @@ TEST_P(RentalTest, BoatStagedAfterTheQuestionIsNotCancelled)
     pc2db->selectOne(u"select fjzt from ftb where fjh='A01'"_s + pc2db->forUpdate());
     pc2db->exec(u"insert into zbjzfjb(fjh, fjmc, czy) values('A01', 'A01 脚踏船', 'kw02')"_s);
 
-    std::atomic<bool> done {false};
-    RentalResult mine;
-    QString error;
-    std::thread cancel([&] {
-        try {
-            auto pc1 = secondConnection();
-            mine = performCancelOpening(*pc1, m_session, u"A01"_s, today());
-        } catch (const std::exception &e) {
-            error = QString::fromUtf8(e.what());
-        }
-        done = true;
-    });
-    QThread::msleep(300);
-    EXPECT_FALSE(done.load());
-    staging->commit();
+    const RentalResult mine = secondPcWhileOpen(
+        *staging, [this](Tdbhouse &pc1) { return performCancelOpening(pc1, m_session, u"A01"_s, today()); });
     staging.reset();
-    cancel.join();
-
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_FALSE(mine.ok);
     EXPECT_EQ(mine.message, u"此台号准备结帐了不能取消！");
     EXPECT_EQ(text(u"A01"_s, "fjzt"), u"占用");

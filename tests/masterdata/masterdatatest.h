@@ -56,24 +56,7 @@ protected:
     // holds what it wrote; first then commits. The second PC's result once it ran through.
     MasterResult secondPcSaves(Transaction &first, const std::function<MasterResult(Tdbhouse &)> &save)
     {
-        std::atomic<bool> done = false;
-        MasterResult theirs;
-        QString error;
-        std::thread other([&] {
-            try {
-                auto pc2 = secondConnection();
-                theirs = save(*pc2);
-            } catch (const std::exception &e) {
-                error = QString::fromUtf8(e.what());
-            }
-            done = true;
-        });
-        QThread::msleep(300);
-        EXPECT_FALSE(done.load()); // it waits for the first PC
-        first.commit();
-        other.join();
-        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-        return theirs;
+        return secondPcWhileOpen(first, save);
     }
 
     // 双人船 at 35 an hour and 四人船 at 50.5.

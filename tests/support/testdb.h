@@ -1,12 +1,17 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include "core/pgserver.h"
 #include "core/tdbhouse.h"
@@ -45,6 +50,34 @@ protected:
     void TearDown() override;
     Tdbhouse &db() { return *m_db; }
     std::unique_ptr<Tdbhouse> secondConnection() { return m_database->connect(); }
+
+    // A second PC, on its own connection and thread, runs work while first, a
+    // transaction still open, holds what it wrote; the second PC must wait for it
+    // unless mustWait is false. first then commits; returns the second PC's result.
+    template<typename Work> auto secondPcWhileOpen(Transaction &first, Work &&work, bool mustWait = true)
+    {
+        using Result = std::invoke_result_t<Work &, Tdbhouse &>;
+        std::atomic<bool> done {false};
+        std::optional<Result> result;
+        QString error;
+        std::thread other([&] {
+            try {
+                auto pc2 = secondConnection();
+                result.emplace(work(*pc2));
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+            }
+            done = true;
+        });
+        QThread::msleep(300);
+        if (mustWait) {
+            EXPECT_FALSE(done.load()) << "the second PC did not wait for the first";
+        }
+        first.commit();
+        other.join();
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return result.value_or(Result {});
+    }
 
     std::unique_ptr<TestDatabase> m_database;
     std::unique_ptr<Tdbhouse> m_db;
