@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   postgresql-15 postgresql-client-15
   unzip
+  poppler-utils python3-openpyxl python3-xlrd
 )
 
 missing=()

@@ -51,6 +51,8 @@ struct ConverterCloser {
 };
 
 constexpr quint16 BofRecord = 0x0809;
+constexpr quint16 CodepageRecord = 0x0042;
+constexpr quint16 GbkCodepage = 936;
 constexpr quint16 LabelRecord = 0x0204;
 constexpr quint16 BlankRecord = 0x0201;
 constexpr quint16 EofRecord = 0x000A;
@@ -98,6 +100,13 @@ void TExport2Excel::writeBof()
         writeWord(w);
 }
 
+void TExport2Excel::writeCodepage()
+{
+    // Readers outside a Chinese locale decode the labels by this, not by their own code page.
+    for (quint16 w : {CodepageRecord, quint16(2), GbkCodepage})
+        writeWord(w);
+}
+
 void TExport2Excel::writeLabel(const QByteArray &text)
 {
     const auto length = quint16(text.size());
@@ -132,6 +141,7 @@ QByteArray TExport2Excel::build()
     m_stream = &bytes;
     const auto done = qScopeGuard([this] { m_stream = nullptr; });
     writeBof();
+    writeCodepage();
     m_row = 0;
     m_col = 0;
     for (qsizetype r = 0; r < m_rows.size(); ++r) {

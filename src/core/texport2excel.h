@@ -38,8 +38,8 @@ struct ExportMessages {
     static QString cannotOpen(); // no program opens the saved workbook
 };
 
-// A minimal .xls worksheet: BOF, one LABEL (text in GBK) or BLANK record per
-// cell, EOF.
+// A minimal .xls worksheet: BOF, CODEPAGE (GBK), one LABEL (text in GBK) or
+// BLANK record per cell, EOF.
 class TExport2Excel {
 public:
     static constexpr qint64 MaxRows = 65536; // 16-bit row numbers
@@ -59,6 +59,7 @@ public:
 
 private:
     void writeBof();
+    void writeCodepage();
     void writeLabel(const QByteArray &text);
     void writeBlank();
     void writeEof();

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "core/texport2excel.h"
+#include "support/externaltool.h"
 
 using namespace quorvel;
 
@@ -20,14 +21,15 @@ QByteArray readAll(const QString &fileName)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-const QByteArray kBof = hex("0908 0800 0000 1000 0000 0000");
+// BOF of a worksheet, then CODEPAGE 936 (GBK).
+const QByteArray kBof = hex("0908 0800 0000 1000 0000 0000") + hex("4200 0200 a803");
 const QByteArray kEof = hex("0a00 0000");
 
 TEST(TExport2Excel, NoRowsGiveBofAndEof)
 {
     TExport2Excel writer;
     const QByteArray bytes = writer.build();
-    EXPECT_EQ(bytes.size(), 16);
+    EXPECT_EQ(bytes.size(), 22);
     EXPECT_EQ(bytes, kBof + kEof);
 }
 
@@ -56,6 +58,26 @@ TEST(TExport2Excel, WritesLabelsInGbkAndBlanks)
     EXPECT_EQ(readAll(file), expected);
 }
 
+TEST(TExport2Excel, AReaderOutsideAChineseLocaleReadsTheChinese)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("收费项目.xls"));
+    ExportRowsToXls({{QStringLiteral("项目名称"), QStringLiteral("单价")},
+                        {QStringLiteral("青岛啤酒"), QString(), QStringLiteral("A01")}},
+        file);
+
+    // xlrd falls back to ASCII when a file names no code page.
+    const test::ToolOutput read = test::runPython(QStringLiteral(R"(
+import sys, xlrd
+sheet = xlrd.open_workbook(sys.argv[1], logfile=sys.stderr).sheet_by_index(0)
+for r in range(sheet.nrows):
+    print("|".join(str(c.value) for c in sheet.row(r)))
+)"),
+        {file});
+    ASSERT_TRUE(read.ok) << read.error.toStdString();
+    EXPECT_EQ(read.out, QStringLiteral("项目名称|单价|\n青岛啤酒||A01\n"));
+}
+
 TEST(TExport2Excel, RefusesWhatTheRecordsCannotHold)
 {
     QTemporaryDir dir;
@@ -68,7 +90,7 @@ TEST(TExport2Excel, RefusesWhatTheRecordsCannotHold)
 
     TRowDatas longest {{QString(TExport2Excel::MaxTextBytes, u'a')}};
     const QByteArray bytes = TExport2Excel(longest).build();
-    EXPECT_EQ(bytes.mid(12, 4), hex("0402 ffff")); // the record length reaches 65535 exactly
+    EXPECT_EQ(bytes.mid(kBof.size(), 4), hex("0402 ffff")); // the record length reaches 65535 exactly
 
     TRowDatas tooLong {{QStringLiteral("ok")}, {QStringLiteral("ok"), QString(32764, u'汉')}}; // 65528 bytes
     TRowDatas tooManyRows(TExport2Excel::MaxRows + 1, TColDatas {QStringLiteral("r")});
@@ -90,7 +112,7 @@ TEST(TExport2Excel, RefusesWhatTheRecordsCannotHold)
 
     TRowDatas fullHeight(TExport2Excel::MaxRows, TColDatas {QString()});
     const QByteArray full = TExport2Excel(fullHeight).build();
-    EXPECT_EQ(full.size(), 16 + TExport2Excel::MaxRows * 10);
+    EXPECT_EQ(full.size(), kBof.size() + kEof.size() + TExport2Excel::MaxRows * 10);
     EXPECT_EQ(full.mid(full.size() - 4 - 10, 10), hex("0102 0600 ffff 0000 1700")); // last row is 65535
 }
 
