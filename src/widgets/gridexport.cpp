@@ -1,7 +1,9 @@
 #include "widgets/gridexport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -17,30 +19,52 @@
 #include <xlsxwriter.h>
 
 #include "core/messages.h"
+#include "core/money.h"
 #include "core/texport2excel.h"
+#include "widgets/displaydelegate.h"
+#include "widgets/masterdatamodel.h"
 
 namespace quorvel {
 
 namespace {
 
-// The text a cell shows: through the view's own delegate when it has one
-// (money and dates), otherwise the value in the program's forms.
-QString shownText(const QTableView *grid, const QModelIndex &index)
+// A text in a money or number column of a master-data grid (a typed edit not
+// saved yet) is exported as the number it stands for.
+QVariant typedByColumn(const QModelIndex &index, const QString &text)
+{
+    const auto *model = qobject_cast<const MasterDataModel *>(index.model());
+    if (!model || index.column() >= model->def().columns.size())
+        return text;
+    bool ok = false;
+    switch (model->def().columns.at(index.column()).kind) {
+    case ColumnKind::Money: {
+        const Money m = Money::parse(text.trimmed(), &ok);
+        return ok ? QVariant::fromValue(m) : QVariant(text);
+    }
+    case ColumnKind::Number: {
+        const qint64 n = text.trimmed().toLongLong(&ok);
+        return ok ? QVariant(n) : QVariant(text);
+    }
+    default:
+        return text;
+    }
+}
+
+// The value a cell exports. The program's display delegate formats by the
+// value's type, so the typed value goes out and the sheet formats it alike;
+// under any other delegate only the text it shows is known.
+QVariant cellValue(const QTableView *grid, const QModelIndex &index)
 {
     const QVariant value = index.data(Qt::DisplayRole);
     if (!value.isValid() || value.isNull())
         return {};
     const auto *delegate = qobject_cast<const QStyledItemDelegate *>(grid->itemDelegateForIndex(index));
-    if (delegate && delegate->metaObject() != &QStyledItemDelegate::staticMetaObject)
+    if (delegate && !qobject_cast<const DisplayDelegate *>(delegate)
+        && delegate->metaObject() != &QStyledItemDelegate::staticMetaObject)
         return delegate->displayText(value, grid->locale());
-    switch (value.metaType().id()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    default:
-        return value.toString();
-    }
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return typedByColumn(index, value.toString());
+    return value;
 }
 
 // Column width in characters: Chinese characters count double.
@@ -55,6 +79,71 @@ qsizetype textWidth(const QString &text)
 struct WorkbookFree {
     void operator()(lxw_workbook *w) const { lxw_workbook_free(w); }
 };
+
+// The number formats of the value cells, made once per workbook.
+struct CellFormats {
+    CellFormats(lxw_workbook *book, int moneyDecimals)
+        : money(make(book, moneyDecimals > 0 ? "0." + std::string(size_t(moneyDecimals), '0') : "0"))
+        , date(make(book, "yyyy-mm-dd"))
+        , dateTime(make(book, "yyyy-mm-dd hh:mm:ss"))
+    {
+    }
+    static lxw_format *make(lxw_workbook *book, const std::string &numberFormat)
+    {
+        lxw_format *f = workbook_add_format(book);
+        format_set_num_format(f, numberFormat.c_str());
+        return f;
+    }
+    lxw_format *money;
+    lxw_format *date;
+    lxw_format *dateTime;
+};
+
+lxw_datetime toLxw(const QDate &d, const QTime &t)
+{
+    return lxw_datetime {d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second())};
+}
+
+// One value cell: by the value's type a number, a date or text; the shown
+// text goes out where the sheet cannot hold the value as a number or date.
+lxw_error writeCell(lxw_worksheet *ws, lxw_row_t r, lxw_col_t c, const QVariant &value, const QString &shown,
+    const CellFormats &formats, lxw_format *textFormat)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        // Beyond 15 digits a spreadsheet number would lose the last ones.
+        if (std::abs(value.toDouble()) < 1e15)
+            return worksheet_write_number(ws, r, c, value.toDouble(), nullptr);
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (std::isfinite(value.toDouble()))
+            return worksheet_write_number(ws, r, c, shown.toDouble(), nullptr); // rounded as shown
+        break;
+    case QMetaType::QDate:
+        if (value.toDate().year() >= 1900) {
+            lxw_datetime d = toLxw(value.toDate(), QTime(0, 0));
+            return worksheet_write_datetime(ws, r, c, &d, formats.date);
+        }
+        break;
+    case QMetaType::QDateTime:
+        if (value.toDateTime().date().year() >= 1900) {
+            lxw_datetime d = toLxw(value.toDateTime().date(), value.toDateTime().time());
+            return worksheet_write_datetime(ws, r, c, &d, formats.dateTime);
+        }
+        break;
+    default:
+        if (value.metaType() == QMetaType::fromType<Money>())
+            return worksheet_write_number(ws, r, c, value.value<Money>().toDouble(), formats.money);
+        break;
+    }
+    return worksheet_write_string(ws, r, c, shown.toUtf8().constData(), textFormat);
+}
 
 } // namespace
 
@@ -81,6 +170,8 @@ GridExport::Sheet GridExport::visibleColumns(QTableView *grid, qint64 maxRows)
     }
     for (int c : std::as_const(columns))
         sheet.captions << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (const auto *display = qobject_cast<const DisplayDelegate *>(grid->itemDelegate()))
+        sheet.moneyDecimals = display->moneyDecimals();
 
     const int rowCount = model->rowCount();
     for (int r = 0; r < rowCount; ++r) {
@@ -88,21 +179,23 @@ GridExport::Sheet GridExport::visibleColumns(QTableView *grid, qint64 maxRows)
             break;
         if (grid->isRowHidden(r))
             continue;
-        QStringList row;
+        QVariantList row;
         row.reserve(columns.size());
         for (int c : std::as_const(columns))
-            row << shownText(grid, model->index(r, c));
+            row << cellValue(grid, model->index(r, c));
         sheet.rows << row;
     }
     return sheet;
 }
 
-void GridExport::writeWorkbook(const QString &fileName, const QStringList &captions, const QList<QStringList> &rows)
+void GridExport::writeWorkbook(const QString &fileName, const Sheet &sheet)
 {
+    const QStringList &captions = sheet.captions;
+    const QList<QVariantList> &rows = sheet.rows;
     if (rows.size() + 1 > SheetRows)
         throw ExportError(ExportMessages::rowLimit(SheetRows));
     qsizetype columns = captions.size();
-    for (const QStringList &row : rows)
+    for (const QVariantList &row : rows)
         columns = std::max(columns, row.size());
     if (columns > SheetColumns)
         throw ExportError(ExportMessages::columnLimit(SheetColumns));
@@ -117,34 +210,36 @@ void GridExport::writeWorkbook(const QString &fileName, const QStringList &capti
     temp.close();
 
     std::unique_ptr<lxw_workbook, WorkbookFree> book(workbook_new(tempName.constData()));
-    lxw_worksheet *sheet = book ? workbook_add_worksheet(book.get(), nullptr) : nullptr;
-    if (!sheet)
+    lxw_worksheet *ws = book ? workbook_add_worksheet(book.get(), nullptr) : nullptr;
+    if (!ws)
         throw ExportError(ExportMessages::saveFailed(fileName));
     lxw_format *bold = workbook_add_format(book.get());
     format_set_bold(bold);
+    const CellFormats formats(book.get(), sheet.moneyDecimals);
 
-    QList<qsizetype> widths(captions.size(), 8);
-    const auto put = [&](lxw_row_t r, qsizetype c, const QString &text, lxw_format *format) {
-        if (text.isEmpty())
-            return;
-        const lxw_error e = worksheet_write_string(sheet, r, lxw_col_t(c), text.toUtf8().constData(), format);
+    QList<qsizetype> widths(columns, 8);
+    const auto check = [&](lxw_error e, lxw_row_t r, qsizetype c) {
         if (e == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
             throw ExportError(ExportMessages::textTooLong(qint64(r) + 1, c + 1));
         if (e != LXW_NO_ERROR)
             throw ExportError(ExportMessages::saveFailed(fileName));
-        if (c < widths.size())
-            widths[c] = std::max(widths[c], textWidth(text));
+    };
+    const auto put = [&](lxw_row_t r, qsizetype c, const QVariant &value, lxw_format *textFormat) {
+        const QString shown = DisplayDelegate::text(value, sheet.moneyDecimals);
+        if (shown.isEmpty())
+            return;
+        check(writeCell(ws, r, lxw_col_t(c), value, shown, formats, textFormat), r, c);
+        widths[c] = std::max(widths[c], textWidth(shown));
     };
     for (qsizetype c = 0; c < captions.size(); ++c)
         put(0, c, captions.at(c), bold);
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        const QStringList &row = rows.at(r);
+        const QVariantList &row = rows.at(r);
         for (qsizetype c = 0; c < row.size(); ++c)
             put(lxw_row_t(r + 1), c, row.at(c), nullptr);
     }
     for (qsizetype c = 0; c < widths.size(); ++c)
-        worksheet_set_column(
-            sheet, lxw_col_t(c), lxw_col_t(c), double(std::min<qsizetype>(widths[c], 60)) + 2, nullptr);
+        worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), double(std::min<qsizetype>(widths[c], 60)) + 2, nullptr);
 
     const lxw_error closed = workbook_close(book.release()); // writes and frees
     if (closed != LXW_NO_ERROR)
@@ -186,8 +281,7 @@ bool GridExport::exec()
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        const Sheet sheet = visibleColumns(m_grid, dataRowLimit);
-        writeWorkbook(fileName, sheet.captions, sheet.rows);
+        writeWorkbook(fileName, visibleColumns(m_grid, dataRowLimit));
     } catch (const ExportError &e) {
         messages.error(e.message());
         return false;

@@ -5,14 +5,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class QTableView;
 class QWidget;
 
 namespace quorvel {
 
-// Export of a grid's visible columns (captions and the values as shown) into
-// an .xlsx workbook, which is then opened with the desktop's program for it.
+// Export of a grid's visible columns (captions and the values) into an .xlsx
+// workbook, which is then opened with the desktop's program for it. Money,
+// numbers and dates become cells a spreadsheet computes with, shown as the
+// grid shows them; text stays text however it looks.
 class GridExport {
 public:
     static constexpr qint64 SheetRows = 1048576; // rows of an .xlsx sheet, titles included
@@ -20,7 +23,10 @@ public:
 
     struct Sheet {
         QStringList captions;
-        QList<QStringList> rows;
+        // Per cell: a QString (text), Money, a whole or decimal number, a QDate
+        // or QDateTime; null for an empty cell.
+        QList<QVariantList> rows;
+        int moneyDecimals = 2; // as the grid shows money
     };
 
     explicit GridExport(QTableView *grid);
@@ -39,7 +45,7 @@ public:
     static Sheet visibleColumns(QTableView *grid, qint64 maxRows = -1);
     // Writes a workbook with a title row; an existing file is replaced only
     // when the new one is complete. Throws ExportError.
-    static void writeWorkbook(const QString &fileName, const QStringList &captions, const QList<QStringList> &rows);
+    static void writeWorkbook(const QString &fileName, const Sheet &sheet);
 
 private:
     QTableView *m_grid;

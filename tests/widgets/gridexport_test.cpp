@@ -10,9 +10,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "core/money.h"
 #include "core/texport2excel.h"
+#include "support/externaltool.h"
 #include "support/recordingmessages.h"
+#include "widgets/displaydelegate.h"
 #include "widgets/gridexport.h"
+#include "widgets/masterdatamodel.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -45,6 +49,21 @@ QMap<QString, QString> readCells(const QString &file)
     for (const auto &m : cell.globalMatch(sheet))
         cells.insert(m.captured(1), strings.value(m.captured(2).toInt()));
     return cells;
+}
+
+// Every cell as a spreadsheet program reads it: "A1 type format value".
+QStringList readTypedCells(const QString &file)
+{
+    const test::ToolOutput read = test::runPython(QStringLiteral(R"(
+import sys, openpyxl
+for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows():
+    for c in row:
+        if c.value is not None:
+            print(c.coordinate, c.data_type, c.number_format, c.value)
+)"),
+        {file});
+    EXPECT_TRUE(read.ok) << read.error.toStdString();
+    return read.out.split(u'\n', Qt::SkipEmptyParts);
 }
 
 class GridExportTest : public testing::Test {
@@ -110,6 +129,79 @@ TEST_F(GridExportTest, WritesTheVisibleColumnsAsShown)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("moved.XLSX.xlsx"))));
 }
 
+TEST(GridExportTypes, ValuesBecomeCellsASpreadsheetComputesWith)
+{
+    QTemporaryDir dir;
+    QStandardItemModel model(0, 7);
+    model.setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("金额"),
+        QStringLiteral("数量"), QStringLiteral("折扣"), QStringLiteral("日期"), QStringLiteral("开单时间")});
+    const auto item = [](const QVariant &v) {
+        auto *i = new QStandardItem;
+        i->setData(v, Qt::DisplayRole);
+        return i;
+    };
+    model.appendRow({item(QStringLiteral("007")), item(QStringLiteral("啤酒")),
+        item(QVariant::fromValue(Money::fromString(u"12.5"))), item(qlonglong(3)), item(0.85), item(QDate(2024, 5, 1)),
+        item(QDateTime(QDate(2024, 5, 1), QTime(15, 30, 5)))});
+    model.appendRow({item(QStringLiteral("1e3")), item(QVariant()), item(QVariant::fromValue(Money::fromString(u"8"))),
+        item(int(-2)), item(1.0 / 3), item(QVariant()), item(QVariant())});
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(new DisplayDelegate(&view));
+
+    GridExport e(&view);
+    e.setOpenAfterSave(false);
+    e.setFileChooser([&](QWidget *) { return dir.filePath(QStringLiteral("typed")); });
+    ASSERT_TRUE(e.exec());
+
+    const QStringList expected {
+        QStringLiteral("A1 s General 编号"), QStringLiteral("B1 s General 名称"), QStringLiteral("C1 s General 金额"),
+        QStringLiteral("D1 s General 数量"), QStringLiteral("E1 s General 折扣"), QStringLiteral("F1 s General 日期"),
+        QStringLiteral("G1 s General 开单时间"),
+        QStringLiteral("A2 s General 007"), // a code stays text with its zeros
+        QStringLiteral("B2 s General 啤酒"), QStringLiteral("C2 n 0.00 12.5"), QStringLiteral("D2 n General 3"),
+        QStringLiteral("E2 n General 0.85"), QStringLiteral("F2 d yyyy-mm-dd 2024-05-01 00:00:00"),
+        QStringLiteral("G2 d yyyy-mm-dd hh:mm:ss 2024-05-01 15:30:05"),
+        QStringLiteral("A3 s General 1e3"), // text that looks like a number stays text
+        QStringLiteral("C3 n 0.00 8"), QStringLiteral("D3 n General -2"),
+        QStringLiteral("E3 n General 0.3333"), // the four decimals the grid shows
+    };
+    EXPECT_EQ(readTypedCells(dir.filePath(QStringLiteral("typed.xlsx"))), expected);
+}
+
+TEST(GridExportTypes, MoneyTypedIntoAMasterDataGridIsExportedAsANumber)
+{
+    MasterTableDef def;
+    def.table = QStringLiteral("t");
+    def.columns = {{QStringLiteral("bh"), QStringLiteral("编号")},
+        {QStringLiteral("dj"), QStringLiteral("单价"), ColumnKind::Money},
+        {QStringLiteral("sl"), QStringLiteral("数量"), ColumnKind::Number}};
+    MasterDataModel model;
+    model.setDef(def);
+    MasterRow stored;
+    stored.iid = 1;
+    stored.set(QStringLiteral("bh"), QStringLiteral("01"));
+    stored.set(QStringLiteral("dj"), QVariant::fromValue(Money::fromString(u"5")));
+    stored.set(QStringLiteral("sl"), qlonglong(2));
+    model.setRows({stored, stored});
+    // Edits not saved yet hold the typed text; a money column's text that is no number stays text.
+    ASSERT_TRUE(model.setData(model.index(1, 1), QStringLiteral("7.25")));
+    ASSERT_TRUE(model.setData(model.index(1, 2), QStringLiteral("4")));
+    ASSERT_TRUE(model.setData(model.index(0, 1), QStringLiteral("abc")));
+    QTableView view;
+    view.setModel(&model);
+
+    const GridExport::Sheet sheet = GridExport::visibleColumns(&view);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("m.xlsx"));
+    GridExport::writeWorkbook(file, sheet);
+    const QStringList cells = readTypedCells(file).mid(3);
+    EXPECT_EQ(cells,
+        (QStringList {QStringLiteral("A2 s General 01"), QStringLiteral("B2 s General abc"),
+            QStringLiteral("C2 n General 2"), QStringLiteral("A3 s General 01"), QStringLiteral("B3 n 0.00 7.25"),
+            QStringLiteral("C3 n General 4")}));
+}
+
 TEST_F(GridExportTest, AsksBeforeReplacingTheFinalFile)
 {
     const QString target = path(QStringLiteral("old.xlsx"));
@@ -145,7 +237,7 @@ TEST_F(GridExportTest, CancelFailureAndRowLimit)
         old.write("old");
     }
     try {
-        GridExport::writeWorkbook(kept, {QStringLiteral("备注")}, {{QString(40000, u'x')}});
+        GridExport::writeWorkbook(kept, {{QStringLiteral("备注")}, {{QString(40000, u'x')}}});
         ADD_FAILURE() << "a cell over the sheet's limit was written";
     } catch (const ExportError &e) {
         EXPECT_EQ(e.message(), ExportMessages::textTooLong(2, 1));
