@@ -1,9 +1,11 @@
 #include "widgets/printservice.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -123,6 +125,13 @@ void QtPrintService::preview(const PageModel &pages)
         p->setFullPage(true);
         pages.paint(*p);
     });
+    // Opened at the dialog's default size the page is shown at about a third of
+    // its size: the preview fills the screen and fits the page's width instead.
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    if (auto *fitWidth = dialog.findChild<QAction *>(QStringLiteral("fitWidthAction")))
+        fitWidth->trigger();
+    else if (auto *widget = dialog.findChild<QPrintPreviewWidget *>())
+        widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
     const bool printed = dialog.exec() == QDialog::Accepted;
     if (printed && toPdf && printer.outputFormat() == QPrinter::PdfFormat
         && QFileInfo::exists(printer.outputFileName()))

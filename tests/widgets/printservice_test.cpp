@@ -135,7 +135,7 @@ TEST(PrintService, AnUnwritableFolderIsReportedNotClaimedAsPrinted)
     EXPECT_TRUE(messages.shown.first().startsWith(QStringLiteral("无法写入打印文件：")));
 }
 
-TEST(PrintService, PreviewShowsThePagesAndClosingItPrintsNothing)
+TEST(PrintService, PreviewShowsThePagesMaximisedAtPageWidthAndClosingItPrintsNothing)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("print"));
@@ -143,6 +143,8 @@ TEST(PrintService, PreviewShowsThePagesAndClosingItPrintsNothing)
     NoPrinterService service(folder);
     QString caption;
     int previewPages = -1;
+    bool maximized = false;
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
     QTimer poll;
     QElapsedTimer waited;
     waited.start();
@@ -150,8 +152,11 @@ TEST(PrintService, PreviewShowsThePagesAndClosingItPrintsNothing)
         auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
         if (dialog) {
             caption = dialog->windowTitle();
-            if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
+            maximized = dialog->isMaximized();
+            if (auto *widget = dialog->findChild<QPrintPreviewWidget *>()) {
                 previewPages = widget->pageCount();
+                zoom = widget->zoomMode();
+            }
             dialog->reject();
         } else if (waited.elapsed() > 5000) {
             for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -166,6 +171,8 @@ TEST(PrintService, PreviewShowsThePagesAndClosingItPrintsNothing)
 
     EXPECT_EQ(caption, u"打印预览");
     EXPECT_EQ(previewPages, 1);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 }
