@@ -11,6 +11,7 @@
 
 #include "core/clock.h"
 #include "core/messages.h"
+#include "core/report/pdftextlayer.h"
 
 namespace quorvel {
 
@@ -133,9 +134,11 @@ void QtPrintService::preview(const PageModel &pages)
     else if (auto *widget = dialog.findChild<QPrintPreviewWidget *>())
         widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
     const bool printed = dialog.exec() == QDialog::Accepted;
-    if (printed && toPdf && printer.outputFormat() == QPrinter::PdfFormat
-        && QFileInfo::exists(printer.outputFileName()))
-        Messages::instance().info(noPrinterMessage(printer.outputFileName()));
+    if (printed && printer.outputFormat() == QPrinter::PdfFormat && QFileInfo::exists(printer.outputFileName())) {
+        PdfTextLayer::mendFile(printer.outputFileName());
+        if (toPdf)
+            Messages::instance().info(noPrinterMessage(printer.outputFileName()));
+    }
 }
 
 } // namespace quorvel

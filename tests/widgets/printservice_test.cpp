@@ -16,6 +16,7 @@
 #include "core/clock.h"
 #include "core/report/reportengine.h"
 #include "core/report/reportlayout.h"
+#include "support/externaltool.h"
 #include "support/recordingmessages.h"
 #include "widgets/printservice.h"
 #include "widgets/recordingprintservice.h"
@@ -94,6 +95,45 @@ TEST(PrintService, PdfThroughThePainterCarriesTheChineseTextWithItsFont)
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_TRUE(pdf.contains("/FontFile")) << "no embedded font";
     EXPECT_TRUE(pdf.contains("NotoSerifCJK")) << "the mapped font is not the one embedded";
+}
+
+TEST(PrintService, APdfSlipReadsBackAsPrinted)
+{
+    // Digits after letters, ideographs that have radical forms (金 一 人 大 门
+    // 马 长 龙 鱼 黄 车 风), spaces, in the serif, sans and mono faces.
+    const QStringList lines {QStringLiteral("船号：A01 单号：XH2024050100101"), QStringLiteral("金额 一人 大门 12.50"),
+        QStringLiteral("马长龙鱼黄车风 B07"), QStringLiteral("合计：60.00元")};
+    const QStringList families {
+        QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("仿宋_GB2312"), QStringLiteral("Courier New")};
+    PageModel pages;
+    pages.title = QStringLiteral("结账单");
+    ReportPage page;
+    double y = 5;
+    for (const QString &family : families) {
+        for (const QString &line : lines) {
+            PageText t;
+            t.rect = QRectF(5, y, 190, 8);
+            t.text = line;
+            t.font = ReportFont::points(family, 11);
+            page.texts << t;
+            y += 10;
+        }
+    }
+    pages.pages << page;
+
+    QTemporaryDir dir;
+    test::RecordingMessages messages;
+    NoPrinterService service(dir.path());
+    ASSERT_TRUE(service.printDirect(pages));
+    const QStringList files = QDir(dir.path()).entryList({QStringLiteral("*.pdf")});
+    ASSERT_EQ(files.size(), 1);
+
+    const test::ToolOutput text
+        = test::runTool(QStringLiteral("pdftotext"), {dir.filePath(files.first()), QStringLiteral("-")});
+    ASSERT_TRUE(text.ok) << text.error.toStdString();
+    const QStringList extracted = text.out.split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &line : lines)
+        EXPECT_EQ(extracted.count(line), families.size()) << line.toStdString() << "\n" << text.out.toStdString();
 }
 
 TEST(PrintService, WithoutAPrinterDirectPrintingWritesAPdfAndSaysWhere)

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "core/report/pdftextlayer.h"
+
 namespace quorvel {
 
 ReportFont ReportFont::points(const QString &family, double pointSize, bool bold)
@@ -69,6 +71,10 @@ QFont ReportFont::toQFont() const
     f.setBold(bold);
     f.setItalic(italic);
     f.setUnderline(underline);
+    // Shaping in a Latin run swaps Noto CJK's digits for glyphs its character
+    // map does not name, and a PDF's text layer then loses them ("A01" reads
+    // "A"). Latin and Chinese need no shaping; the map's own glyphs read back.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
@@ -177,7 +183,9 @@ bool PageModel::writePdf(const QString &fileName) const
     QPdfWriter writer(fileName);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Quorvel"));
-    return paint(writer);
+    if (!paint(writer))
+        return false;
+    return PdfTextLayer::mendFile(fileName);
 }
 
 } // namespace quorvel
