@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "app/qttranslations.h"
 #include "app/tformmain.h"
 #include "core/installdefaults.h"
 #include "core/session.h"
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wendrel"));
     QApplication::setApplicationDisplayName(QStringLiteral("Wendrel"));
+    installQtTranslations(app);
 
     QtMessages messages;
     Messages::install(&messages);

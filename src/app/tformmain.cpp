@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
@@ -15,7 +14,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/windowregistry.h"
@@ -25,6 +23,7 @@
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
+#include "widgets/helpbutton.h"
 
 namespace quorvel {
 
@@ -98,10 +97,8 @@ void TFormmain::buildMenu()
     help->setObjectName(QStringLiteral("About"));
     QAction *helpFolder = help->addAction(QStringLiteral("帮助"));
     helpFolder->setShortcut(Qt::Key_F1);
-    connect(helpFolder, &QAction::triggered, this, [] {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("帮助说明"))));
-    });
+    helpFolder->setObjectName(QStringLiteral("actHelp"));
+    connect(helpFolder, &QAction::triggered, this, [] { showHelp(); });
     QAction *support = help->addAction(QStringLiteral("在线帮助"));
     connect(support, &QAction::triggered, this, [this] {
         QDialog box(this);

@@ -1,19 +1,46 @@
 #include "widgets/helpbutton.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QUrl>
 
+#include "core/messages.h"
 #include "widgets/formhelpers.h"
-#include "widgets/masterdatawindow.h"
 
 namespace quorvel {
+
+HelpOpener &helpOpener()
+{
+    static HelpOpener opener {{}, [](const QUrl &url) { return QDesktopServices::openUrl(url); }};
+    return opener;
+}
+
+QString helpIndexFile()
+{
+    const QString dir
+        = helpOpener().programDir.isEmpty() ? QCoreApplication::applicationDirPath() : helpOpener().programDir;
+    return QDir(dir).filePath(QStringLiteral("help/index.html"));
+}
+
+void showHelp()
+{
+    const QString index = helpIndexFile();
+    if (!QFileInfo(index).isFile()) {
+        Messages::instance().info(QStringLiteral("帮助文件不存在！"));
+        return;
+    }
+    // No browser installed: xdg-open is missing or refuses.
+    if (!helpOpener().openUrl(QUrl::fromLocalFile(index)))
+        Messages::instance().info(QStringLiteral("无法打开帮助文件！"));
+}
 
 QPushButton *makeHelpButton(QWidget *window)
 {
     auto *b = makeButton(window, QStringLiteral("btnHelp"), QStringLiteral("帮助&H"));
-    QObject::connect(b, &QPushButton::clicked, window, [window] {
-        if (MasterDataWindow::helpOpener())
-            MasterDataWindow::helpOpener()(window);
-    });
+    QObject::connect(b, &QPushButton::clicked, window, [] { showHelp(); });
     return b;
 }
 

@@ -1,11 +1,7 @@
 #include "widgets/masterdatawindow.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "widgets/formhelpers.h"
@@ -13,15 +9,6 @@
 #include "widgets/masterdatagrid.h"
 
 namespace quorvel {
-
-std::function<void(QWidget *)> &MasterDataWindow::helpOpener()
-{
-    static std::function<void(QWidget *)> opener = [](QWidget *) {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("帮助说明"))));
-    };
-    return opener;
-}
 
 MasterDataWindow::MasterDataWindow(
     const AppContext &context, const QString &objectName, const QString &caption, QWidget *parent)
@@ -77,12 +64,6 @@ void MasterDataWindow::save()
 void MasterDataWindow::remove()
 {
     m_grid->removeCurrent();
-}
-
-void MasterDataWindow::help()
-{
-    if (helpOpener())
-        helpOpener()(this);
 }
 
 } // namespace quorvel

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "widgets/maximizedmdichild.h"
 
 class QHBoxLayout;
@@ -25,10 +23,6 @@ public:
     void addNew();
     void save();
     void remove();
-    void help();
-
-    // Opens the help; replaceable so a test presses "帮助&H" without a viewer.
-    static std::function<void(QWidget *)> &helpOpener();
 
 protected:
     void setTable(MasterDataTable *table); // not owned

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -18,6 +19,7 @@
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
+#include "support/recordinghelp.h"
 #include "support/recordingmessages.h"
 
 using namespace quorvel;
@@ -147,6 +149,17 @@ TEST_F(MainWindowTest, WeekdayRadioWritesTheSettingAtOnce)
     EXPECT_TRUE(m_window->findChild<QRadioButton *>(QStringLiteral("rrb2"))->isChecked());
     weekday->click();
     EXPECT_EQ(TGlobal(m_settings->iniPath()).strsfjr, u"否");
+}
+
+TEST_F(MainWindowTest, F1OpensTheGuideBesideTheProgram)
+{
+    test::RecordingHelp help;
+    m_window->setLoginDelay(60000);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    EXPECT_EQ(help.opened, QList<QUrl> {QUrl::fromLocalFile(help.indexFile())});
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "masterdata/ui/tformsfxmdjxg.h"
 #include "masterdata/ui/tformxmcx.h"
 #include "masterdata/ui/windowtest.h"
+#include "support/recordinghelp.h"
 #include "support/recordingmessages.h"
 #include "widgets/masterdatawindow.h"
 
@@ -102,12 +103,9 @@ TEST_P(ItemWindowsTest, QueryOpensMaximizedOnceAndHandsHelpToTheOpener)
     frame->show();
     EXPECT_FALSE(frame->isMaximized()); // the operator's size stays
 
-    const auto opener = MasterDataWindow::helpOpener();
-    QWidget *helped = nullptr;
-    MasterDataWindow::helpOpener() = [&](QWidget *window) { helped = window; };
+    RecordingHelp help;
     click(w, u"btnHelp"_s);
-    MasterDataWindow::helpOpener() = opener;
-    EXPECT_EQ(helped, w);
+    EXPECT_EQ(help.opened, QList<QUrl> {QUrl::fromLocalFile(help.indexFile())});
 }
 
 TEST_P(ItemWindowsTest, BatchChangeRefusesAnOverlargeCutAndAsksFirst)
