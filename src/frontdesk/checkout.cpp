@@ -83,8 +83,7 @@ void bookCommissionAndStock(Tdbhouse &db, const SettledBill &bill)
                     "values(:ygxm,:xmmc,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj)"_s,
                 {{u"ygxm"_s, dbText(line.value(u"fwy"_s))}, {u"xmmc"_s, dbText(line.value(u"xmmcbz"_s))},
                     {u"sl"_s, money(sl)}, {u"dwtcje"_s, money(perUnit)}, {u"ztcje"_s, money(perUnit.times(sl))},
-                    {u"rq"_s, dbDateTime(line.value(u"djrq"_s))},
-                    {u"zdlsh"_s, bill.combined ? bill.reallsh : dbText(line.value(u"zdlsh"_s))},
+                    {u"rq"_s, dbDateTime(line.value(u"djrq"_s))}, {u"zdlsh"_s, bill.reallsh},
                     {u"xmdj"_s, money(Money::fromVariant(line.value(u"yfhdj"_s)))}});
         }
         if (dbFlag(item.value(u"Sfcykc"_s)))
@@ -171,8 +170,13 @@ CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const Payme
         if (locked.isEmpty())
             throw Refusal {checkouttext::nothingToSettle()};
         locked.sort();
-        for (const QString &fjh : locked)
-            db.selectOne(u"select fjh from ftb where fjh= :fjh"_s + db.forUpdate(), {{u"fjh"_s, fjh}});
+        QHash<QString, QString> openingNumbers;
+        for (const QString &fjh : locked) {
+            const auto boat
+                = db.selectOne(u"select fjh,zdlsh from ftb where fjh= :fjh"_s + db.forUpdate(), {{u"fjh"_s, fjh}});
+            if (boat)
+                openingNumbers.insert(fjh, dbText(boat->value(1)));
+        }
         QStringList names;
         const QStringList boats = stagedBoatNumbers(db, mine, &names);
         QStringList sortedBoats = boats;
@@ -195,18 +199,20 @@ CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const Payme
             card = u",khkh= :khkh"_s;
             stamp.insert(u"khkh"_s, rules.cardNumber);
         }
+        // One number files the whole bill: a new one for several boats, else the boat's opening
+        // number, also for lines that came over from another opening.
         if (bill.combined) {
             bill.reallsh = ReserveBillNumber(db, session.CurrentUserId, today);
-            stamp.insert(u"reallsh"_s, bill.reallsh);
-            db.exec(u"update ftjzmxlsb set djrq= :t0,jzr= :jzr,jzfs= :jzfs,reallsh= :reallsh%1,zkd=10  "
-                    "where czy= :czy"_s.arg(card),
-                stamp);
             db.exec(u"insert into zdlshb(zdlsh) values(:zdlsh)"_s, {{u"zdlsh"_s, bill.reallsh}});
         } else {
-            db.exec(u"update ftjzmxlsb set djrq= :t0,jzr= :jzr,jzfs= :jzfs,reallsh=zdlsh%1,zkd=10  "
-                    "where czy= :czy"_s.arg(card),
-                stamp);
+            bill.reallsh = openingNumbers.value(bill.boatNumber);
+            if (bill.reallsh.isEmpty())
+                throw DbError(QString(), u"boat %1 has no opening number"_s.arg(bill.boatNumber));
         }
+        stamp.insert(u"reallsh"_s, bill.reallsh);
+        db.exec(u"update ftjzmxlsb set djrq= :t0,jzr= :jzr,jzfs= :jzfs,reallsh= :reallsh%1,zkd=10  "
+                "where czy= :czy"_s.arg(card),
+            stamp);
         if (rules.afterStamping)
             rules.afterStamping(db);
 
@@ -214,8 +220,6 @@ CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const Payme
         if (bill.lines.isEmpty())
             throw Refusal {checkouttext::nothingToSettle()};
         const Row &first = bill.lines.front();
-        if (!bill.combined)
-            bill.reallsh = dbText(first.value(u"zdlsh"_s));
 
         db.exec(u"insert into ftxhmxb select * from ftjzmxlsb where czy= :czy  order by iid"_s, mine);
 
@@ -294,7 +298,7 @@ SettlementSlip plainSlipOf(const SettledBill &bill)
     s.qsdje = bill.total.toString(2);
     if (!bill.lines.isEmpty()) {
         const Row &last = bill.lines.back();
-        s.qzdlsh = bill.combined ? bill.reallsh : dbText(last.value(u"zdlsh"_s));
+        s.qzdlsh = bill.reallsh;
         s.qjzr = dbText(last.value(u"jzr"_s));
         s.qsgdh = dbText(last.value(u"sgdh"_s));
         // Only time-fee lines carry boarding and landing times: the last one that has them.
