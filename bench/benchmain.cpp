@@ -35,7 +35,7 @@ public:
         ConsoleReporter::ReportRuns(reports);
         for (const Run &r : reports) {
             const QStringList parts = QString::fromStdString(r.benchmark_name()).split(u'/');
-            if (parts.size() < 3)
+            if (parts.size() < 3 || (parts[2] != u"operation" && parts[2] != u"floor"))
                 continue;
             Result &res = m_results[{parts[0], parts[1]}];
             // The adjusted time is in the run's unit; the multiplier turns seconds into that unit.
@@ -248,6 +248,19 @@ int main(int argc, char **argv)
                     ->UseRealTime()
                     ->Unit(benchmark::kMicrosecond);
             }
+        }
+        for (const auto &b : benches) {
+            if (!b->db().isPostgres())
+                continue;
+            CounterBench *bench = b.get();
+            benchmark::RegisterBenchmark("ConcurrentCheckout/PostgreSQL/pcs",
+                [bench](benchmark::State &state) { bench->concurrentCheckout(state); })
+                ->Arg(4)
+                ->Arg(8)
+                ->Arg(20)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
         }
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,4 +1,16 @@
+// The counter's operations over a year of history, each beside its raw floor.
+//
+// The floors (the *Raw functions) are hand copies of the SQL each operation sends, written
+// with the fewest statements that read and write the same rows. They must be updated whenever
+// an operation's statements change, or the ratios in README.md compare with a stale floor.
 #include "counterbench.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -196,11 +208,12 @@ void CounterBench::stageDirectly(const QStringList &boats)
         const Params boat {{u"fjh"_s, b}};
         m_db->exec(u"insert into zbjzfjb(fjh, fjmc, czy) select fjh, fjmc, 'admin' from ftb where fjh = :fjh"_s, boat);
         m_db->exec(u"insert into ftjzmxlsb select * from ftxhmxlsb where fjh = :fjh order by iid"_s, boat);
-        m_db->exec(u"insert into ftjzmxlsb(fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, czy, xmmc, pyjsm, sl, "
-                   "yfhdj, xsje, zkd, zkhje, fwy, dyf, jzsj, dw, xmmcbz, zkdj, dl, xl, jzr, iid, xhsj, scsj, tcje) "
-                   "select fjh, fjmc, zdlsh, sgdh, zdlsh, xhrs, djsj, rq, 'admin', ftlx, 'X', 60, 60, 100, 10, 100, "
-                   "fwy, '否', jzsj, '小时', ftlx, 0, '其它', '计时费用', 'admin', "
-                   "(select coalesce(max(iid), 0) + 1 from ftjzmxlsb), '160', scsj, 5 from ftb where fjh = :fjh"_s,
+        m_db->exec(
+            u"insert into ftjzmxlsb(fjh, fjmc, zdlsh, sgdh, reallsh, rs, djsj, djrq, czy, xmmc, pyjsm, sl, "
+            "yfhdj, xsje, zkd, zkhje, fwy, dyf, jzsj, dw, xmmcbz, zkdj, dl, xl, jzr, iid, xhsj, scsj, tcje) "
+            "select fjh, fjmc, zdlsh, sgdh, zdlsh, xhrs, djsj, rq, 'admin', ftlx, 'X', 60, 60, 100, 10, 100, "
+            "fwy, '否', jzsj, '小时', ftlx, 0, '其它', '计时费用', 'admin', "
+            "(select coalesce(max(iid), 0) + 1000000 from ftjzmxlsb), '160', scsj, 5 from ftb where fjh = :fjh"_s,
             boat);
         m_db->exec(u"delete from dxjzfjb where fjh = :fjh"_s, boat);
     }
@@ -365,10 +378,9 @@ void CounterBench::stagingRaw(const QString &boat)
                     {u"scsj"_s, stored(b.at(0, u"scsj"_s))}, {u"tcje"_s, commission.toVariant()}});
         }
     }
-    const RawRows numbering = r.select(u"select iid,xh from ftjzmxlsb where czy= :czy  order by fjh,iid"_s, byOperator);
-    for (qsizetype i = 0; i < numbering.size(); ++i)
-        r.exec(u"update ftjzmxlsb set xh= :xh where iid= :iid"_s,
-            {{u"xh"_s, int(i + 1)}, {u"iid"_s, numbering.rows.at(i).at(0)}});
+    r.exec(u"update ftjzmxlsb set xh=n.xh from (select iid,row_number() over (order by fjh,iid) as xh "
+           "from ftjzmxlsb where czy= :czy) n where ftjzmxlsb.iid=n.iid and ftjzmxlsb.czy= :czy"_s,
+        byOperator);
     // What the window shows after staging, kept in the one transaction.
     r.select(u"select * from ftjzmxlsb where czy= :czy order by fjh,iid"_s, byOperator);
     r.exec(u"delete from dxjzfjb where fjh= :fjh"_s, byBoat);
@@ -383,79 +395,66 @@ void CounterBench::checkoutRaw()
     const Params byOperator {{u"czy"_s, m_session.CurrentUserCode}};
     const QString method = u"现金结帐"_s;
     r.begin();
-    // The checkout date and the slip's lines (before the transaction at the counter; here in it).
-    r.exec(u"update ftjzmxlsb set djrq= :t0 where czy= :czy"_s,
-        {{u"t0"_s, dbDateText(m_today)}, {u"czy"_s, m_session.CurrentUserCode}});
-    RawRows lines = r.select(u"select * from ftjzmxlsb where czy= :czy order by xl,iid"_s, byOperator);
-    Money total;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        total += Money::fromVariant(lines.at(i, u"xsje"_s));
-    const QString stem = u"XH"_s + m_today.toString(u"yyMMdd"_s) + m_session.CurrentUserId;
-    qint64 largest = 0;
-    largestNumber(r.select(kStoredNumbersSql, {{u"stem"_s, stem}, {u"len"_s, int(stem.size())}}), stem, &largest);
-    const qint64 serial = r.scalar(kReserveSql, {{u"stem"_s, stem}, {u"first"_s, largest + 1}}).toLongLong();
-    const QString number = stem + pad(serial, 5);
-    const bool combined
-        = r.scalar(u"select count(*) as expr1001 from zbjzfjb  where czy= :czy"_s, byOperator).toInt() >= 2;
+    // The staged boats, locked, with their opening numbers.
+    const RawRows boats = r.select(u"select z.fjh,z.fjmc,f.zdlsh from zbjzfjb z join ftb f on f.fjh=z.fjh "
+                                   "where z.czy= :czy order by z.iid"_s
+            + r.forUpdate(),
+        byOperator);
+    const bool combined = boats.size() >= 2;
+    QString number = boats.at(0, u"zdlsh"_s).toString();
     if (combined) {
-        r.exec(u"update ftjzmxlsb set jzr= :jzr,jzfs= :jzfs,reallsh= :reallsh,zkd=10  where czy= :czy"_s,
-            {{u"jzr"_s, m_session.CurrentOperatorName}, {u"jzfs"_s, method}, {u"reallsh"_s, number},
-                {u"czy"_s, m_session.CurrentUserCode}});
+        const QString stem = u"XH"_s + m_today.toString(u"yyMMdd"_s) + m_session.CurrentUserId;
+        qint64 largest = 0;
+        largestNumber(r.select(kStoredNumbersSql, {{u"stem"_s, stem}, {u"len"_s, int(stem.size())}}), stem, &largest);
+        const qint64 serial = r.scalar(kReserveSql, {{u"stem"_s, stem}, {u"first"_s, largest + 1}}).toLongLong();
+        number = stem + pad(serial, 5);
         r.exec(u"insert into zdlshb(zdlsh) values(:zdlsh)"_s, {{u"zdlsh"_s, number}});
-    } else {
-        r.exec(u"update ftjzmxlsb set jzr= :jzr,jzfs= :jzfs,reallsh=zdlsh,zkd=10  where czy= :czy"_s,
-            {{u"jzr"_s, m_session.CurrentOperatorName}, {u"jzfs"_s, method}, {u"czy"_s, m_session.CurrentUserCode}});
     }
-    lines = r.select(u"select * from ftjzmxlsb where czy= :czy order by xl,iid"_s, byOperator);
-    r.exec(u"insert into ftxhmxb select * from ftjzmxlsb where czy= :czy  order by iid"_s, byOperator);
-    QVariant sums[3];
+    r.exec(u"update ftjzmxlsb set djrq= :t0,jzr= :jzr,jzfs= :jzfs,reallsh= :reallsh,zkd=10  where czy= :czy"_s,
+        {{u"t0"_s, dbDateText(m_today)}, {u"jzr"_s, m_session.CurrentOperatorName}, {u"jzfs"_s, method},
+            {u"reallsh"_s, number}, {u"czy"_s, m_session.CurrentUserCode}});
+    const RawRows lines = r.select(u"select * from ftjzmxlsb where czy= :czy order by xl,iid"_s, byOperator);
+    Money total;
+    Money sums[3];
     const QString categories[3] = {u"吧台"_s, u"厨部"_s, u"其它"_s};
-    for (int i = 0; i < 3; ++i)
-        sums[i] = r.scalar(u"select sum(zkhje) as expr1001 from ftjzmxlsb  where dl= :dl and czy= :czy"_s,
-            {{u"dl"_s, categories[i]}, {u"czy"_s, m_session.CurrentUserCode}});
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        total += Money::fromVariant(lines.at(i, u"xsje"_s));
+        for (int c = 0; c < 3; ++c)
+            if (lines.at(i, u"dl"_s).toString() == categories[c])
+                sums[c] += Money::fromVariant(lines.at(i, u"zkhje"_s));
+    }
+    r.exec(u"insert into ftxhmxb select * from ftjzmxlsb where czy= :czy  order by iid"_s, byOperator);
     const auto first = [&](const char *column) { return stored(lines.at(0, QLatin1String(column))); };
-    const QString settled = combined ? number : first("zdlsh").toString();
     r.exec(u"insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,"
            "lsxje,zjje,Sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,scsj) values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,:djsj,:djrq,"
            ":czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,:cbje,:qtje,:lsxje,:zjje,:Sgsryhje,:fpje,:jzfs,:jzsj,:jzr,"
            ":reallsh,:nyf,:scsj)"_s,
-        {{u"fjh"_s, first("fjh")}, {u"fjmc"_s, first("fjmc")}, {u"zdlsh"_s, first("zdlsh")}, {u"sgdh"_s, first("sgdh")},
-            {u"rs"_s, first("rs")}, {u"djsj"_s, first("djsj")}, {u"djrq"_s, first("djrq")}, {u"czy"_s, first("czy")},
-            {u"yfhdj"_s, first("yfhdj")}, {u"xsje"_s, total.toVariant()}, {u"zkd"_s, 10},
+        {{u"fjh"_s, boats.at(0, u"fjh"_s)}, {u"fjmc"_s, boats.at(0, u"fjmc"_s)}, {u"zdlsh"_s, first("zdlsh")},
+            {u"sgdh"_s, first("sgdh")}, {u"rs"_s, first("rs")}, {u"djsj"_s, first("djsj")}, {u"djrq"_s, first("djrq")},
+            {u"czy"_s, first("czy")}, {u"yfhdj"_s, first("yfhdj")}, {u"xsje"_s, total.toVariant()}, {u"zkd"_s, 10},
             {u"zkhje"_s, total.toVariant()}, {u"fwy"_s, first("fwy")}, {u"khkh"_s, first("khkh")},
-            {u"btje"_s, Money::fromVariant(sums[0]).toVariant()}, {u"cbje"_s, Money::fromVariant(sums[1]).toVariant()},
-            {u"qtje"_s, Money::fromVariant(sums[2]).toVariant()}, {u"lsxje"_s, 0}, {u"zjje"_s, 0}, {u"Sgsryhje"_s, 0},
-            {u"fpje"_s, 0}, {u"jzfs"_s, method}, {u"jzsj"_s, dbDateText(m_now)}, {u"jzr"_s, first("jzr")},
-            {u"reallsh"_s, settled}, {u"nyf"_s, m_today.toString(u"yyyyMM"_s)}, {u"scsj"_s, first("scsj")}});
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const RawRows item
-            = r.select(u"select * from sfxmb where xmmc= :xmmc"_s, {{u"xmmc"_s, lines.at(i, u"xmmc"_s)}});
-        if (item.isEmpty())
-            continue;
-        const Money unit = Money::fromVariant(item.at(0, u"ygtc"_s));
-        const QVariant quantity = lines.at(i, u"sl"_s);
-        if (unit.raw() > 0) {
-            r.exec(u"insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
-                   "values(:ygxm,:xmmc,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj)"_s,
-                {{u"ygxm"_s, lines.at(i, u"fwy"_s)}, {u"xmmc"_s, lines.at(i, u"xmmcbz"_s)}, {u"sl"_s, quantity},
-                    {u"dwtcje"_s, unit.toVariant()}, {u"ztcje"_s, unit.times(Money::fromVariant(quantity)).toVariant()},
-                    {u"rq"_s, stored(lines.at(i, u"djrq"_s))},
-                    {u"zdlsh"_s, combined ? number : lines.at(i, u"zdlsh"_s).toString()},
-                    {u"xmdj"_s, lines.at(i, u"yfhdj"_s)}});
-        }
-        if (dbFlag(item.at(0, u"sfcykc"_s)))
-            r.exec(u"update cpkcb set kcsl=kcsl- :kcsl8 where xmmc= :xmmc"_s,
-                {{u"kcsl8"_s, quantity}, {u"xmmc"_s, lines.at(i, u"xmmc"_s)}});
-    }
-    const RawRows boats = r.select(u"select * from zbjzfjb where czy= :czy  order by iid"_s, byOperator);
-    for (qsizetype i = 0; i < boats.size(); ++i)
-        r.exec(u"delete from ftxhmxlsb where fjh= :fjh"_s, {{u"fjh"_s, boats.at(i, u"fjh"_s)}});
-    r.exec(u"delete from ftjzmxlsb where czy= :czy"_s, byOperator);
-    for (qsizetype i = 0; i < boats.size(); ++i)
-        r.exec(u"update ftb set fjzt= :fjzt,yj= :yj,scsj= :scsj,jzsj= :jzsj where fjh= :fjh"_s,
-            {{u"fjzt"_s, u"空闲"_s}, {u"yj"_s, 0}, {u"scsj"_s, QString(u""_s)}, {u"jzsj"_s, QVariant()},
-                {u"fjh"_s, boats.at(i, u"fjh"_s)}});
+            {u"btje"_s, sums[0].toVariant()}, {u"cbje"_s, sums[1].toVariant()}, {u"qtje"_s, sums[2].toVariant()},
+            {u"lsxje"_s, 0}, {u"zjje"_s, 0}, {u"Sgsryhje"_s, 0}, {u"fpje"_s, 0}, {u"jzfs"_s, method},
+            {u"jzsj"_s, dbDateText(m_now)}, {u"jzr"_s, first("jzr")}, {u"reallsh"_s, number},
+            {u"nyf"_s, m_today.toString(u"yyyyMM"_s)}, {u"scsj"_s, first("scsj")}});
+    r.exec(u"delete from ftxhmxlsb where iid in (select iid from ftjzmxlsb where czy= :czy)"_s, byOperator);
+    r.exec(u"update ftb set fjzt= :fjzt,yj= :yj,scsj= :scsj,jzsj= null "
+           "where fjh in (select fjh from zbjzfjb where czy= :czy) and fjzt= :occupied"_s,
+        {{u"fjzt"_s, u"空闲"_s}, {u"yj"_s, 0}, {u"scsj"_s, QString(u""_s)}, {u"czy"_s, m_session.CurrentUserCode},
+            {u"occupied"_s, u"占用"_s}});
     r.exec(u"delete from zbjzfjb where czy= :czy"_s, byOperator);
+    r.exec(u"insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
+           "select l.fwy,l.xmmcbz,l.sl,s.ygtc,round(l.sl*s.ygtc,4),l.djrq,l.reallsh,l.yfhdj "
+           "from ftjzmxlsb l join sfxmb s on s.xmmc=l.xmmc where l.czy= :czy and s.ygtc>0 order by l.xl,l.iid"_s,
+        byOperator);
+    if (m_db->isPostgres())
+        r.select(u"select xmmc from cpkcb where xmmc in (select l.xmmc from ftjzmxlsb l join sfxmb s "
+                 "on s.xmmc=l.xmmc where l.czy= :czy and s.sfcykc<>0) order by xmmc for update"_s,
+            byOperator);
+    r.exec(u"update cpkcb set kcsl=kcsl-d.sl from (select l.xmmc,sum(l.sl) as sl from ftjzmxlsb l join sfxmb s "
+           "on s.xmmc=l.xmmc where l.czy= :czy and s.sfcykc<>0 group by l.xmmc) d where cpkcb.xmmc=d.xmmc"_s,
+        byOperator);
+    r.exec(u"delete from ftjzmxlsb where czy= :czy"_s, byOperator);
     r.commit();
 }
 
@@ -704,6 +703,79 @@ void CounterBench::nextBillNumberFloor(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(nextBillNumberRaw());
+}
+
+// The boats 201.. are rented with nine lines each, every boat the same items (three of them
+// stock-kept), and staged each under an operator code of its own, so that every checkout
+// settles one boat. The PCs then settle their boats as fast as they can; the latency of each
+// checkout is taken on its own thread, the throughput over the whole run.
+void CounterBench::concurrentCheckout(benchmark::State &state)
+{
+    const int pcs = int(state.range(0));
+    constexpr int Checkouts = 400; // in all, shared out among the PCs
+    const int perPc = Checkouts / pcs;
+    const auto codeOf
+        = [](int pc, int k) { return u"p%1k%2"_s.arg(pc, 2, 10, QChar(u'0')).arg(k, 3, 10, QChar(u'0')); };
+    const auto boatOf = [&](int pc, int k) { return HistoryGenerator::boatNumber(201 + pc * perPc + k); };
+    addBoats(200 + pcs * perPc);
+    for (int pc = 0; pc < pcs; ++pc) {
+        for (int k = 0; k < perPc; ++k) {
+            const QString boat = boatOf(pc, k);
+            occupyWithLines({boat}, LinesPerCheckoutBoat);
+            stageDirectly({boat});
+            const Params staged {{u"fjh"_s, boat}, {u"czy"_s, codeOf(pc, k)}};
+            m_db->exec(u"update ftjzmxlsb set czy = :czy where fjh = :fjh"_s, staged);
+            m_db->exec(u"update zbjzfjb set czy = :czy where fjh = :fjh"_s, staged);
+        }
+    }
+    settle();
+
+    for (auto _ : state) {
+        std::vector<std::vector<double>> latencies(pcs);
+        std::atomic<int> failures {0};
+        std::latch ready(pcs + 1);
+        std::latch start(1);
+        std::vector<std::thread> threads;
+        for (int pc = 0; pc < pcs; ++pc) {
+            threads.emplace_back([&, pc] {
+                // A connection is used only by the thread that opened it.
+                std::unique_ptr<Tdbhouse> db = m_database->connect();
+                const CheckoutInput cash {0, u"0"_s, false, QString()};
+                ready.count_down();
+                start.wait();
+                for (int k = 0; k < perPc; ++k) {
+                    Session session = m_session;
+                    session.CurrentUserCode = codeOf(pc, k);
+                    const auto t0 = std::chrono::steady_clock::now();
+                    const CheckoutResult r = settleCheckout(*db, session, cash);
+                    latencies[pc].push_back(
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                    if (!r.ok)
+                        ++failures;
+                }
+            });
+        }
+        ready.arrive_and_wait();
+        const auto t0 = std::chrono::steady_clock::now();
+        start.count_down();
+        for (std::thread &t : threads)
+            t.join();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(seconds);
+        if (failures > 0) {
+            state.SkipWithError(qPrintable(u"%1 checkouts failed"_s.arg(failures.load())));
+            break;
+        }
+        std::vector<double> all;
+        for (const auto &l : latencies)
+            all.insert(all.end(), l.begin(), l.end());
+        std::sort(all.begin(), all.end());
+        const auto percentile = [&](double p) { return all[std::min(all.size() - 1, size_t(p * double(all.size())))]; };
+        state.counters["checkouts_per_s"] = double(all.size()) / seconds;
+        state.counters["p50_ms"] = percentile(0.50);
+        state.counters["p99_ms"] = percentile(0.99);
+    }
+    removeBoatsAbove(200);
 }
 
 // ---------------------------------------------------------------------------------------------

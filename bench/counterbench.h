@@ -62,6 +62,9 @@ public:
     void board500Floor(benchmark::State &state);
     void nextBillNumberOperation(benchmark::State &state);
     void nextBillNumberFloor(benchmark::State &state);
+    // Several counter PCs settling at once (PostgreSQL): state.range(0) threads, each with
+    // its own connection, settle one-boat bills whose lines share the same stock items.
+    void concurrentCheckout(benchmark::State &state);
 
 private:
     // The raw floors, one call = one operation.

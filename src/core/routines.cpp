@@ -1,5 +1,6 @@
 #include "core/routines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -26,8 +27,46 @@ double RoundToDecimals(int digits, double value)
     return static_cast<double>(whole / f);
 }
 
-QString AmountToChineseUpper(const QString &amount)
+namespace {
+
+// An amount text with more than two decimals, rounded to two, half to even (as Money rounds).
+// Rounding the digits themselves keeps any length exact; other texts pass unchanged.
+QString roundedToCents(const QString &amount)
 {
+    const qsizetype dot = amount.indexOf(u'.');
+    if (dot < 0 || amount.size() - dot - 1 <= 2)
+        return amount;
+    QString digits = amount.left(dot) + amount.mid(dot + 1);
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return amount;
+    }
+    const qsizetype kept = dot + 2;
+    const QStringView rest = QStringView(digits).mid(kept);
+    bool up = rest.front() > u'5';
+    if (rest.front() == u'5') {
+        const bool beyondHalf = std::any_of(rest.begin() + 1, rest.end(), [](QChar c) { return c != u'0'; });
+        const bool lastOdd = kept > 0 && (digits.at(kept - 1).unicode() - u'0') % 2 == 1;
+        up = beyondHalf || lastOdd;
+    }
+    digits.truncate(kept);
+    if (up) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0 && digits.at(i) == u'9'; --i)
+            digits[i] = u'0';
+        if (i >= 0)
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+        else
+            digits.prepend(u'1');
+    }
+    return digits.left(digits.size() - 2) + u'.' + digits.right(2);
+}
+
+} // namespace
+
+QString AmountToChineseUpper(const QString &text)
+{
+    const QString amount = roundedToCents(text);
     static const QString digitWords = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
     // Unit of an integer position, by the first digit of the position number.
     static const QString integerUnits = QStringLiteral("元拾佰仟万拾佰仟亿拾");

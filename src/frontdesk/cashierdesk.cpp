@@ -247,12 +247,9 @@ StageResult CashierDesk::stage(const QString &boatNumber)
         }
 
         // One numbering across all of the operator's staged boats.
-        const Rows numbered
-            = m_db.select(u"select iid,xh from ftjzmxlsb where czy= :czy  order by fjh,iid"_s, {{u"czy"_s, czy}});
-        int xh = 0;
-        for (const Row &r : numbered)
-            m_db.exec(u"update ftjzmxlsb set xh= :xh where iid= :iid and czy= :czy"_s,
-                {{u"xh"_s, ++xh}, {u"iid"_s, dbInt(r.value(0))}, {u"czy"_s, czy}});
+        m_db.exec(u"update ftjzmxlsb set xh=n.xh from (select iid,row_number() over (order by fjh,iid) as xh "
+                  "from ftjzmxlsb where czy= :czy) n where ftjzmxlsb.iid=n.iid and ftjzmxlsb.czy= :czy"_s,
+            {{u"czy"_s, czy}});
         m_db.exec(u"delete from dxjzfjb where fjh= :fjh"_s, byBoat);
         return std::nullopt;
     });

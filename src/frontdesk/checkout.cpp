@@ -46,51 +46,41 @@ QVariant money(const Money &m)
     return QVariant::fromValue(m);
 }
 
-QStringList stagedBoatNumbers(Tdbhouse &db, const Params &mine, QStringList *names = nullptr)
+// Commission of every settled line whose item carries one, under the bill's number the
+// stamping gave every line. A line whose item was deleted meanwhile books none.
+const QString kBookCommissionSql = u"insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
+                                   "select l.fwy,l.xmmcbz,l.sl,s.ygtc,round(l.sl*s.ygtc,4),l.djrq,l.reallsh,l.yfhdj "
+                                   "from ftjzmxlsb l join sfxmb s on s.xmmc=l.xmmc "
+                                   "where l.czy= :czy and s.ygtc>0 order by l.xl,l.iid"_s;
+
+// The stock-kept items of the settled lines, each once.
+const QString kSoldStockItemsSql = u"select l.xmmc from ftjzmxlsb l join sfxmb s on s.xmmc=l.xmmc "
+                                   "where l.czy= :czy and s.sfcykc<>0"_s;
+
+// Stock out of cpkcb, one row per item with what its lines sold (a return adds).
+const QString kTakeStockSql = u"update cpkcb set kcsl=kcsl-d.sl from (select l.xmmc,sum(l.sl) as sl "
+                              "from ftjzmxlsb l join sfxmb s on s.xmmc=l.xmmc where l.czy= :czy and s.sfcykc<>0 "
+                              "group by l.xmmc) d where cpkcb.xmmc=d.xmmc"_s;
+
+// Stock rows are shared by every counter: they are written last, just before the commit, and
+// locked in item order first (PostgreSQL) so that two settlements cannot deadlock on them.
+void bookStock(Tdbhouse &db, const Params &mine)
 {
-    QStringList numbers;
-    for (const Row &r : db.select(u"select fjh,fjmc from zbjzfjb where czy= :czy  order by iid"_s, mine)) {
-        numbers << dbText(r.value(0));
-        if (names)
-            *names << dbText(r.value(1));
-    }
-    return numbers;
+    if (db.isPostgres())
+        db.select(
+            u"select xmmc from cpkcb where xmmc in ("_s + kSoldStockItemsSql + u") order by xmmc"_s + db.forUpdate(),
+            mine);
+    db.exec(kTakeStockSql, mine);
 }
 
-Money categorySum(Tdbhouse &db, const QString &column, const QString &category, const QString &czy)
+Money sumOf(const Rows &lines, const QString &column, const QString &category = {})
 {
-    return Tdbhouse::moneySum(
-        db.scalar(u"select %1 as expr1001 from ftjzmxlsb  where dl= :dl and czy= :czy"_s.arg(db.moneySumSql(column)),
-            {{u"dl"_s, category}, {u"czy"_s, czy}}));
-}
-
-// Commission and stock of every settled line, by its item.
-void bookCommissionAndStock(Tdbhouse &db, const SettledBill &bill)
-{
-    QHash<QString, std::optional<Row>> items;
-    for (const Row &line : bill.lines) {
-        const QString xmmc = dbText(line.value(u"xmmc"_s));
-        auto it = items.find(xmmc);
-        if (it == items.end())
-            it = items.insert(xmmc, db.selectOne(u"select * from sfxmb where xmmc= :xmmc"_s, {{u"xmmc"_s, xmmc}}));
-        if (!it.value()) // an item deleted meanwhile books neither
-            continue;
-        const Row &item = *it.value();
-        const Money sl = Money::fromVariant(line.value(u"sl"_s));
-        const Money perUnit = Money::fromVariant(item.value(u"Ygtc"_s));
-        if (perUnit > Money()) {
-            db.exec(u"insert into ygtcb(ygxm,xmmc,sl,dwtcje,ztcje,rq,zdlsh,xmdj) "
-                    "values(:ygxm,:xmmc,:sl,:dwtcje,:ztcje,:rq,:zdlsh,:xmdj)"_s,
-                {{u"ygxm"_s, dbText(line.value(u"fwy"_s))}, {u"xmmc"_s, dbText(line.value(u"xmmcbz"_s))},
-                    {u"sl"_s, money(sl)}, {u"dwtcje"_s, money(perUnit)}, {u"ztcje"_s, money(perUnit.times(sl))},
-                    {u"rq"_s, dbDateTime(line.value(u"djrq"_s))},
-                    {u"zdlsh"_s, bill.combined ? bill.reallsh : dbText(line.value(u"zdlsh"_s))},
-                    {u"xmdj"_s, money(Money::fromVariant(line.value(u"yfhdj"_s)))}});
-        }
-        if (dbFlag(item.value(u"Sfcykc"_s)))
-            db.exec(u"update cpkcb set kcsl=kcsl- :kcsl8 where xmmc= :xmmc"_s,
-                {{u"kcsl8"_s, money(sl)}, {u"xmmc"_s, xmmc}});
+    Money sum;
+    for (const Row &line : lines) {
+        if (category.isNull() || dbText(line.value(u"dl"_s)) == category)
+            sum += Money::fromVariant(line.value(column));
     }
+    return sum;
 }
 
 // The value of a column on the last line, or on the last line before it that has one.
@@ -164,28 +154,38 @@ CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const Payme
     const QDateTime now = Clock::now();
     const QDate today = now.date();
     try {
+        if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
+            bill.companyName = dbText(company->value(u"gsmc"_s));
+            bill.companyRemark = dbText(company->value(u"dz"_s));
+        }
         Transaction tx(db);
         // The boats are locked before anything else (and before a number is reserved),
         // in boat-number order, so two settlements cannot deadlock.
-        QStringList locked = stagedBoatNumbers(db, mine);
-        if (locked.isEmpty())
-            throw Refusal {checkouttext::nothingToSettle()};
-        locked.sort();
-        for (const QString &fjh : locked)
-            db.selectOne(u"select fjh from ftb where fjh= :fjh"_s + db.forUpdate(), {{u"fjh"_s, fjh}});
+        QStringList locked;
+        QHash<QString, QString> openingNumbers;
+        for (const Row &r :
+            db.select(u"select fjh,zdlsh from ftb where fjh in (select fjh from zbjzfjb where czy= :czy) "
+                      "order by fjh"_s
+                    + db.forUpdate(),
+                mine)) {
+            locked << dbText(r.value(0));
+            openingNumbers.insert(locked.back(), dbText(r.value(1)));
+        }
+        QStringList boats;
         QStringList names;
-        const QStringList boats = stagedBoatNumbers(db, mine, &names);
+        for (const Row &r : db.select(u"select fjh,fjmc from zbjzfjb where czy= :czy  order by iid"_s, mine)) {
+            boats << dbText(r.value(0));
+            names << dbText(r.value(1));
+        }
+        if (boats.isEmpty())
+            throw Refusal {checkouttext::nothingToSettle()};
         QStringList sortedBoats = boats;
         sortedBoats.sort();
+        locked.sort(); // the database's order of boat numbers need not be ours
         if (sortedBoats != locked) // the staging changed while we waited for the locks
             throw DbError(QString(), u"staged boats changed"_s);
         bill.boatNumber = boats.front();
         bill.boatName = names.front();
-
-        bill.total = Tdbhouse::moneySum(
-            db.scalar(u"select %1 as expr1001 from ftjzmxlsb where czy= :czy "_s.arg(db.moneySumSql(u"xsje"_s)), mine));
-        if (bill.deduction > Money() && bill.deduction > bill.total)
-            throw Refusal {checkouttext::deductionOutOfRange()};
 
         bill.combined = boats.size() >= 2;
         Params stamp {
@@ -195,32 +195,37 @@ CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const Payme
             card = u",khkh= :khkh"_s;
             stamp.insert(u"khkh"_s, rules.cardNumber);
         }
+        // One number files the whole bill: a new one for several boats, else the boat's opening
+        // number, also for lines that came over from another opening.
         if (bill.combined) {
             bill.reallsh = ReserveBillNumber(db, session.CurrentUserId, today);
-            stamp.insert(u"reallsh"_s, bill.reallsh);
-            db.exec(u"update ftjzmxlsb set djrq= :t0,jzr= :jzr,jzfs= :jzfs,reallsh= :reallsh%1,zkd=10  "
-                    "where czy= :czy"_s.arg(card),
-                stamp);
             db.exec(u"insert into zdlshb(zdlsh) values(:zdlsh)"_s, {{u"zdlsh"_s, bill.reallsh}});
         } else {
-            db.exec(u"update ftjzmxlsb set djrq= :t0,jzr= :jzr,jzfs= :jzfs,reallsh=zdlsh%1,zkd=10  "
-                    "where czy= :czy"_s.arg(card),
-                stamp);
+            bill.reallsh = openingNumbers.value(bill.boatNumber);
+            if (bill.reallsh.isEmpty())
+                throw DbError(QString(), u"boat %1 has no opening number"_s.arg(bill.boatNumber));
         }
+        stamp.insert(u"reallsh"_s, bill.reallsh);
+        db.exec(u"update ftjzmxlsb set djrq= :t0,jzr= :jzr,jzfs= :jzfs,reallsh= :reallsh%1,zkd=10  "
+                "where czy= :czy"_s.arg(card),
+            stamp);
         if (rules.afterStamping)
             rules.afterStamping(db);
 
+        // Totals come from the lines as read, exactly as a sum in the database would give them.
         bill.lines = db.select(u"select * from ftjzmxlsb where czy= :czy order by xl,iid"_s, mine);
+        bill.total = sumOf(bill.lines, u"xsje"_s);
         if (bill.lines.isEmpty())
             throw Refusal {checkouttext::nothingToSettle()};
+        if (bill.deduction > Money() && bill.deduction > bill.total)
+            throw Refusal {checkouttext::deductionOutOfRange()};
         const Row &first = bill.lines.front();
-        if (!bill.combined)
-            bill.reallsh = dbText(first.value(u"zdlsh"_s));
 
         db.exec(u"insert into ftxhmxb select * from ftjzmxlsb where czy= :czy  order by iid"_s, mine);
 
         const HeaderAmounts amounts = rules.amounts(db, bill.total, bill.deduction);
         const auto v = [&](const char *column) { return first.value(QLatin1String(column)); };
+        const auto category = [&](const QString &dl) { return money(sumOf(bill.lines, rules.categorySumColumn, dl)); };
         db.exec(u"insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,"
                 "qtje,lsxje,zjje,Sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,scsj) values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,"
                 ":djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,:cbje,:qtje,:lsxje,:zjje,:sgsryhje,:fpje,"
@@ -230,36 +235,30 @@ CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const Payme
                 {u"djrq"_s, dbDateTime(v("djrq"))}, {u"czy"_s, dbText(v("czy"))},
                 {u"yfhdj"_s, money(Money::fromVariant(v("yfhdj")))}, {u"xsje"_s, money(bill.total)},
                 {u"zkd"_s, amounts.zkd}, {u"zkhje"_s, money(amounts.zkhje)}, {u"fwy"_s, dbText(v("fwy"))},
-                {u"khkh"_s, dbText(v("khkh"))},
-                {u"btje"_s, money(categorySum(db, rules.categorySumColumn, u"吧台"_s, czy))},
-                {u"cbje"_s, money(categorySum(db, rules.categorySumColumn, u"厨部"_s, czy))},
-                {u"qtje"_s, money(categorySum(db, rules.categorySumColumn, u"其它"_s, czy))}, {u"lsxje"_s, 0},
-                {u"zjje"_s, money(amounts.zjje)}, {u"sgsryhje"_s, money(amounts.sgsryhje)},
-                {u"fpje"_s, money(bill.invoice)}, {u"jzfs"_s, method.text}, {u"jzsj"_s, now},
-                {u"jzr"_s, dbText(v("jzr"))}, {u"reallsh"_s, bill.reallsh}, {u"nyf"_s, today.toString(u"yyyyMM"_s)},
-                {u"scsj"_s, dbText(v("scsj"))}});
-
-        bookCommissionAndStock(db, bill);
+                {u"khkh"_s, dbText(v("khkh"))}, {u"btje"_s, category(u"吧台"_s)}, {u"cbje"_s, category(u"厨部"_s)},
+                {u"qtje"_s, category(u"其它"_s)}, {u"lsxje"_s, 0}, {u"zjje"_s, money(amounts.zjje)},
+                {u"sgsryhje"_s, money(amounts.sgsryhje)}, {u"fpje"_s, money(bill.invoice)}, {u"jzfs"_s, method.text},
+                {u"jzsj"_s, now}, {u"jzr"_s, dbText(v("jzr"))}, {u"reallsh"_s, bill.reallsh},
+                {u"nyf"_s, today.toString(u"yyyyMM"_s)}, {u"scsj"_s, dbText(v("scsj"))}});
         if (rules.beforeCleanup)
             rules.beforeCleanup(db, bill);
 
         // Exactly the open lines that were staged: a line entered meanwhile stays open.
         db.exec(u"delete from ftxhmxlsb where iid in (select iid from ftjzmxlsb where czy= :czy)"_s, mine);
-        db.exec(u"delete from ftjzmxlsb where czy= :czy"_s, mine);
-        for (const QString &fjh : boats) {
-            const int freed = db.exec(u"update ftb set fjzt= :fjzt,yj= :yj,scsj= :scsj,jzsj= null "
-                                      "where fjh= :fjh and fjzt= :occupied"_s,
-                {{u"fjzt"_s, boatstate::free()}, {u"yj"_s, 0}, {u"scsj"_s, QString()}, {u"fjh"_s, fjh},
-                    {u"occupied"_s, boatstate::occupied()}});
-            if (freed != 1)
-                throw DbError(QString(), u"boat %1 is not occupied"_s.arg(fjh));
-        }
+        Params freeing = mine;
+        freeing.insert(u"fjzt"_s, boatstate::free());
+        freeing.insert(u"yj"_s, 0);
+        freeing.insert(u"scsj"_s, QString());
+        freeing.insert(u"occupied"_s, boatstate::occupied());
+        const int freed = db.exec(u"update ftb set fjzt= :fjzt,yj= :yj,scsj= :scsj,jzsj= null "
+                                  "where fjh in (select fjh from zbjzfjb where czy= :czy) and fjzt= :occupied"_s,
+            freeing);
+        if (freed != boats.size())
+            throw DbError(QString(), u"a staged boat is not occupied"_s);
         db.exec(u"delete from zbjzfjb where czy= :czy"_s, mine);
-
-        if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
-            bill.companyName = dbText(company->value(u"gsmc"_s));
-            bill.companyRemark = dbText(company->value(u"dz"_s));
-        }
+        db.exec(kBookCommissionSql, mine);
+        bookStock(db, mine);
+        db.exec(u"delete from ftjzmxlsb where czy= :czy"_s, mine);
         tx.commit();
     } catch (const Refusal &r) {
         return refused(r.message);
@@ -294,7 +293,7 @@ SettlementSlip plainSlipOf(const SettledBill &bill)
     s.qsdje = bill.total.toString(2);
     if (!bill.lines.isEmpty()) {
         const Row &last = bill.lines.back();
-        s.qzdlsh = bill.combined ? bill.reallsh : dbText(last.value(u"zdlsh"_s));
+        s.qzdlsh = bill.reallsh;
         s.qjzr = dbText(last.value(u"jzr"_s));
         s.qsgdh = dbText(last.value(u"sgdh"_s));
         // Only time-fee lines carry boarding and landing times: the last one that has them.

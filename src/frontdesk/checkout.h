@@ -63,7 +63,7 @@ struct SettlementRules {
     std::function<void(Tdbhouse &)> afterStamping;
     // The header's amounts from the total and the deduction.
     std::function<HeaderAmounts(Tdbhouse &, const Money &total, const Money &deduction)> amounts;
-    // After header, commission and stock, before the clean-up (a card's voucher and balance).
+    // After the header, before the clean-up, commission and stock (a card's voucher and balance).
     std::function<void(Tdbhouse &, const SettledBill &)> beforeCleanup;
 };
 

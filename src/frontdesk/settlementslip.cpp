@@ -1,6 +1,9 @@
 #include "frontdesk/settlementslip.h"
 
+#include <QSqlField>
+
 #include "core/report/reportengine.h"
+#include "frontdesk/cashierdesk.h"
 #include "frontdesk/labeltexts.h"
 
 namespace quorvel {
@@ -58,6 +61,29 @@ LabelTexts commonTexts(const SettlementSlip &s)
         {u"qrzt"_s, s.qrzt}, {u"qrsj"_s, s.qrsj}, {u"qfwy"_s, s.qfwy}, {u"qjzr"_s, s.qjzr}, {u"qsgdh"_s, s.qsgdh},
         {u"QRLabel22"_s, s.QRLabel22}, {u"qyfje"_s, s.qyfje}, {u"QRLabel23"_s, s.QRLabel23}, {u"qsdje"_s, s.qsdje},
         {u"QRLabel24"_s, s.QRLabel24}, {u"qzl"_s, s.qzl}};
+}
+
+// The card slip's "单价" and "时长" columns. A time-fee line keeps its base price in sl and its
+// base minutes in yfhdj; under these captions it shows its fee and its minutes instead.
+const QString CardSlipPrice = u"slipdj"_s;
+const QString CardSlipDuration = u"slipsc"_s;
+
+Rows withCardSlipColumns(const Rows &lines)
+{
+    Rows out;
+    out.reserve(lines.size());
+    for (Row line : lines) {
+        const bool timeFee = dbText(line.value(u"xl"_s)) == cashiertext::timeFeeClass();
+        const auto copied = [&](const QString &name, const QString &from) {
+            QSqlField f = line.field(from);
+            f.setName(name);
+            return f;
+        };
+        line.append(copied(CardSlipPrice, timeFee ? u"xsje"_s : u"yfhdj"_s));
+        line.append(copied(CardSlipDuration, timeFee ? u"xhsj"_s : u"sl"_s));
+        out << line;
+    }
+    return out;
 }
 
 } // namespace
@@ -144,8 +170,8 @@ ReportLayout cardSettlementSlipLayout()
     ReportBand &d = r.detail();
     d.height = 5;
     d.addField(u"xmmcbz"_s, {0, 0, 30, 5});
-    d.addField(u"yfhdj"_s, {30, 0, 15, 5}, u"0.00"_s);
-    d.addField(u"sl"_s, {45, 0, 12, 5});
+    d.addField(CardSlipPrice, {30, 0, 15, 5}, u"0.00"_s);
+    d.addField(CardSlipDuration, {45, 0, 12, 5});
     d.addField(u"zkhje"_s, {57, 0, 18, 5}, u"0.00"_s).aligned(Qt::AlignRight | Qt::AlignVCenter);
 
     ReportBand &s = r.summary();
@@ -159,7 +185,7 @@ ReportLayout cardSettlementSlipLayout()
     s.addLabel(u"QRLabel22"_s, {0, 19, 30, 5}, u"优惠金额："_s);
     s.addLabel(u"qyfje"_s, {30, 19, 45, 5});
     s.addText({0, 24, 30, 5}, u"消费总金额："_s);
-    s.addExpression(u"SUM(yfhdj*sl)"_s, {30, 24, 45, 5});
+    s.addExpression(u"SUM(xsje)"_s, {30, 24, 45, 5}).named(u"qxfzje"_s);
     s.addLabel(u"QRLabel24"_s, {0, 29, 30, 5}, u"找零："_s);
     s.addLabel(u"qzl"_s, {30, 29, 45, 5});
     s.addLabel(u"QRLabel23"_s, {0, 34, 30, 5}, u"折扣后总金额："_s);
@@ -183,7 +209,7 @@ PageModel renderCardSettlementSlip(
         commonTexts(slip)
             + LabelTexts {{u"qrs"_s, slip.qrs}, {u"qfykh"_s, slip.qfykh}, {u"qyye"_s, slip.qyye},
                 {u"qxye"_s, slip.qxye}},
-        strleft, lines, printTime);
+        strleft, withCardSlipColumns(lines), printTime);
 }
 
 } // namespace quorvel

@@ -106,10 +106,23 @@ BoatTypeOutcome BoatTypeService::createForTariff(const QString &typeText, const 
         return BoatTypeOutcome::refused(TypeMissing);
     BoatTypeOutcome out;
     Transaction tx(m_db);
-    if (insertType(type, basePrice, QString(u""_s)) && !insertMirror(type, basePrice, HzSpell(type)))
+    // A type deleted with its last tariff left its mirror item behind: the type takes it back.
+    if (insertType(type, basePrice, QString(u""_s)) && !insertMirror(type, basePrice, HzSpell(type))
+        && !resetMirror(type, basePrice))
         out.messages << u"项目名称相同！"_s; // the type stays, without an item of its own
     tx.commit();
     return out;
+}
+
+bool BoatTypeService::resetMirror(const QString &type, const Money &price)
+{
+    // Only the type's own item: an ordinary item that happened to carry the name first stays as it is.
+    return m_db.exec(u"update sfxmb set dl= :dl,xl= :xl,dw= :dw,cbdj= :cbdj,yhhdj= :yhhdj,sfcykc= :sfcykc,"
+                     u"sfcyjf= :sfcyjf,sfcyyf= :sfcyyf,ygtc= :ygtc where xmmc= :xmmc and xl= :xl"_s,
+               {{u"dl"_s, u"其它"_s}, {u"xl"_s, MirrorClass}, {u"dw"_s, u"小时"_s}, {u"cbdj"_s, price.toVariant()},
+                   {u"yhhdj"_s, price.toVariant()}, {u"sfcykc"_s, 0}, {u"sfcyjf"_s, 1}, {u"sfcyyf"_s, 1},
+                   {u"ygtc"_s, 0}, {u"xmmc"_s, type}})
+        > 0;
 }
 
 void BoatTypeService::repriceForTariff(const QString &typeText, const Money &basePrice)
@@ -117,12 +130,7 @@ void BoatTypeService::repriceForTariff(const QString &typeText, const Money &bas
     const QString type = typeText.trimmed();
     Transaction tx(m_db);
     m_db.exec(u"update ftlxb set dj= :dj where ftlx= :ftlx"_s, {{u"dj"_s, basePrice.toVariant()}, {u"ftlx"_s, type}});
-    // Only the type's own item: an ordinary item that happened to carry the name first stays as it is.
-    m_db.exec(u"update sfxmb set dl= :dl,xl= :xl,dw= :dw,cbdj= :cbdj,yhhdj= :yhhdj,sfcykc= :sfcykc,sfcyjf= :sfcyjf,"
-              u"sfcyyf= :sfcyyf,ygtc= :ygtc where xmmc= :xmmc and xl= :xl"_s,
-        {{u"dl"_s, u"其它"_s}, {u"xl"_s, MirrorClass}, {u"dw"_s, u"小时"_s}, {u"cbdj"_s, basePrice.toVariant()},
-            {u"yhhdj"_s, basePrice.toVariant()}, {u"sfcykc"_s, 0}, {u"sfcyjf"_s, 1}, {u"sfcyyf"_s, 1}, {u"ygtc"_s, 0},
-            {u"xmmc"_s, type}});
+    resetMirror(type, basePrice);
     tx.commit();
 }
 
@@ -144,6 +152,16 @@ BoatTypeOutcome BoatTypeService::checkRemove(const QString &typeText)
 
 BoatTypeOutcome BoatTypeService::remove(const QString &typeText)
 {
+    return removeType(typeText, Mirror::Delete);
+}
+
+BoatTypeOutcome BoatTypeService::removeForTariff(const QString &typeText)
+{
+    return removeType(typeText, Mirror::Keep);
+}
+
+BoatTypeOutcome BoatTypeService::removeType(const QString &typeText, Mirror mirror)
+{
     const QString type = typeText.trimmed();
     if (type.isEmpty())
         return BoatTypeOutcome::refused(TypeMissing);
@@ -154,7 +172,8 @@ BoatTypeOutcome BoatTypeService::remove(const QString &typeText)
     if (boatsOfType(type) > 0)
         return BoatTypeOutcome::refused(u"此船类型还有船只，不能删除！"_s);
     // Tariff rows stay: they still price the type should it come back.
-    m_db.exec(u"delete from sfxmb where xmmc= :xmmc and xl= :xl"_s, {{u"xmmc"_s, type}, {u"xl"_s, MirrorClass}});
+    if (mirror == Mirror::Delete)
+        m_db.exec(u"delete from sfxmb where xmmc= :xmmc and xl= :xl"_s, {{u"xmmc"_s, type}, {u"xl"_s, MirrorClass}});
     tx.commit();
     return {};
 }

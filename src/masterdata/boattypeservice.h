@@ -56,6 +56,9 @@ public:
     BoatTypeOutcome checkRemove(const QString &typeText);
     // Deletes the type and its mirror item; refused while boats of the type exist.
     BoatTypeOutcome remove(const QString &typeText);
+    // The last tariff of the type was deleted: the type goes, its mirror item stays
+    // (a type created again through a tariff takes it back).
+    BoatTypeOutcome removeForTariff(const QString &typeText);
 
     // Gives every type without an item of its name its mirror item; returns how many were made.
     int mirrorMissing();
@@ -66,6 +69,10 @@ private:
     // False when an item of that name already exists.
     bool insertMirror(const QString &type, const Money &price, const QString &initials);
     int boatsOfType(const QString &type);
+    // Resets the type's own mirror item to the mirror values at this price; false when it has none.
+    bool resetMirror(const QString &type, const Money &price);
+    enum class Mirror { Delete, Keep };
+    BoatTypeOutcome removeType(const QString &typeText, Mirror mirror);
 
     Tdbhouse &m_db;
 };

@@ -221,11 +221,11 @@ MasterResult Tariffs::remove(qint64 iid)
         return MasterResult::done(); // deleted meanwhile
     const QString type = dbText(row->value(0));
     m_db.exec(u"delete from x_csb where iid= :iid"_s, {{u"iid"_s, iid}});
-    // The type goes with its last tariff, unless boats still carry it.
+    // The type goes with its last tariff, unless boats still carry it; its mirror item stays.
     const bool otherTariff = scalarInt(m_db, u"select count(*) from x_csb where clx= :clx"_s, {{u"clx"_s, type}}) > 0;
     const bool boats = scalarInt(m_db, u"select count(*) from ftb where ftlx= :ftlx"_s, {{u"ftlx"_s, type}}) > 0;
     if (!otherTariff && !boats && !type.trimmed().isEmpty())
-        BoatTypeService(m_db).remove(type);
+        BoatTypeService(m_db).removeForTariff(type);
     tx.commit();
     return MasterResult::done();
 }

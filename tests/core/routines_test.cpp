@@ -51,6 +51,14 @@ TEST(AmountToChineseUpper, WordsAmounts)
         {"1000010000", "壹拾亿零壹万元整"},
         {"1200000000", "壹拾贰亿元整"},
         {"9876543210.99", "玖拾捌亿柒仟陆佰伍拾肆万叁仟贰佰壹拾元玖角玖分"},
+        // More than two decimals: rounded to cents first, half to even.
+        {"1.005", "壹元整"},
+        {"1.015", "壹元零贰分"},
+        {"1.0051", "壹元零壹分"},
+        {"12.3449", "壹拾贰元叁角肆分"},
+        {"9.995", "壹拾元整"},
+        {".995", "壹元整"},
+        {"12.5000", "壹拾贰元伍角整"},
     };
     for (const auto &[amount, expected] : cases)
         EXPECT_EQ(AmountToChineseUpper(QString::fromUtf8(amount)), QString::fromUtf8(expected)) << amount;

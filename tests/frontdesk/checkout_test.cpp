@@ -334,7 +334,7 @@ TEST_P(CheckoutTest, LineEnteredAfterStagingStaysOpen)
     EXPECT_EQ(Money::fromVariant(header(r.bill.reallsh)->value(u"xsje"_s)), m("80"));
 }
 
-TEST_P(CheckoutTest, SlipLabelsOfTheVoucherPathAndTheCardLayout)
+TEST_P(CheckoutTest, SlipLabelsOfTheVoucherPath)
 {
     addBoatWithoutTariff();
     rentalOf100();
@@ -361,19 +361,55 @@ TEST_P(CheckoutTest, SlipLabelsOfTheVoucherPathAndTheCardLayout)
     EXPECT_EQ(s.QRLabel22, u"优惠金额：");
     EXPECT_EQ(s.qyfje, u"0.00");
     EXPECT_EQ(s.qzl, u"100.00");
+}
 
-    // The card slip sums per category and in total: two lines of 20 × 5, 90 after a discount.
-    const Rows rows = db().select(u"select * from ftxhmxb order by xl,iid"_s);
+// A bill of 85: a time fee of 70 (85 minutes; base 50 for 60 minutes) and three drinks of 5,
+// 13.50 after a discount. The card slip's total is the lines' amount, and the time-fee line
+// shows its fee and minutes, not its base price and base minutes.
+TEST_P(CheckoutTest, CardSlipPrintsTheBillsAmountAndTheTimeFeeLine)
+{
+    open(u"A01"_s, at(9, 5));
+    addOpenLine(u"A01"_s, u"可乐"_s, u"3"_s, u"5"_s);
+    db().exec(u"update ftxhmxlsb set zkhje=13.5 where fjh='A01'"_s);
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+    const CheckoutResult r = settle(0);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+
     SettlementSlip card;
     card.qfykh = u"K001"_s;
     card.qyye = u"500.00"_s;
-    card.qxye = u"310.00"_s;
-    const PageModel cardSlip = renderCardSettlementSlip(card, rows, u"1"_s, now());
-    ASSERT_EQ(cardSlip.pageCount(), 1);
-    const QStringList texts = cardSlip.pages[0].textList();
-    for (const QString &t :
-        {u"会员卡号："_s, u"K001"_s, u"500.00"_s, u"310.00"_s, u"小计栏："_s, u"总计栏："_s, u"180.00"_s, u"200"_s})
+    card.qxye = u"416.50"_s;
+    const PageModel slip = renderCardSettlementSlip(card, r.bill.lines, u"1"_s, now());
+    ASSERT_EQ(slip.pageCount(), 1);
+    EXPECT_EQ(slipTexts(slip, u"qxfzje"_s), QStringList {u"85"_s});
+    EXPECT_EQ(slipTexts(slip, u"xmmcbz"_s), (QStringList {u"脚踏船"_s, u"可乐"_s}));
+    EXPECT_EQ(slipTexts(slip, u"slipdj"_s), (QStringList {u"70.00"_s, u"5.00"_s}));
+    EXPECT_EQ(slipTexts(slip, u"slipsc"_s), (QStringList {u"85"_s, u"3"_s}));
+    const QStringList texts = slip.pages[0].textList();
+    for (const QString &t : {u"会员卡号："_s, u"K001"_s, u"500.00"_s, u"416.50"_s, u"小计栏："_s, u"总计栏："_s,
+             u"13.50"_s, u"83.50"_s, u"消费总金额："_s})
         EXPECT_TRUE(texts.contains(t)) << t.toStdString();
+}
+
+// Lines that came over from another opening are filed under the boat's own number with the rest.
+TEST_P(CheckoutTest, OneBoatsBillIsFiledUnderOneNumber)
+{
+    const QString bill = open(u"A01"_s, at(9, 5));
+    addOpenLine(u"A01"_s, u"可乐"_s, u"2"_s, u"5"_s);
+    const qint64 moved = addOpenLine(u"A01"_s, u"可乐"_s, u"1"_s, u"5"_s);
+    db().exec(u"update ftxhmxlsb set zdlsh='XH26071400100077', reallsh='XH26071400100077' where iid= :i"_s,
+        {{u"i"_s, moved}});
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+
+    const CheckoutResult r = settle(0);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.bill.reallsh, bill);
+    EXPECT_EQ(column(db().select(u"select distinct reallsh from ftxhmxb"_s), "reallsh"), QStringList {bill});
+    EXPECT_EQ(column(db().select(u"select reallsh from ftxhhzb"_s), "reallsh"), QStringList {bill});
+    EXPECT_EQ(column(db().select(u"select distinct zdlsh from ygtcb"_s), "zdlsh"), QStringList {bill});
+    EXPECT_EQ(count(u"select count(*) from ftxhmxb where zdlsh='XH26071400100077'"_s), 1); // its origin stays
+    EXPECT_EQ(count(u"select count(*) from zdlshb"_s), 1);
+    EXPECT_EQ(plainSlipOf(r.bill).qzdlsh, bill);
 }
 
 TEST(CheckoutChange, ReceivedLessTotalPlusDeduction)

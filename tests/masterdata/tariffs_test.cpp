@@ -150,12 +150,38 @@ TEST_P(TariffsTest, DeletingTheLastTariffOfAnUnusedTypeDeletesTheType)
     EXPECT_TRUE(boatType(u"双人船"_s)) << "the holiday tariff still uses it";
     ASSERT_TRUE(tariffs.remove(iidOf(u"双人船"_s, u"是"_s)).ok());
     EXPECT_FALSE(boatType(u"双人船"_s));
-    EXPECT_FALSE(mirror(u"双人船"_s));
+    EXPECT_TRUE(mirror(u"双人船"_s)) << "the mirror item outlives the type";
 
     ASSERT_TRUE(tariffs.remove(iidOf(u"快艇"_s, u"否"_s)).ok());
     EXPECT_TRUE(boatType(u"快艇"_s)) << "a boat still uses it";
     EXPECT_TRUE(mirror(u"快艇"_s));
     EXPECT_EQ(count(u"select count(*) from x_csb"_s), 0);
+}
+
+// The type comes back through a new tariff and takes its old mirror item at the new base price.
+TEST_P(TariffsTest, ATypeCreatedAgainTakesBackItsMirrorItem)
+{
+    Tariffs tariffs(db());
+    ASSERT_TRUE(tariffs.add(tariff(u"否"_s, u"双人船"_s)).ok());
+    db().exec(u"update sfxmb set dl = '饮料', Ygtc = 2 where xmmc = '双人船'"_s);
+    ASSERT_TRUE(tariffs.remove(iidOf(u"双人船"_s, u"否"_s)).ok());
+    ASSERT_FALSE(boatType(u"双人船"_s));
+
+    const MasterResult again = tariffs.add(tariff(u"否"_s, u"双人船"_s, u"60"_s, u"65"_s));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.message, QString());
+    EXPECT_EQ(Money::fromVariant(boatType(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"65"));
+    EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '双人船'"_s), 1);
+    const auto item = mirror(u"双人船"_s);
+    EXPECT_EQ(dbText(item->value(u"dl"_s)), u"其它");
+    EXPECT_EQ(Money::fromVariant(item->value(u"cbdj"_s)), Money::fromString(u"65"));
+    EXPECT_EQ(Money::fromVariant(item->value(u"yhhdj"_s)), Money::fromString(u"65"));
+    EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '双人船' and Ygtc = 0"_s), 1);
+
+    // An ordinary item of the name is still no mirror: the type comes without one.
+    db().exec(u"insert into sfxmb(xmmc, dl, xl, dw, yhhdj) values('快艇', '吧台', '饮料', '瓶', 5)"_s);
+    EXPECT_EQ(tariffs.add(tariff(u"否"_s, u"快艇"_s)).message, u"项目名称相同！");
+    EXPECT_EQ(dbText(db().scalar(u"select xl from sfxmb where xmmc = '快艇'"_s)), u"饮料");
 }
 
 TEST_P(TariffsTest, AFailedAddLeavesNothing)
