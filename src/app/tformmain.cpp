@@ -55,7 +55,6 @@ TFormmain::TFormmain(TGlobal &settings, Session &session, Tloginfm::Connector co
     row->addWidget(m_area, 1);
     buildMenu();
     buildStatusBar();
-    m_granted = commandsEnabledAtStart();
 }
 
 TFormmain::~TFormmain()
@@ -87,7 +86,8 @@ void TFormmain::buildMenu()
         a->setObjectName(e.name);
         // Commands whose window is not built yet stay out of sight.
         a->setVisible(!e.hidden && factories.contains(e.window));
-        a->setEnabled(e.enabledAtStart);
+        // Every window needs the database: nothing opens before the login.
+        a->setEnabled(false);
         const QString name = e.name;
         connect(a, &QAction::triggered, this, [this, name] { runCommand(name); });
         m_actions.insert(e.name, a);
@@ -130,6 +130,8 @@ void TFormmain::buildToolPanel()
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setMinimumHeight(36);
         button->setVisible(b.visible && factories.contains(b.window));
+        button->setEnabled(false); // until the login
+        m_toolButtons << button;
         const QString name = b.name;
         connect(button, &QToolButton::clicked, this, [this, name] { runToolButton(name); });
         column->addWidget(button);
@@ -213,7 +215,10 @@ void TFormmain::runLogin()
         return;
     }
     m_session.BusinessDate = QDateTime(Clock::today(), QTime(0, 0));
+    m_loggedIn = true;
     applyRights(dialog.grantedRights());
+    for (QToolButton *b : std::as_const(m_toolButtons))
+        b->setEnabled(true);
     m_operatorPanel->setText(m_session.CurrentOperatorName);
     m_datePanel->setText(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
     // The choice made in the dialog shows here too.
@@ -247,7 +252,7 @@ bool TFormmain::isCommandEnabled(const QString &name) const
 QWidget *TFormmain::openWindow(const QString &windowClass) const
 {
     const auto it = m_windows.constFind(windowClass);
-    return it != m_windows.constEnd() && *it ? (*it)->widget() : nullptr;
+    return it != m_windows.constEnd() && isOpen(*it) ? (*it)->widget() : nullptr;
 }
 
 void TFormmain::runCommand(const QString &name)
@@ -274,13 +279,17 @@ void TFormmain::runToolButton(const QString &name)
 
 void TFormmain::openCommandWindow(const QString &windowClass, CloseKind keeps)
 {
+    // Every window reads the database; before the login there is none.
+    if (!m_loggedIn || !m_database)
+        return;
     const auto &factories = windowFactories();
     const auto factory = factories.constFind(windowClass);
     if (factory == factories.constEnd())
         return;
-    closeChildren(keeps == CloseKind::KeepBoard);
     QPointer<QMdiSubWindow> &slot = m_windows[windowClass];
-    if (slot) {
+    // An open window stays as it is; the others close.
+    closeChildren(keeps == CloseKind::KeepBoard, isOpen(slot) ? slot.data() : nullptr);
+    if (isOpen(slot)) {
         m_area->setActiveSubWindow(slot);
         return;
     }
@@ -294,10 +303,17 @@ void TFormmain::openCommandWindow(const QString &windowClass, CloseKind keeps)
     slot->show();
 }
 
-void TFormmain::closeChildren(bool keepBoard)
+bool TFormmain::isOpen(const QMdiSubWindow *frame)
+{
+    // A closed frame hides at once and is deleted later; a frame whose window
+    // is gone is no open window either.
+    return frame && !frame->isHidden() && frame->widget();
+}
+
+void TFormmain::closeChildren(bool keepBoard, const QMdiSubWindow *keep)
 {
     for (QMdiSubWindow *sub : m_area->subWindowList()) {
-        if (keepBoard && sub->property("windowClass").toString() == kBoardWindow)
+        if (sub == keep || (keepBoard && sub->property("windowClass").toString() == kBoardWindow))
             continue;
         sub->close();
     }

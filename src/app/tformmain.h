@@ -38,7 +38,8 @@ public:
     AppContext context() const;
     QMdiArea *mdiArea() const { return m_area; }
 
-    // A menu command: closes the other windows, then opens its own once.
+    // A menu command: closes the other windows, then opens its own once;
+    // nothing opens before a successful login.
     void runCommand(const QString &name);
     // A tool-panel button: refused without the right of its menu item.
     void runToolButton(const QString &name);
@@ -64,7 +65,8 @@ private:
     void buildStatusBar();
     void runLogin();
     void openCommandWindow(const QString &windowClass, CloseKind keeps);
-    void closeChildren(bool keepBoard);
+    void closeChildren(bool keepBoard, const QMdiSubWindow *keep = nullptr);
+    static bool isOpen(const QMdiSubWindow *frame);
     void saveSettings();
 
     TGlobal &m_settings;
@@ -75,12 +77,14 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QString, QPointer<QMdiSubWindow>> m_windows;
     QSet<QString> m_granted;
+    QList<QToolButton *> m_toolButtons;
     QRadioButton *m_weekday = nullptr;
     QRadioButton *m_holiday = nullptr;
     QLabel *m_operatorPanel = nullptr;
     QLabel *m_datePanel = nullptr;
     int m_loginDelay = 1000;
     bool m_shown = false;
+    bool m_loggedIn = false;
 };
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "widgets/displaydelegate.h"
+#include "widgets/windowsizing.h"
 
 namespace quorvel {
 
@@ -19,6 +20,7 @@ QTableView *makeReadOnlyGrid(QWidget *parent, const QString &name, QAbstractItem
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->setVisible(false);
     view->verticalHeader()->setDefaultSectionSize(rowHeight);
+    fitColumnsToContents(view, ColumnFit::Contents);
     return view;
 }
 

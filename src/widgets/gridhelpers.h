@@ -12,7 +12,8 @@ class QWidget;
 namespace quorvel {
 
 // A grid the operator reads and picks whole rows from, one at a time; cells
-// are shown through DisplayDelegate, without row numbers.
+// are shown through DisplayDelegate, without row numbers, in columns as wide
+// as their contents.
 QTableView *makeReadOnlyGrid(QWidget *parent, const QString &name, QAbstractItemModel *model, int rowHeight);
 
 // A cell that shows value, in colour when one is given, and cannot be edited.

@@ -11,6 +11,7 @@
 #include "widgets/displaydelegate.h"
 #include "widgets/masterdatamodel.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/windowsizing.h"
 
 namespace quorvel {
 
@@ -97,6 +98,7 @@ MasterDataGrid::MasterDataGrid(QWidget *parent)
         | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     verticalHeader()->setDefaultSectionSize(24);
     verticalHeader()->hide(); // the rows carry their own sequence numbers
+    fitColumnsToContents(this, ColumnFit::WidenOnly);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         if (m_table && m_model->isFlag(index))
             toggleFlag(index);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "app/tformmain.h"
 #include "app/windowregistry.h"
+#include "core/commandcatalogue.h"
 #include "core/installdefaults.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
@@ -26,21 +28,26 @@ using namespace quorvel;
 
 namespace {
 
-class MainWindowTest : public testing::Test
-{
+class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
         m_settings = std::make_unique<TGlobal>(m_dir.filePath(QStringLiteral("quorvel.ini")));
-        const QString file = m_dir.filePath(QStringLiteral("dat/ycdb.sqlite"));
         m_savedFactories = windowFactories();
         // Stand-in windows: the board, one that closes everything, one with no rights test.
         windowFactories().insert(QStringLiteral("TFormftgl"), [](const AppContext &) { return new QWidget; });
         windowFactories().insert(QStringLiteral("Tuserfm"), [](const AppContext &) { return new QWidget; });
         windowFactories().insert(QStringLiteral("TFormarsfgl"), [](const AppContext &) { return new QWidget; });
-        m_window = std::make_unique<TFormmain>(*m_settings, m_session,
-                                               [file](const QString &) { return Tdbhouse::openSqlite(file); });
-        m_window->setLoginDelay(0);
+        makeWindow(0);
+    }
+    // A new main window, built from the window factories as they are now.
+    void makeWindow(int loginDelay)
+    {
+        m_window.reset();
+        const QString file = m_dir.filePath(QStringLiteral("dat/ycdb.sqlite"));
+        m_window = std::make_unique<TFormmain>(
+            *m_settings, m_session, [file](const QString &) { return Tdbhouse::openSqlite(file); });
+        m_window->setLoginDelay(loginDelay);
     }
     void TearDown() override
     {
@@ -49,13 +56,15 @@ protected:
     }
 
     // Types into the login dialog once it is up and presses "登录".
-    bool loginAs(const QString &code, const QString &password)
+    bool loginAs(const QString &code, const QString &password, const std::function<void(QWidget *)> &beforeLogin = {})
     {
         QSignalSpy finished(m_window.get(), &TFormmain::loginFinished);
-        QTimer::singleShot(50, [code, password] {
+        QTimer::singleShot(50, [code, password, beforeLogin] {
             QWidget *dialog = QApplication::activeModalWidget();
             if (!dialog)
                 return;
+            if (beforeLogin)
+                beforeLogin(dialog);
             dialog->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(code);
             dialog->findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(password);
             dialog->findChild<QPushButton *>(QStringLiteral("btnLogin"))->click();
@@ -64,6 +73,21 @@ protected:
         if (!finished.wait(10000))
             return false;
         return finished.first().first().toBool();
+    }
+
+    bool loginAsAdmin() { return loginAs(QStringLiteral("admin"), InstallDefaults::current().adminPassword); }
+
+    // Lets closed windows finish closing, as the event loop does between two clicks.
+    static void settle()
+    {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+
+    void useRealWindow(const QString &windowClass)
+    {
+        windowFactories().insert(windowClass, m_savedFactories.value(windowClass));
     }
 
     QHash<QString, WindowFactory> m_savedFactories;
@@ -160,6 +184,153 @@ TEST_F(MainWindowTest, F1OpensTheGuideBesideTheProgram)
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     QTest::keyClick(m_window.get(), Qt::Key_F1);
     EXPECT_EQ(help.opened, QList<QUrl> {QUrl::fromLocalFile(help.indexFile())});
+}
+
+// Before the login there is no database: no menu item, tool button or direct
+// call may build a window, and none of them may crash.
+TEST_F(MainWindowTest, NothingOpensBeforeTheLogin)
+{
+    int built = 0;
+    QSet<QString> windows;
+    for (const CommandEntry &e : commandCatalogue())
+        if (!e.isTopLevel())
+            windows.insert(e.window);
+    for (const ToolButtonEntry &b : toolPanel())
+        windows.insert(b.window);
+    for (const QString &w : std::as_const(windows)) {
+        const WindowFactory real = m_savedFactories.value(w);
+        windowFactories().insert(w, [&built, real](const AppContext &c) -> QWidget * {
+            ++built;
+            return real ? real(c) : new QWidget;
+        });
+    }
+    makeWindow(60000);
+    m_window->show();
+
+    for (const CommandEntry &e : commandCatalogue()) {
+        if (e.isTopLevel())
+            continue;
+        auto *action = m_window->findChild<QAction *>(e.name);
+        ASSERT_TRUE(action) << e.name.toStdString();
+        EXPECT_FALSE(action->isEnabled()) << e.name.toStdString();
+        action->trigger();
+        m_window->runCommand(e.name);
+    }
+    for (const ToolButtonEntry &b : toolPanel()) {
+        auto *button = m_window->findChild<QToolButton *>(b.name);
+        EXPECT_FALSE(button->isEnabled()) << b.name.toStdString();
+        button->click();
+        m_window->runToolButton(b.name);
+    }
+    settle();
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(m_window->mdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(m_window->database());
+}
+
+TEST_F(MainWindowTest, ToolButtonsWorkAfterTheLogin)
+{
+    ASSERT_TRUE(loginAsAdmin());
+    auto *board = m_window->findChild<QToolButton *>(QStringLiteral("spSkinSpeedButton1"));
+    EXPECT_TRUE(board->isEnabled());
+    board->click();
+    EXPECT_TRUE(m_window->openWindow(QStringLiteral("TFormftgl")));
+}
+
+// A window closed from inside takes its frame along: no empty frame stays in
+// the work area or in the title, and its command opens it again.
+TEST_F(MainWindowTest, WindowClosedFromInsideLeavesNoFrameAndOpensAgain)
+{
+    useRealWindow(QStringLiteral("TFormftgl"));
+    ASSERT_TRUE(loginAsAdmin());
+    const struct {
+        const char *command; // tool button or menu item
+        const char *window;
+        std::function<void(QWidget *)> close;
+    } cases[] = {
+        {"spSkinSpeedButton1", "TFormftgl",
+            [](QWidget *w) { w->findChild<QToolButton *>(QStringLiteral("ToolButton9"))->click(); }},
+        {"s_qtcy", "TFormsygl", [](QWidget *w) { w->findChild<QAction *>(QStringLiteral("N2"))->trigger(); }},
+        {"spSkinSpeedButton10", "TFormjjrxz",
+            [](QWidget *w) { w->findChild<QPushButton *>(QStringLiteral("btnOk"))->click(); }},
+    };
+    auto run = [this](const QString &command) {
+        if (command.startsWith(u"spSkin"))
+            m_window->runToolButton(command);
+        else
+            m_window->runCommand(command);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString command = QString::fromLatin1(c.command);
+        const QString windowClass = QString::fromLatin1(c.window);
+        m_window->CloseChildForms();
+        settle();
+        run(command);
+        QWidget *w = m_window->openWindow(windowClass);
+        ASSERT_TRUE(w);
+        c.close(w);
+        settle();
+        EXPECT_TRUE(m_window->mdiArea()->subWindowList().isEmpty());
+        EXPECT_EQ(m_window->windowTitle(), u"Wendrel   网络版");
+        EXPECT_FALSE(m_window->openWindow(windowClass));
+
+        run(command);
+        settle();
+        w = m_window->openWindow(windowClass);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(m_window->mdiArea()->subWindowList().size(), 1);
+    }
+}
+
+// Choosing the command of an open window keeps that window and closes the
+// others its command closes.
+TEST_F(MainWindowTest, RechoosingAnOpenWindowKeepsIt)
+{
+    ASSERT_TRUE(loginAsAdmin());
+    m_window->runCommand(QStringLiteral("s_ktgl"));
+    m_window->runCommand(QStringLiteral("s_qtcy"));
+    QPointer<QWidget> desk = m_window->openWindow(QStringLiteral("TFormsygl"));
+    ASSERT_TRUE(desk);
+    m_window->runCommand(QStringLiteral("s_qtcy"));
+    settle();
+    EXPECT_EQ(m_window->openWindow(QStringLiteral("TFormsygl")), desk.data());
+    EXPECT_TRUE(desk);
+    EXPECT_TRUE(m_window->openWindow(QStringLiteral("TFormftgl")));
+    EXPECT_EQ(m_window->mdiArea()->subWindowList().size(), 2);
+
+    // A command that closes every window: the board and the desk go, its own stays.
+    m_window->runCommand(QStringLiteral("s_czygl"));
+    QPointer<QWidget> users = m_window->openWindow(QStringLiteral("Tuserfm"));
+    m_window->runCommand(QStringLiteral("s_czygl"));
+    settle();
+    EXPECT_TRUE(users);
+    EXPECT_EQ(m_window->openWindow(QStringLiteral("Tuserfm")), users.data());
+    EXPECT_FALSE(desk);
+    EXPECT_EQ(m_window->mdiArea()->subWindowList().size(), 1);
+}
+
+// The weekday/holiday choice made in the login dialog shows on the main window.
+TEST_F(MainWindowTest, RadiosFollowTheLoginDialogsChoice)
+{
+    const struct {
+        const char *before;
+        const char *clicked;
+        const char *checked;
+        const char *stored;
+    } cases[] = {{"否", "rrb2", "rrb2", "是"}, {"是", "rrb1", "rrb1", "否"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clicked);
+        m_settings->strsfjr = QString::fromUtf8(c.before);
+        m_settings->Save();
+        makeWindow(0);
+        const QString clicked = QString::fromLatin1(c.clicked);
+        ASSERT_TRUE(loginAs(QStringLiteral("admin"), InstallDefaults::current().adminPassword,
+            [clicked](QWidget *dialog) { dialog->findChild<QRadioButton *>(clicked)->click(); }));
+        EXPECT_TRUE(m_window->findChild<QRadioButton *>(QString::fromLatin1(c.checked))->isChecked());
+        EXPECT_EQ(TGlobal(m_settings->iniPath()).strsfjr, QString::fromUtf8(c.stored));
+    }
 }
 
 } // namespace

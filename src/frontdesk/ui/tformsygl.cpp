@@ -82,7 +82,6 @@ TFormsygl::TFormsygl(const AppContext &context, QWidget *parent)
     m_lineModel->setHorizontalHeaderLabels({u"序号"_s, u"船号"_s, u"项目名称"_s, u"数量/基本价格"_s, u"单价"_s,
         u"金额"_s, u"消费时长分"_s, u"登记时间"_s, u"上船时间"_s, u"下船时间"_s, u"记帐人"_s});
     m_lineGrid = grid(this, u"DBGrid3"_s, m_lineModel, QString());
-    m_lineGrid->horizontalHeader()->setDefaultSectionSize(88);
 
     m_search = makeLineEdit(this, u"Edit1"_s);
     m_search->setMinimumWidth(140);

@@ -30,6 +30,7 @@
 #include "widgets/gridhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
+#include "widgets/windowsizing.h"
 
 namespace quorvel {
 
@@ -84,7 +85,6 @@ TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &hando
     m_itemGrid = grid(this, QStringLiteral("DBGrid2"), m_itemModel,
         {QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
     m_itemGrid->setToolTip(QStringLiteral("双击可以新增消费"));
-    m_itemGrid->setColumnWidth(1, 150);
 
     auto *itemGroup = new QGroupBox(QStringLiteral("消费项目清单"), this);
     itemGroup->setObjectName(QStringLiteral("GroupBox1"));
@@ -116,8 +116,6 @@ TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &hando
             QStringLiteral("单价"), QStringLiteral("消费金额"), QStringLiteral("打印否"), QStringLiteral("备注"),
             QStringLiteral("服务员"), QStringLiteral("操作员")});
     m_lineGrid->setToolTip(QStringLiteral("双击可以删除一条记录"));
-    m_lineGrid->setColumnWidth(0, 44);
-    m_lineGrid->setColumnWidth(1, 160);
     m_total = new QLabel(handover.total, this);
     m_total->setObjectName(QStringLiteral("lhj"));
     QFont totalFont = m_total->font();
@@ -193,7 +191,7 @@ TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &hando
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(groups, 1);
     layout->addLayout(buttons);
-    resize(1000, 600);
+    fitToScreen(this, QSize(1000, 600));
 
     connect(m_search, &QLineEdit::textChanged, this, &TFormxhjz::searchItems);
     connect(m_category, &QComboBox::currentIndexChanged, this, &TFormxhjz::searchItems);
