@@ -18,9 +18,20 @@ LoginService::LoginService(Session &session, TGlobal &settings)
 
 QString LoginService::checkFilled(const QString &code, const QString &password)
 {
-    if (code.isEmpty() || password.isEmpty())
+    if (code.trimmed().isEmpty() || password.isEmpty())
         return QStringLiteral("请输和用户名和密码");
     return {};
+}
+
+bool LoginService::connectionFailureEnds(const DbError &error)
+{
+    return error.kind() == DbError::Kind::Other;
+}
+
+QString LoginService::connectionFailureText(const DbError &error)
+{
+    // The data module keeps the password out of the driver's reason.
+    return error.operatorText(QStringLiteral("SQL数据库连接不对！\n") + error.driverMessage());
 }
 
 QStringList LoginService::grantedRights(Tdbhouse &db, const QString &operatorCode)
@@ -32,8 +43,9 @@ QStringList LoginService::grantedRights(Tdbhouse &db, const QString &operatorCod
     return names;
 }
 
-LoginAttempt LoginService::attempt(Tdbhouse &db, const QString &code, const QString &password, bool holidayRates)
+LoginAttempt LoginService::attempt(Tdbhouse &db, const QString &typedCode, const QString &password, bool holidayRates)
 {
+    const QString code = typedCode.trimmed();
     LoginAttempt out;
     bool numeric = false;
     password.toLongLong(&numeric);
@@ -83,7 +95,7 @@ LoginAttempt LoginService::attempt(Tdbhouse &db, const QString &code, const QStr
         }
         mirrorBoatTypesAsItems(db);
     } catch (const DbError &e) {
-        out.message += (out.message.isEmpty() ? QString() : QStringLiteral("\n")) + e.text();
+        out.message += (out.message.isEmpty() ? QString() : QStringLiteral("\n")) + e.operatorText(e.text());
     }
     return out;
 }

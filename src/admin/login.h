@@ -5,6 +5,7 @@
 
 namespace quorvel {
 
+class DbError;
 class Tdbhouse;
 class TGlobal;
 struct Session;
@@ -31,7 +32,15 @@ public:
     // Looks the operator up and, only when his password matches, takes his
     // identity into the session. Counts failed look-ups; seeds the discount
     // password, logs a successful login and mirrors boat types as items.
+    // The code is taken without the blanks typed around it.
     LoginAttempt attempt(Tdbhouse &db, const QString &code, const QString &password, bool holidayRates);
+
+    // Whether a failed connection ends the program: a busy or dropped server
+    // is tried again instead.
+    static bool connectionFailureEnds(const DbError &error);
+    // What a failed connection shows: the fixed text with the driver's reason
+    // beneath it, or the busy or lost-connection text.
+    static QString connectionFailureText(const DbError &error);
 
     int failures() const { return m_failures; }
     bool attemptedLookUp() const { return m_attempted; }

@@ -151,7 +151,9 @@ OperatorSaveResult OperatorService::save(
             }
         }
         tx.commit();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (e.kind() != DbError::Kind::Other)
+            return refuse(e.operatorText({}));
         return duplicateMessage(in, editing);
     }
     return {};

@@ -51,6 +51,15 @@ QString withoutValues(QString message, const Params &params)
     return message;
 }
 
+// Why a connection could not be opened; the password is never repeated.
+QString connectFailure(const QSqlDatabase &db)
+{
+    QString reason = errorText(db.lastError());
+    if (!db.password().isEmpty())
+        reason.replace(db.password(), QStringLiteral("******"));
+    return reason;
+}
+
 // Tables and columns named in SQL text must be plain identifiers.
 void requireIdentifier(const QString &name)
 {
@@ -156,7 +165,7 @@ std::unique_ptr<Tdbhouse> Tdbhouse::openPostgresRaw(const QString &host, int por
             QStringLiteral("cannot connect to %1:%2/%3: %4")
                 .arg(host)
                 .arg(port)
-                .arg(database, errorText(db->m_db.lastError())));
+                .arg(database, connectFailure(db->m_db)));
     db->configure();
     return db;
 }
@@ -188,6 +197,7 @@ void Tdbhouse::configure()
 
 void Tdbhouse::setLockTimeout(int milliseconds)
 {
+    m_lockTimeout = milliseconds;
     if (isPostgres())
         execControl(QStringLiteral("set lock_timeout = %1").arg(milliseconds));
     else
@@ -196,12 +206,70 @@ void Tdbhouse::setLockTimeout(int milliseconds)
 
 void Tdbhouse::execControl(const QString &sql)
 {
+    reopenIfLost();
     QSqlQuery q(m_db);
     if (!q.exec(sql)) {
-        const QString message = errorText(q.lastError());
-        throw DbError(sql, message);
+        const QSqlError error = q.lastError();
+        fail(sql, errorText(error), error);
     }
     q.finish();
+}
+
+DbError::Kind Tdbhouse::classify(const QSqlError &error) const
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = (error.databaseText() + u' ' + error.driverText()).toLower();
+    if (!isPostgres()) {
+        // SQLITE_BUSY and SQLITE_LOCKED: another connection kept its lock past the busy timeout.
+        const bool busy = code == u"5" || code == u"6" || text.contains(QStringLiteral("database is locked"))
+            || text.contains(QStringLiteral("database table is locked"));
+        return busy ? DbError::Kind::Busy : DbError::Kind::Other;
+    }
+    // Lock wait timed out, deadlock, serialization failure: trying again may succeed.
+    if (code == u"55P03" || code == u"40P01" || code == u"40001")
+        return DbError::Kind::Busy;
+    // Connection exceptions, and the server ending this session.
+    if (code.startsWith(QStringLiteral("08")) || code == u"57P01" || code == u"57P02" || code == u"57P03")
+        return DbError::Kind::ConnectionLost;
+    // libpq reports a broken socket without a SQLSTATE.
+    static const char *const lost[]
+        = {"server closed the connection", "no connection to the server", "terminating connection",
+            "could not receive data from server", "could not send data to server", "connection to server was lost"};
+    if (code.isEmpty()) {
+        for (const char *phrase : lost)
+            if (text.contains(QLatin1String(phrase)))
+                return DbError::Kind::ConnectionLost;
+    }
+    return DbError::Kind::Other;
+}
+
+void Tdbhouse::fail(const QString &sql, const QString &message, const QSqlError &error)
+{
+    const DbError::Kind kind = classify(error);
+    if (kind == DbError::Kind::ConnectionLost)
+        m_connectionLost = true;
+    statementFailed();
+    throw DbError(sql, message, kind);
+}
+
+// A connection the server dropped is opened again before the next statement;
+// within a transaction that was on it, every statement fails until the guard unwinds.
+void Tdbhouse::reopenIfLost()
+{
+    if (!m_connectionLost)
+        return;
+    if (m_depth > 0)
+        throw DbError(QString(), QStringLiteral("connection to the server was lost"), DbError::Kind::ConnectionLost);
+    m_prepared.clear();
+    m_direct.reset();
+    m_db.close();
+    if (!m_db.open())
+        throw DbError(
+            QString(), QStringLiteral("cannot reconnect: %1").arg(connectFailure(m_db)), DbError::Kind::ConnectionLost);
+    m_connectionLost = false;
+    configure();
+    if (m_lockTimeout > 0)
+        setLockTimeout(m_lockTimeout);
 }
 
 void Tdbhouse::failStatement(int nth)
@@ -239,6 +307,7 @@ void Tdbhouse::statementFailed()
 
 QSqlQuery &Tdbhouse::prepareAndRun(const QString &sql, const Params &params)
 {
+    reopenIfLost();
     if (injectedFailure(sql)) {
         statementFailed();
         throw DbError(sql, QStringLiteral("injected failure"));
@@ -249,9 +318,8 @@ QSqlQuery &Tdbhouse::prepareAndRun(const QString &sql, const Params &params)
         QSqlQuery &q = *m_direct;
         q.setForwardOnly(true);
         if (!q.exec(sql)) {
-            const QString message = errorText(q.lastError());
-            statementFailed();
-            throw DbError(sql, message);
+            const QSqlError error = q.lastError();
+            fail(sql, errorText(error), error);
         }
         // Prepared statements may name what the DDL changed.
         static const QRegularExpression ddl(
@@ -265,9 +333,8 @@ QSqlQuery &Tdbhouse::prepareAndRun(const QString &sql, const Params &params)
         auto fresh = std::make_unique<QSqlQuery>(m_db);
         fresh->setForwardOnly(true);
         if (!fresh->prepare(sql)) {
-            const QString message = errorText(fresh->lastError());
-            statementFailed();
-            throw DbError(sql, message);
+            const QSqlError error = fresh->lastError();
+            fail(sql, errorText(error), error);
         }
         if (m_prepared.size() >= 256)
             m_prepared.clear();
@@ -277,10 +344,9 @@ QSqlQuery &Tdbhouse::prepareAndRun(const QString &sql, const Params &params)
     for (auto p = params.cbegin(); p != params.cend(); ++p)
         q.bindValue(u':' + p.key(), bindable(p.value()));
     if (!q.exec()) {
-        const QString message = withoutValues(errorText(q.lastError()), params);
+        const QSqlError error = q.lastError();
         q.finish();
-        statementFailed();
-        throw DbError(sql, message);
+        fail(sql, withoutValues(errorText(error), params), error);
     }
     return q;
 }
@@ -331,7 +397,9 @@ bool Tdbhouse::tryExec(const QString &sql, const Params &params, int *rowsAffect
             if (rowsAffected)
                 *rowsAffected = n;
             return true;
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            if (e.kind() != DbError::Kind::Other)
+                throw; // busy or disconnected is no refusal of this statement
             return false;
         }
     }
@@ -344,7 +412,9 @@ bool Tdbhouse::tryExec(const QString &sql, const Params &params, int *rowsAffect
         if (rowsAffected)
             *rowsAffected = n;
         return true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (e.kind() != DbError::Kind::Other)
+            throw; // the transaction cannot carry on: it stays failed
         m_failed = failedBefore;
         execControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
         execControl(QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
@@ -383,8 +453,21 @@ void Tdbhouse::resyncIdentity(const QString &table)
 
 QString Tdbhouse::likeNoCase(const QString &column, const QString &param) const
 {
-    return isPostgres() ? QStringLiteral("lower(%1) like lower(:%2)").arg(column, param)
-                        : QStringLiteral("%1 like :%2").arg(column, param);
+    // SQLite has no escape character unless one is named; PostgreSQL's default is the same backslash.
+    return isPostgres() ? QStringLiteral("lower(%1) like lower(:%2) escape '\\'").arg(column, param)
+                        : QStringLiteral("%1 like :%2 escape '\\'").arg(column, param);
+}
+
+QString Tdbhouse::likePrefix(const QString &typed)
+{
+    QString value;
+    value.reserve(typed.size() + 1);
+    for (const QChar c : typed) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            value += u'\\';
+        value += c;
+    }
+    return value + u'%';
 }
 
 QString Tdbhouse::equalsNoCase(const QString &column, const QString &param) const
@@ -470,7 +553,8 @@ void Transaction::commit()
         throw std::logic_error("transaction committed twice");
     if (m_db.m_failed)
         throw DbError(m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT"),
-            QStringLiteral("a statement of this transaction failed; nothing was stored"));
+            QStringLiteral("a statement of this transaction failed; nothing was stored"),
+            m_db.m_connectionLost ? DbError::Kind::ConnectionLost : DbError::Kind::Other);
     m_db.execControl(
         m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
     m_done = true;

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -59,8 +60,12 @@ public:
 
     // Dialect pieces.
     QString forUpdate() const { return isPostgres() ? QStringLiteral(" for update") : QString(); }
-    // "col like :p" matching ASCII letters in either case on both backends.
+    // "col like :p" matching ASCII letters in either case on both backends;
+    // a backslash in the value escapes a wildcard (see likePrefix).
     QString likeNoCase(const QString &column, const QString &param) const;
+    // The value for likeNoCase that finds what begins with the typed text, its
+    // own '%' and '_' taken literally.
+    static QString likePrefix(const QString &typed);
     QString equalsNoCase(const QString &column, const QString &param) const;
     // A sum of a money expression in exact ten-thousandths; read with moneySum().
     QString moneySumSql(const QString &expression) const;
@@ -78,6 +83,8 @@ public:
     void clearFailure();
     // Tests: waiting for a lock fails after this long instead of hanging.
     void setLockTimeout(int milliseconds);
+    // Tests: whether a lost connection is waiting to be reopened.
+    bool connectionLost() const { return m_connectionLost; }
 
 private:
     friend class Transaction;
@@ -85,6 +92,9 @@ private:
     static QString newConnectionName();
     void configure();
     void execControl(const QString &sql); // unprepared: BEGIN, COMMIT, SAVEPOINT ...
+    DbError::Kind classify(const QSqlError &error) const;
+    [[noreturn]] void fail(const QString &sql, const QString &message, const QSqlError &error);
+    void reopenIfLost();
     bool injectedFailure(const QString &sql);
     void statementFailed();
     QSqlQuery &prepareAndRun(const QString &sql, const Params &params);
@@ -95,6 +105,8 @@ private:
     int m_depth = 0;
     bool m_failed = false;
     int m_savepointSerial = 0;
+    bool m_connectionLost = false;
+    int m_lockTimeout = 0; // 0: the backend's usual wait
     int m_failCountdown = 0;
     QRegularExpression m_failPattern;
     // Statements prepared once per connection and run again with new values.

@@ -36,8 +36,8 @@ template<typename Change> StageResult inOneTransaction(Tdbhouse &db, const QStri
         if (std::optional<StageResult> refusal = change())
             return *refusal;
         tx.commit();
-    } catch (const DbError &) {
-        return refusedWith({cashiertext::dataFailed()});
+    } catch (const DbError &e) {
+        return refusedWith({e.operatorText(cashiertext::dataFailed())});
     }
     StageResult r;
     r.ok = true;

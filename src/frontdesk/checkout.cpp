@@ -262,8 +262,8 @@ CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const Payme
         tx.commit();
     } catch (const Refusal &r) {
         return refused(r.message);
-    } catch (const DbError &) {
-        return refused(rules.failureMessage);
+    } catch (const DbError &e) {
+        return refused(e.operatorText(rules.failureMessage));
     }
     CheckoutResult result;
     result.ok = true;

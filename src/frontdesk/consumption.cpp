@@ -115,7 +115,7 @@ QList<SaleItem> searchItems(Tdbhouse &db, const QString &initials, const QString
             rows = db.select(
                 QStringLiteral("select * from sfxmb where xl= :xl order by xmmc"), {{QStringLiteral("xl"), category}});
     } else {
-        Params p {{QStringLiteral("pyjsm"), initials + u'%'}};
+        Params p {{QStringLiteral("pyjsm"), Tdbhouse::likePrefix(initials)}};
         QString sql = QStringLiteral("select * from sfxmb where ")
             + db.likeNoCase(QStringLiteral("pyjsm"), QStringLiteral("pyjsm"));
         if (!allClasses) {

@@ -222,7 +222,7 @@ QList<MasterRow> ChargeItems::query(const ItemFilter &filter)
     for (const MasterColumn &c : def.columns)
         columns << c.name;
     QString sql = u"select "_s + columns.join(u',') + u" from sfxmb where "_s + m_db.likeNoCase(Name, u"xmmc"_s);
-    Params p {{u"xmmc"_s, filter.name + u'%'}};
+    Params p {{u"xmmc"_s, Tdbhouse::likePrefix(filter.name)}};
     if (!filter.initials.isEmpty()) {
         sql += u" and "_s + m_db.equalsNoCase(u"pyjsm"_s, u"pyjsm"_s);
         p.insert(u"pyjsm"_s, filter.initials);
@@ -290,8 +290,8 @@ MasterResult ChargeItems::deleteItem(qint64 iid, bool stockQuestionAnswered)
         m_db.exec(u"delete from sfxmb where iid = :iid"_s, {{u"iid"_s, iid}});
         m_db.exec(u"delete from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, name}});
         transaction.commit();
-    } catch (const DbError &) {
-        return MasterResult::refused(MasterDataTable::deleteFailedMessage());
+    } catch (const DbError &e) {
+        return MasterResult::refused(e.operatorText(MasterDataTable::deleteFailedMessage()));
     }
     return MasterResult::done();
 }
@@ -367,8 +367,8 @@ MasterResult ChargeItems::applyBatch(const BatchPriceChange &change, const QList
             }
         }
         transaction.commit();
-    } catch (const DbError &) {
-        return MasterResult::refused(MasterDataTable::saveFailedMessage());
+    } catch (const DbError &e) {
+        return MasterResult::refused(e.operatorText(MasterDataTable::saveFailedMessage()));
     } catch (const std::out_of_range &) {
         return MasterResult::refused(MasterDataTable::saveFailedMessage());
     } catch (const std::overflow_error &) { // a stored price past what Money holds

@@ -248,8 +248,8 @@ MasterResult MasterDataTable::save(MasterRow &row)
         if (m_validator)
             m_validator->afterPost(m_db, clean, old ? &*old : nullptr);
         transaction.commit();
-    } catch (const DbError &) {
-        return MasterResult::refused(conflictMessage(clean));
+    } catch (const DbError &e) {
+        return MasterResult::refused(e.kind() == DbError::Kind::Other ? conflictMessage(clean) : e.operatorText({}));
     }
     try {
         const auto stored = loadRow(clean.iid);
@@ -325,8 +325,8 @@ MasterResult MasterDataTable::remove(qint64 iid)
                 + m_def.table + u" s where s.iid <= "_s + m_def.table + u".iid)"_s);
         }
         transaction.commit();
-    } catch (const DbError &) {
-        return MasterResult::refused(deleteFailedMessage());
+    } catch (const DbError &e) {
+        return MasterResult::refused(e.operatorText(deleteFailedMessage()));
     }
     return MasterResult::done();
 }

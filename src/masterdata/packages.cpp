@@ -135,7 +135,7 @@ QList<MasterRow> Packages::searchChargeItems(const QString &initials, const QStr
     if (!initials.isEmpty()) {
         // Typed as it is; the initials match in either letter case.
         sql += m_db.likeNoCase(u"Pyjsm"_s, u"pyjsm"_s);
-        params.insert(u"pyjsm"_s, initials + u'%');
+        params.insert(u"pyjsm"_s, Tdbhouse::likePrefix(initials));
     } else {
         sql += u"1 = 1"_s;
     }

@@ -105,7 +105,7 @@ QList<MasterRow> Tariffs::query(const TariffFilter &filter)
     const QString holiday = filter.holiday.trimmed();
     if (!type.isEmpty() || !holiday.isEmpty()) {
         sql += u" where "_s + m_db.likeNoCase(u"clx"_s, u"clx"_s);
-        params.insert(u"clx"_s, type + u'%');
+        params.insert(u"clx"_s, Tdbhouse::likePrefix(type));
         if (!holiday.isEmpty()) {
             sql += u" and sfjr= :sfjr"_s;
             params.insert(u"sfjr"_s, holiday);

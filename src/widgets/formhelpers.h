@@ -53,14 +53,18 @@ inline QComboBox *makeEditableCombo(QWidget *parent, const QString &name, int ma
 }
 
 // Runs a window's action; a database failure other than the refusals the
-// action reports itself is shown to the operator instead of escaping.
+// action reports itself is shown to the operator instead of escaping. A busy
+// or lost database gets its one plain text: trying again is the remedy.
 template<typename F> bool showingDbErrors(F &&action)
 {
     try {
         action();
         return true;
     } catch (const DbError &e) {
-        Messages::instance().error(e.text());
+        if (e.kind() == DbError::Kind::Other)
+            Messages::instance().error(e.text());
+        else
+            Messages::instance().message(e.operatorText({}));
         return false;
     } catch (const std::exception &e) {
         // Nothing may escape into the event loop (amounts past the range, say).

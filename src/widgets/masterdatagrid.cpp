@@ -6,9 +6,9 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
-#include "core/dberror.h"
 #include "core/messages.h"
 #include "widgets/displaydelegate.h"
+#include "widgets/formhelpers.h"
 #include "widgets/masterdatamodel.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/windowsizing.h"
@@ -107,13 +107,7 @@ MasterDataGrid::MasterDataGrid(QWidget *parent)
 
 template<typename F> bool MasterDataGrid::guarded(F &&f)
 {
-    try {
-        f();
-        return true;
-    } catch (const DbError &e) {
-        Messages::instance().error(e.text());
-        return false;
-    }
+    return showingDbErrors(std::forward<F>(f));
 }
 
 void MasterDataGrid::setTable(MasterDataTable *table)

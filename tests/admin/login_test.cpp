@@ -79,6 +79,30 @@ TEST_P(LoginTest, RefusalsLeaveNobodyBehindAndTheThirdEndsTheDialog)
     EXPECT_EQ(m_settings->strsfjr, u"是");
 }
 
+TEST_P(LoginTest, TheCodeIsTakenWithoutTheBlanksTypedAroundIt)
+{
+    struct Case {
+        const char *typed;
+        LoginAttempt::Result result;
+    };
+    for (const Case &c : {Case {"007 ", LoginAttempt::Result::Success}, Case {" 007", LoginAttempt::Result::Success},
+             Case {"\t007  ", LoginAttempt::Result::Success}, Case {"0 07", LoginAttempt::Result::UnknownCode}}) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        EXPECT_TRUE(LoginService::checkFilled(typed, QStringLiteral("1234")).isEmpty());
+        Session session;
+        LoginService login(session, *m_settings);
+        const LoginAttempt r = login.attempt(db(), typed, QStringLiteral("1234"), false);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(login.failures(), c.result == LoginAttempt::Result::Success ? 0 : 1);
+        EXPECT_EQ(
+            session.CurrentUserCode, c.result == LoginAttempt::Result::Success ? QStringLiteral("007") : QString());
+        EXPECT_EQ(m_settings->strjczy, typed.trimmed()); // offered again as it is stored
+    }
+    EXPECT_EQ(LoginService::checkFilled(QStringLiteral("  "), QStringLiteral("1234")), u"请输和用户名和密码");
+    EXPECT_EQ(logRows(), 3);
+}
+
 TEST_P(LoginTest, SeedsTheDiscountPasswordOnceAndMirrorsBoatTypes)
 {
     db().exec(QStringLiteral("delete from test3"));

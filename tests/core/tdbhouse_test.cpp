@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include "core/tdbhouse.h"
+#include "support/otherpc.h"
 #include "support/testdb.h"
 
 using namespace quorvel;
@@ -199,6 +200,88 @@ TEST_P(TdbhouseTest, AllocatedIdsAreNeverTakenByLaterInserts)
     db().exec(QStringLiteral("insert into ids(v) values(4)"));
     EXPECT_GT(dbInt(db().scalar(QStringLiteral("select iid from ids where v = 4"))), b + 5);
     EXPECT_THROW(db().allocateId(QStringLiteral("ids; drop table ids")), DbError);
+}
+
+TEST_P(TdbhouseTest, LikePrefixTakesTypedWildcardsLiterally)
+{
+    db().exec(
+        QStringLiteral("insert into scratch(k, v) values(1, 'ab'), (2, 'a_b'), (3, 'a%b'), (4, 'A\\b'), (5, 'xa')"));
+    struct Case {
+        const char *typed;
+        QList<qint64> found;
+    };
+    for (const Case &c : {Case {"a", {1, 2, 3, 4}}, Case {"A_", {2}}, Case {"a%", {3}}, Case {"%", {}}, Case {"_", {}},
+             Case {"a\\", {4}}, Case {"a\\b", {4}}, Case {"", {1, 2, 3, 4, 5}}}) {
+        SCOPED_TRACE(c.typed);
+        QList<qint64> keys;
+        for (const Row &r : db().select(QStringLiteral("select k from scratch where ")
+                     + db().likeNoCase(QStringLiteral("v"), QStringLiteral("p")) + QStringLiteral(" order by k"),
+                 {{QStringLiteral("p"), Tdbhouse::likePrefix(QString::fromUtf8(c.typed))}}))
+            keys << dbInt(r.value(0));
+        EXPECT_EQ(keys, c.found);
+    }
+}
+
+// Another PC keeps its lock past the wait: the operation fails as busy and
+// stores nothing, and works once the other PC is done.
+TEST_P(TdbhouseTest, ALockHeldPastTheWaitIsBusy)
+{
+    db().setLockTimeout(200);
+    {
+        OtherPcWriting other(secondConnection(), QStringLiteral("scratch"));
+        try {
+            Transaction tx(db());
+            insert(1);
+            tx.commit();
+            ADD_FAILURE() << "the write did not wait for the other PC";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), DbError::Kind::Busy) << e.text().toStdString();
+            EXPECT_EQ(e.operatorText(QStringLiteral("失败")), u"数据库正忙，请稍后再试！");
+        }
+        // No refusal of the statement itself, so tryExec does not swallow it.
+        EXPECT_THROW(db().tryExec(QStringLiteral("insert into scratch(k) values(2)")), DbError);
+    }
+    EXPECT_EQ(count(), 0);
+    insert(3);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_P(TdbhouseTest, ADroppedConnectionFailsOnceAndIsOpenedAgain)
+{
+    if (!db().isPostgres())
+        GTEST_SKIP() << "an embedded database has no connection to lose";
+    auto admin = secondConnection();
+    db().setLockTimeout(1234);
+    insert(1);
+
+    // Statements between the loss and the end of their transaction all fail;
+    // none of them may reconnect and carry on without the first ones.
+    try {
+        Transaction tx(db());
+        insert(2);
+        dropConnection(db(), *admin);
+        for (int k : {3, 4}) {
+            try {
+                insert(k);
+                ADD_FAILURE() << "stored on a dropped connection";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.text().toStdString();
+                EXPECT_EQ(e.operatorText(QString()), u"数据库连接已断开，请重试！");
+            }
+        }
+        tx.commit();
+        ADD_FAILURE() << "committed on a dropped connection";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.kind(), DbError::Kind::ConnectionLost) << e.text().toStdString();
+    }
+    EXPECT_EQ(count(), 1); // on a new session, with the schema and settings of the old one
+    EXPECT_EQ(db().scalar(QStringLiteral("show lock_timeout")).toString(), u"1234ms");
+
+    // Outside a transaction: the one statement fails, the next one runs.
+    dropConnection(db(), *admin);
+    EXPECT_THROW(count(), DbError);
+    insert(5);
+    EXPECT_EQ(count(), 2);
 }
 
 QUORVEL_BACKENDS(TdbhouseTest);

@@ -7,6 +7,7 @@
 
 #include "frontdesk/cashierdesk.h"
 #include "frontdesk/checkoutfixture.h"
+#include "support/otherpc.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -125,6 +126,30 @@ TEST_P(CashierDeskTest, RefusalsAndFailuresStageNothing)
     EXPECT_EQ(stagedRows(u"A02"_s), 0);
     EXPECT_EQ(count(u"select count(*) from ftjzmxlsb where fjh='A02'"_s), 0);
     EXPECT_EQ(count(u"select count(*) from zbjzfjb"_s), 1);
+}
+
+// Another PC holding the boats past the wait, or a server that dropped the
+// connection: one plain text, nothing staged, and the next try stages.
+TEST_P(CashierDeskTest, BusyOrLostDatabaseStagesNothingAndTheNextTryWorks)
+{
+    open(u"A01"_s, at(9, 5));
+    CashierDesk d = desk();
+    db().setLockTimeout(200);
+    {
+        OtherPcWriting other(secondConnection(), u"ftb"_s);
+        EXPECT_EQ(d.stage(u"A01"_s).messages, QStringList {u"数据库正忙，请稍后再试！"_s});
+    }
+    EXPECT_EQ(stagedRows(u"A01"_s), 0);
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(boat(u"A01"_s).value(u"jzsj"_s).isNull());
+
+    if (db().isPostgres()) {
+        dropConnection(db(), *secondConnection());
+        EXPECT_EQ(d.stage(u"A01"_s).messages, QStringList {u"数据库连接已断开，请重试！"_s});
+        EXPECT_EQ(stagedRows(u"A01"_s), 0);
+    }
+    EXPECT_TRUE(d.stage(u"A01"_s).ok);
+    EXPECT_EQ(stagedRows(u"A01"_s), 1);
 }
 
 TEST_P(CashierDeskTest, TimeFeeLineOnlyWhereTheTariffAndTheLinesCallForIt)

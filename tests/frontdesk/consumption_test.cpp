@@ -54,6 +54,22 @@ TEST_P(ConsumptionTest, InitialsSearchIgnoresLetterCaseAndFiltersByClass)
     EXPECT_EQ(sorted(categories.mid(1)), sorted({u"饮料"_s, u"小吃"_s}));
 }
 
+TEST_P(ConsumptionTest, WildcardsTypedInTheInitialsFindOnlyThemselves)
+{
+    addItem(u"甲"_s, u"ab"_s, u"饮料"_s, u"吧台"_s, u"瓶"_s, u"1"_s);
+    addItem(u"乙"_s, u"a_b"_s, u"饮料"_s, u"吧台"_s, u"瓶"_s, u"1"_s);
+    addItem(u"丙"_s, u"a%b"_s, u"饮料"_s, u"吧台"_s, u"瓶"_s, u"1"_s);
+    struct Case {
+        const char *initials;
+        QStringList expected;
+    };
+    for (const Case &c : {Case {"a_", {u"乙"_s}}, Case {"A%", {u"丙"_s}}, Case {"%", {}}, Case {"_", {}},
+             Case {"a", sorted({u"甲"_s, u"乙"_s, u"丙"_s})}}) {
+        SCOPED_TRACE(c.initials);
+        EXPECT_EQ(sorted(found(QString::fromUtf8(c.initials))), sorted(c.expected));
+    }
+}
+
 TEST_P(ConsumptionTest, AddedLineCarriesTheItemAndTheRental)
 {
     const qint64 iid = added(u"可乐"_s, u"2"_s);

@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
+#include "widgets/formhelpers.h"
 
 namespace quorvel {
 
@@ -151,8 +152,10 @@ void Tloginfm::login()
             m_database.reset();
             m_database = m_connector(server);
             m_connectedServer = server;
-        } catch (const DbError &) {
-            Messages::instance().message(QStringLiteral("SQL数据库连接不对！"));
+        } catch (const DbError &e) {
+            Messages::instance().message(LoginService::connectionFailureText(e));
+            if (!LoginService::connectionFailureEnds(e))
+                return; // the next press connects again
             m_connectionFailed = true;
             m_session.LoginDialogActive = false;
             reject();
@@ -163,12 +166,8 @@ void Tloginfm::login()
     saveSettings();
 
     LoginAttempt result;
-    try {
-        result = m_service.attempt(*m_database, code, password, m_holiday->isChecked());
-    } catch (const std::exception &e) {
-        Messages::instance().error(QString::fromStdString(e.what()));
+    if (!showingDbErrors([&] { result = m_service.attempt(*m_database, code, password, m_holiday->isChecked()); }))
         return;
-    }
     if (result.result == LoginAttempt::Result::NotNumeric) {
         Messages::instance().message(result.message);
         m_password->setFocus();

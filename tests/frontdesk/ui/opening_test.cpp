@@ -8,6 +8,7 @@
 #include "frontdesk/rentalfixture.h"
 #include "frontdesk/ui/tformktgl.h"
 #include "frontdesk/ui/tformktxg.h"
+#include "support/otherpc.h"
 #include "support/recordingmessages.h"
 #include "widgets/recordingprintservice.h"
 
@@ -159,6 +160,37 @@ TEST_P(OpeningDialogTest, F7OpensAtTheCurrentTimeWithoutQuestions)
     EXPECT_EQ(dbDateTime(b.value(u"djsj"_s)), now().addSecs(125));
     EXPECT_EQ(dbText(b.value(u"scsj"_s)), u"");
     EXPECT_TRUE(Money::fromVariant(b.value(u"yj"_s)).isZero());
+}
+
+// Another PC holding the boats past the wait, or a server that dropped the
+// connection: one plain text, nothing opened, and the next press opens.
+TEST_P(OpeningDialogTest, BusyOrLostDatabaseOpensNothingAndTheNextPressWorks)
+{
+    RecordingMessages messages;
+    RecordingPrintService printer;
+    TFormktgl dialog(context(), handover());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QStringList expected {u"数据库正忙，请稍后再试！"_s};
+    db().setLockTimeout(200);
+    {
+        OtherPcWriting other(secondConnection(), u"ftb"_s);
+        QTest::keyClick(&dialog, Qt::Key_F7);
+    }
+    if (db().isPostgres()) {
+        dropConnection(db(), *secondConnection());
+        QTest::keyClick(&dialog, Qt::Key_F7);
+        expected << u"数据库连接已断开，请重试！"_s;
+    }
+    EXPECT_EQ(messages.shown, expected);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(text(u"A01"_s, "fjzt"), u"空闲");
+    EXPECT_EQ(count(u"select count(*) from zdlshb"_s), 0);
+
+    QTest::keyClick(&dialog, Qt::Key_F7);
+    EXPECT_EQ(messages.shown, expected);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(text(u"A01"_s, "fjzt"), u"占用");
 }
 
 TEST_P(OpeningDialogTest, GuestDataDialogSavesWithoutMovingTheOpening)
