@@ -1,5 +1,6 @@
 #include "admin/parameters.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 #include <QTime>
@@ -84,6 +85,23 @@ QString saveSettings(TGlobal &settings)
         settings.Save();
     } catch (const std::runtime_error &e) {
         return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+// A text of the slip settings (dycsb) as typed, the column it goes to and the name a refusal gives it.
+struct SlipText {
+    QString *value;
+    QString column;
+    QString caption;
+};
+
+// Makes the texts fit their columns; the refusal of the first one that is too long.
+QString fitSlipTexts(std::initializer_list<SlipText> texts)
+{
+    for (const SlipText &t : texts) {
+        if (QString tooLong = fitText(*t.value, u"dycsb"_s, t.column, t.caption); !tooLong.isEmpty())
+            return tooLong;
     }
     return {};
 }
@@ -188,11 +206,9 @@ ParameterResult Parameters::savePrintInfo(
         return ParameterResult::refused(u"信息录入不全！"_s);
     QString company = companyName;
     QString remarkLine = remark;
-    for (const QString &tooLong :
-        {fitText(company, u"dycsb"_s, u"gsmc"_s, u"公司名称"_s), fitText(remarkLine, u"dycsb"_s, u"dz"_s, u"备注"_s)}) {
-        if (!tooLong.isEmpty())
-            return ParameterResult::refused(tooLong);
-    }
+    if (const QString tooLong = fitSlipTexts({{&company, u"gsmc"_s, u"公司名称"_s}, {&remarkLine, u"dz"_s, u"备注"_s}});
+        !tooLong.isEmpty())
+        return ParameterResult::refused(tooLong);
     QString margin = leftMargin.trimmed();
     if (margin.isEmpty())
         margin = u"1"_s;
@@ -226,11 +242,9 @@ ParameterResult Parameters::savePhoneAndPlace(
         return ParameterResult::refused(BadNumber);
     QString phone = helpPhone;
     QString office = ticketOffice;
-    for (const QString &tooLong :
-        {fitText(phone, u"dycsb"_s, u"qzdh"_s, u"求助电话"_s), fitText(office, u"dycsb"_s, u"spdz"_s, u"售票地址"_s)}) {
-        if (!tooLong.isEmpty())
-            return ParameterResult::refused(tooLong);
-    }
+    if (const QString tooLong = fitSlipTexts({{&phone, u"qzdh"_s, u"求助电话"_s}, {&office, u"spdz"_s, u"售票地址"_s}});
+        !tooLong.isEmpty())
+        return ParameterResult::refused(tooLong);
     if (!updateSingleRow(u"update dycsb set qzdh= :qzdh,spdz= :spdz,posdy= :posdy"_s,
             {{u"qzdh"_s, phone}, {u"spdz"_s, office}, {u"posdy"_s, handheldPrints}}))
         return ParameterResult::refused(SaveFailed);

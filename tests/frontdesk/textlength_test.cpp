@@ -126,6 +126,13 @@ TEST_P(TextLengthTest, TooLongTextIsRefusedAndNothingIsStored)
             u"船类型长度不能超过80个字符！"_s, u"select count(*) from x_csb"_s},
         {"unit list entry", [&] { return Parameters(db()).addEntry(PickList::Units, chars(51)).messages.join(u'\n'); },
             u"数量单位长度不能超过50个字符！"_s, u"select count(*) from dwb"_s},
+        {"company name on slips",
+            [&] {
+                return Parameters(db())
+                    .savePrintInfo(chars(101), u"欢迎光临"_s, u"1"_s, *m_settings)
+                    .messages.join(u'\n');
+            },
+            u"公司名称长度不能超过100个字符！"_s, u"select coalesce(gsmc, '') || coalesce(dz, '') from dycsb"_s},
         {"operator name",
             [&] {
                 return OperatorService(db()).save({u"u9"_s, chars(11), u"009"_s}, u"123"_s, std::nullopt).message;
