@@ -1,5 +1,8 @@
 #include "admin/operators.h"
 
+#include <tuple>
+
+#include "core/columnwidth.h"
 #include "core/passwordhash.h"
 #include "core/tdbhouse.h"
 
@@ -33,9 +36,11 @@ OperatorSaveResult refuse(const QString &message, OperatorField focus = Operator
     return {false, message, focus};
 }
 
+// As stored: trimmed, and without NUL characters, which PostgreSQL cannot store.
 OperatorInput trimmed(const OperatorInput &in)
 {
-    return {in.dm.trimmed(), in.loginuser.trimmed(), in.userid.trimmed()};
+    const auto clean = [](QString text) { return text.remove(QChar(u'\0')).trimmed(); };
+    return {clean(in.dm), clean(in.loginuser), clean(in.userid)};
 }
 
 } // namespace
@@ -91,6 +96,15 @@ OperatorSaveResult OperatorService::checkSave(const OperatorInput &raw, const st
         return refuse(QStringLiteral("请输入用户姓名!"), OperatorField::Name);
     if (in.userid.isEmpty())
         return refuse(QStringLiteral("请输入用户ID号!"), OperatorField::Id);
+    const std::tuple<QString, QString, QString, OperatorField> boxes[] = {
+        {in.dm, QStringLiteral("dm"), QStringLiteral("用户代号"), OperatorField::Code},
+        {in.loginuser, QStringLiteral("loginuser"), QStringLiteral("用户姓名"), OperatorField::Name},
+    };
+    for (const auto &[value, column, caption, field] : boxes) {
+        const int width = columnWidth(QStringLiteral("userk"), column);
+        if (const QString tooLong = tooLongRefusal(value, width, caption); !tooLong.isEmpty())
+            return refuse(tooLong, field);
+    }
     if (in.userid.size() != 3)
         return refuse(QStringLiteral("输入用户ID号长度应为3位!"), OperatorField::Id);
     // Nobody else may take the built-in operator's code, in any letter case.

@@ -1,9 +1,11 @@
 #include "admin/parameters.h"
 
+#include <initializer_list>
 #include <stdexcept>
 
 #include <QTime>
 
+#include "core/columnwidth.h"
 #include "core/installdefaults.h"
 #include "core/money.h"
 #include "core/passwordhash.h"
@@ -24,16 +26,19 @@ struct ListDef {
     QString emptyOnSave;
     QString emptyOnDelete;
     QString duplicate;
+    QString caption; // names the entry in a refusal
 };
 
 const ListDef &listDef(PickList list)
 {
     static const ListDef units {
-        u"dwb"_s, u"dwmc"_s, u"数量单位不能为空！"_s, u"数量单位不能为空！"_s, u"数量单位重复！"_s};
-    static const ListDef posts {u"gwmcb"_s, u"gwmc"_s, u"岗位不能为空！"_s, u"岗位不能为空！"_s, u"记录重复！"_s};
+        u"dwb"_s, u"dwmc"_s, u"数量单位不能为空！"_s, u"数量单位不能为空！"_s, u"数量单位重复！"_s, u"数量单位"_s};
+    static const ListDef posts {
+        u"gwmcb"_s, u"gwmc"_s, u"岗位不能为空！"_s, u"岗位不能为空！"_s, u"记录重复！"_s, u"岗位"_s};
     static const ListDef departments {
-        u"bmmcb"_s, u"bmmc"_s, u"部门不能为空！"_s, u"部门名称不能为空！"_s, u"记录重复！"_s};
-    static const ListDef classes {u"xlb"_s, u"xllx"_s, u"小类不能为空！"_s, u"小类不能为空！"_s, u"小类重复！"_s};
+        u"bmmcb"_s, u"bmmc"_s, u"部门不能为空！"_s, u"部门名称不能为空！"_s, u"记录重复！"_s, u"部门名称"_s};
+    static const ListDef classes {
+        u"xlb"_s, u"xllx"_s, u"小类不能为空！"_s, u"小类不能为空！"_s, u"小类重复！"_s, u"小类"_s};
     switch (list) {
     case PickList::Units:
         return units;
@@ -84,6 +89,23 @@ QString saveSettings(TGlobal &settings)
     return {};
 }
 
+// A text of the slip settings (dycsb) as typed, the column it goes to and the name a refusal gives it.
+struct SlipText {
+    QString *value;
+    QString column;
+    QString caption;
+};
+
+// Makes the texts fit their columns; the refusal of the first one that is too long.
+QString fitSlipTexts(std::initializer_list<SlipText> texts)
+{
+    for (const SlipText &t : texts) {
+        if (QString tooLong = fitText(*t.value, u"dycsb"_s, t.column, t.caption); !tooLong.isEmpty())
+            return tooLong;
+    }
+    return {};
+}
+
 QTime readTime(const QString &text)
 {
     return QTime::fromString(text.trimmed(), u"h:mm"_s);
@@ -106,6 +128,12 @@ Parameters::Parameters(Tdbhouse &db)
 {
 }
 
+std::pair<QString, QString> Parameters::listColumn(PickList list)
+{
+    const ListDef &d = listDef(list);
+    return {d.table, d.column};
+}
+
 QStringList Parameters::entries(PickList list)
 {
     const ListDef &d = listDef(list);
@@ -118,9 +146,11 @@ QStringList Parameters::entries(PickList list)
 ParameterResult Parameters::addEntry(PickList list, const QString &text)
 {
     const ListDef &d = listDef(list);
-    const QString entry = text.trimmed();
+    QString entry = text.trimmed();
     if (entry.isEmpty())
         return ParameterResult::refused(d.emptyOnSave);
+    if (const QString tooLong = fitText(entry, d.table, d.column, d.caption); !tooLong.isEmpty())
+        return ParameterResult::refused(tooLong);
     // The list's unique key decides, also when another PC adds the same entry meanwhile.
     const int inserted = m_db.exec(
         u"insert into %1(%2) values(:v) on conflict (%2) do nothing"_s.arg(d.table, d.column), {{u"v"_s, entry}});
@@ -174,6 +204,11 @@ ParameterResult Parameters::savePrintInfo(
 {
     if (companyName.trimmed().isEmpty() || remark.trimmed().isEmpty())
         return ParameterResult::refused(u"信息录入不全！"_s);
+    QString company = companyName;
+    QString remarkLine = remark;
+    if (const QString tooLong = fitSlipTexts({{&company, u"gsmc"_s, u"公司名称"_s}, {&remarkLine, u"dz"_s, u"备注"_s}});
+        !tooLong.isEmpty())
+        return ParameterResult::refused(tooLong);
     QString margin = leftMargin.trimmed();
     if (margin.isEmpty())
         margin = u"1"_s;
@@ -183,7 +218,7 @@ ParameterResult Parameters::savePrintInfo(
         return ParameterResult::refused(BadNumber);
     margin = QString::number(marginValue);
 
-    if (!updateSingleRow(u"update dycsb set gsmc= :gsmc ,dz= :dz"_s, {{u"gsmc"_s, companyName}, {u"dz"_s, remark}}))
+    if (!updateSingleRow(u"update dycsb set gsmc= :gsmc ,dz= :dz"_s, {{u"gsmc"_s, company}, {u"dz"_s, remarkLine}}))
         return ParameterResult::refused(SaveFailed);
     settings.strleft = margin;
     if (const QString error = saveSettings(settings); !error.isEmpty())
@@ -205,12 +240,17 @@ ParameterResult Parameters::savePhoneAndPlace(
 {
     if (!isYesNo(handheldPrints))
         return ParameterResult::refused(BadNumber);
+    QString phone = helpPhone;
+    QString office = ticketOffice;
+    if (const QString tooLong = fitSlipTexts({{&phone, u"qzdh"_s, u"求助电话"_s}, {&office, u"spdz"_s, u"售票地址"_s}});
+        !tooLong.isEmpty())
+        return ParameterResult::refused(tooLong);
     if (!updateSingleRow(u"update dycsb set qzdh= :qzdh,spdz= :spdz,posdy= :posdy"_s,
-            {{u"qzdh"_s, helpPhone}, {u"spdz"_s, ticketOffice}, {u"posdy"_s, handheldPrints}}))
+            {{u"qzdh"_s, phone}, {u"spdz"_s, office}, {u"posdy"_s, handheldPrints}}))
         return ParameterResult::refused(SaveFailed);
     ParameterResult out {true, {u"保存成功！"_s}, {}};
-    settings.strhelptell = helpPhone;
-    settings.strcpdz = ticketOffice;
+    settings.strhelptell = phone;
+    settings.strcpdz = office;
     if (const QString error = saveSettings(settings); !error.isEmpty()) {
         out.ok = false;
         out.messages << error;

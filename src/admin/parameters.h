@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -44,6 +46,8 @@ public:
 
     explicit Parameters(Tdbhouse &db);
 
+    // The table and column a pick list is kept in.
+    static std::pair<QString, QString> listColumn(PickList list);
     QStringList entries(PickList list); // in entry order
     ParameterResult addEntry(PickList list, const QString &text);
     // The refusal, or (ok) the question to ask before removeEntry.

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/routines.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
@@ -51,6 +52,17 @@ template<typename Result> Result refused(const QString &message)
     r.ok = false;
     r.message = message;
     return r;
+}
+
+// The slip number and the waiter as the boat's row stores them; the refusal when one is too long.
+QString fitSlipAndWaiter(QString &slip, QString &waiter)
+{
+    waiter = waiter.trimmed();
+    if (const QString tooLong
+        = fitText(slip, QStringLiteral("ftb"), QStringLiteral("sgdh"), QStringLiteral("手工单号"));
+        !tooLong.isEmpty())
+        return tooLong;
+    return fitText(waiter, QStringLiteral("ftb"), QStringLiteral("fwy"), QStringLiteral("服务员"));
 }
 
 bool isAdmin(const Session &session)
@@ -109,6 +121,10 @@ OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInpu
     const auto deposit = parseDeposit(input.deposit);
     if (!deposit)
         return refused<OpeningResult>(rentaltext::badDeposit());
+    QString slip = input.slipNo;
+    QString waiter = input.waiter;
+    if (const QString tooLong = fitSlipAndWaiter(slip, waiter); !tooLong.isEmpty())
+        return refused<OpeningResult>(tooLong);
     const QString boat = input.boatNumber.trimmed();
     const QDateTime openedAt = wholeSeconds(input.openedAt.isValid() ? input.openedAt : Clock::now());
     const QString boarding = session.DepositStartsTiming == u"是" ? BoardingTimeText(openedAt) : QString();
@@ -129,11 +145,10 @@ OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInpu
                       "update ftb set fjzt= :fjzt,xhrs= :xhrs,sgdh= :sgdh,zdlsh= :zdlsh,fwy= :fwy,rq= :rq ,djsj= :djsj,"
                       "yj= :yj,scsj= :scsj,jzsj= null where fjh= :fjh and fjzt= :expected"),
             {{QStringLiteral("fjzt"), boatstate::occupied()}, {QStringLiteral("xhrs"), *guests},
-                {QStringLiteral("sgdh"), input.slipNo}, {QStringLiteral("zdlsh"), bill},
-                {QStringLiteral("fwy"), input.waiter.trimmed()}, {QStringLiteral("rq"), openedAt.date()},
-                {QStringLiteral("djsj"), openedAt}, {QStringLiteral("yj"), QVariant::fromValue(*deposit)},
-                {QStringLiteral("scsj"), boarding}, {QStringLiteral("fjh"), boat},
-                {QStringLiteral("expected"), locked->state}});
+                {QStringLiteral("sgdh"), slip}, {QStringLiteral("zdlsh"), bill}, {QStringLiteral("fwy"), waiter},
+                {QStringLiteral("rq"), openedAt.date()}, {QStringLiteral("djsj"), openedAt},
+                {QStringLiteral("yj"), QVariant::fromValue(*deposit)}, {QStringLiteral("scsj"), boarding},
+                {QStringLiteral("fjh"), boat}, {QStringLiteral("expected"), locked->state}});
     if (changed != 1)
         return refused<OpeningResult>(boardtext::occupied());
     // The reservation's guest has come: that day's reservation of the boat is used up.
@@ -176,13 +191,17 @@ RentalResult saveGuestData(Tdbhouse &db, const GuestDataInput &input)
     const auto guests = parseGuests(input.guests);
     if (!guests)
         return refused<RentalResult>(rentaltext::badGuests());
+    QString slip = input.slipNo;
+    QString waiter = input.waiter;
+    if (const QString tooLong = fitSlipAndWaiter(slip, waiter); !tooLong.isEmpty())
+        return refused<RentalResult>(tooLong);
     // Only the rental the dialog was opened for: a boat checked out or cancelled
     // meanwhile (or already opened again) is left alone.
     const int changed = db.exec(QStringLiteral("update ftb set xhrs= :xhrs,sgdh= :sgdh,fwy= :fwy where fjh= :fjh "
                                                "and fjzt= :fjzt and coalesce(zdlsh, '')= :zdlsh"),
-        {{QStringLiteral("xhrs"), *guests}, {QStringLiteral("sgdh"), input.slipNo},
-            {QStringLiteral("fwy"), input.waiter.trimmed()}, {QStringLiteral("fjh"), input.boatNumber.trimmed()},
-            {QStringLiteral("fjzt"), boatstate::occupied()}, {QStringLiteral("zdlsh"), input.billNumber}});
+        {{QStringLiteral("xhrs"), *guests}, {QStringLiteral("sgdh"), slip}, {QStringLiteral("fwy"), waiter},
+            {QStringLiteral("fjh"), input.boatNumber.trimmed()}, {QStringLiteral("fjzt"), boatstate::occupied()},
+            {QStringLiteral("zdlsh"), input.billNumber}});
     if (changed != 1)
         return refused<RentalResult>(rentaltext::rentalClosed());
     return RentalResult {true, {}};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
 
@@ -167,6 +168,11 @@ ReturnResult performReturn(Tdbhouse &db, const Session &session, const ReturnInp
     const Money quantity = Money::parse(input.quantity.trimmed(), &ok);
     if (!ok || quantity <= Money())
         return refusedReturn(returntext::badQuantity(), true);
+    QString reason = input.reason;
+    if (const QString tooLong
+        = fitText(reason, QStringLiteral("ftxhmxlsb"), QStringLiteral("bz"), QStringLiteral("退单原因"));
+        !tooLong.isEmpty())
+        return refusedReturn(tooLong);
     const QString boat = input.boatNumber.trimmed();
     const QDateTime now = Clock::now();
 
@@ -185,7 +191,7 @@ ReturnResult performReturn(Tdbhouse &db, const Session &session, const ReturnInp
     line.xmmcbz = returned.xmmc + consumptiontext::returnMarker();
     line.setAmount(-quantity, returnPrice(returned));
     line.zkdj = line.yfhdj;
-    line.bz = input.reason;
+    line.bz = reason;
     insertOpenLine(db, line);
     tx.commit();
     ReturnResult r;
@@ -217,6 +223,11 @@ GiftCheck checkGift(Tdbhouse &db, const QString &boatNumber, qint64 iid)
 ConsumptionResult performGift(Tdbhouse &db, const GiftInput &input)
 {
     const QString boat = input.boatNumber.trimmed();
+    QString reason = input.reason;
+    if (const QString tooLong
+        = fitText(reason, QStringLiteral("ftxhmxlsb"), QStringLiteral("tdyy"), QStringLiteral("赠送原因"));
+        !tooLong.isEmpty())
+        return refused(tooLong);
     Transaction tx(db);
     const LineToChange locked = lockedLine(db, boat, input.iid, giftRefusal);
     if (!locked.line)
@@ -225,7 +236,7 @@ ConsumptionResult performGift(Tdbhouse &db, const GiftInput &input)
     // The quantity, price and zkdj stay: the line is the same goods, given free.
     db.exec(QStringLiteral("update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,xsje= :xsje,zkhje= :zkhje where "
                            "iid= :iid and fjh= :fjh"),
-        {{QStringLiteral("tdyy"), input.reason}, {QStringLiteral("xmmcbz"), line.xmmc + consumptiontext::giftMarker()},
+        {{QStringLiteral("tdyy"), reason}, {QStringLiteral("xmmcbz"), line.xmmc + consumptiontext::giftMarker()},
             {QStringLiteral("xsje"), 0}, {QStringLiteral("zkhje"), 0}, {QStringLiteral("iid"), line.iid},
             {QStringLiteral("fjh"), boat}});
     tx.commit();

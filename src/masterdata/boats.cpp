@@ -1,6 +1,6 @@
 #include "masterdata/boats.h"
 
-#include "core/schematables.h"
+#include "core/columnwidth.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "masterdata/boattypeservice.h"
@@ -95,19 +95,19 @@ MasterTableDef Boats::tableDef()
 {
     MasterTableDef d;
     d.table = u"ftb"_s;
-    MasterColumn state {State, u"状态"_s, ColumnKind::PickList, false, 70, 10};
+    MasterColumn state {State, u"状态"_s, ColumnKind::PickList, false, 70};
     state.choices = states();
-    MasterColumn type {u"ftlx"_s, u"船类型"_s, ColumnKind::PickList, false, 120, width::BoatType};
+    MasterColumn type {u"ftlx"_s, u"船类型"_s, ColumnKind::PickList, false, 120};
     type.pickSql = u"select ftlx from ftlxb order by iid"_s;
     MasterColumn seats {u"edrs"_s, u"额定人数"_s, ColumnKind::Number, false, 70};
     seats.maxValue = 32767;
     d.columns = {
-        {Number, u"船号"_s, ColumnKind::Text, false, 90, width::BoatNo},
-        {Name, u"名称"_s, ColumnKind::Text, false, 160, width::BoatName},
+        {Number, u"船号"_s, ColumnKind::Text, false, 90},
+        {Name, u"名称"_s, ColumnKind::Text, false, 160},
         state,
         type,
         seats,
-        {u"snr"_s, u"对应卡片ID号"_s, ColumnKind::Text, false, 160, width::CardId},
+        {u"snr"_s, u"对应卡片ID号"_s, ColumnKind::Text, false, 160},
         hiddenColumn(u"xh"_s, ColumnKind::Number),
         hiddenColumn(u"sfjf"_s, ColumnKind::Flag),
         hiddenColumn(u"xybxs"_s, ColumnKind::Number),
@@ -266,7 +266,9 @@ void Boats::clearAll()
 
 MasterResult Boats::setCardId(qint64 iid, const QString &cardId)
 {
-    const QString id = cardId.trimmed();
+    QString id = cardId.trimmed();
+    if (const QString tooLong = fitText(id, u"ftb"_s, u"snr"_s, u"对应卡片ID号"_s); !tooLong.isEmpty())
+        return MasterResult::refused(tooLong);
     const int changed = m_db.exec(u"update ftb set snr = :snr where iid = :iid"_s, {{u"snr"_s, id}, {u"iid"_s, iid}});
     if (changed != 1)
         return MasterResult::refused(MasterDataTable::saveFailedMessage()); // another PC deleted the boat

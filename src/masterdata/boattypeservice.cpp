@@ -1,5 +1,6 @@
 #include "masterdata/boattypeservice.h"
 
+#include "core/columnwidth.h"
 #include "core/routines.h"
 #include "core/tdbhouse.h"
 #include "masterdata/masterdatatable.h"
@@ -67,9 +68,11 @@ QString BoatTypeService::priceText(const QString &typeText)
 
 BoatTypeOutcome BoatTypeService::savePrice(const QString &typeText, const QString &priceText, bool alsoBoats)
 {
-    const QString type = typeText.trimmed();
+    QString type = typeText.trimmed();
     if (type.isEmpty())
         return BoatTypeOutcome::refused(TypeMissing);
+    if (const QString tooLong = fitText(type, u"ftlxb"_s, u"ftlx"_s, u"船类型"_s); !tooLong.isEmpty())
+        return BoatTypeOutcome::refused(tooLong);
     if (priceText.trimmed().isEmpty())
         return BoatTypeOutcome::refused(u"每小时计时价不能为空！"_s);
     bool numeric = false;

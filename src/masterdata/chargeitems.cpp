@@ -24,9 +24,9 @@ MasterColumn flag(const QString &name, const QString &caption)
     return {name, caption, ColumnKind::Flag, false, 90};
 }
 
-MasterColumn pick(const QString &name, const QString &caption, const QString &sql, int maxLength)
+MasterColumn pick(const QString &name, const QString &caption, const QString &sql)
 {
-    MasterColumn c {name, caption, ColumnKind::PickList, false, 100, maxLength};
+    MasterColumn c {name, caption, ColumnKind::PickList, false, 100};
     c.pickSql = sql;
     return c;
 }
@@ -134,10 +134,10 @@ MasterTableDef ChargeItems::tableDef()
     MasterTableDef d;
     d.table = u"sfxmb"_s;
     d.columns = {
-        {u"xh"_s, u"序号"_s, ColumnKind::Number, true, 50}, {Name, u"项目名称"_s, ColumnKind::Text, false, 160, 80},
-        pick(u"dl"_s, u"大类"_s, u"select dllx from dlb order by iid"_s, 80),
-        pick(u"xl"_s, u"小类"_s, u"select xllx from xlb order by iid"_s, 80),
-        pick(u"dw"_s, u"单位"_s, u"select dwmc from dwb order by iid"_s, 50), money(u"cbdj"_s, u"成本单价"_s),
+        {u"xh"_s, u"序号"_s, ColumnKind::Number, true, 50}, {Name, u"项目名称"_s, ColumnKind::Text, false, 160},
+        pick(u"dl"_s, u"大类"_s, u"select dllx from dlb order by iid"_s),
+        pick(u"xl"_s, u"小类"_s, u"select xllx from xlb order by iid"_s),
+        pick(u"dw"_s, u"单位"_s, u"select dwmc from dwb order by iid"_s), money(u"cbdj"_s, u"成本单价"_s),
         money(u"yhhdj"_s, u"销售单价"_s), flag(StockKept, u"是否参与库存"_s), flag(u"sfcyjf"_s, u"是否参与积分"_s),
         flag(u"Sfcyyf"_s, u"是否参与折扣"_s), money(u"Ygtc"_s, u"员工提成/元"_s),
         {u"Pyjsm"_s, u"拼音检索码"_s, ColumnKind::Text, true, 100}, // recomputed at every save

@@ -2,6 +2,7 @@
 
 #include <QSqlRecord>
 
+#include "core/columnwidth.h"
 #include "core/tdbhouse.h"
 
 namespace quorvel {
@@ -76,6 +77,11 @@ MasterDataTable::MasterDataTable(Tdbhouse &db, MasterTableDef def, std::shared_p
     , m_def(std::move(def))
     , m_validator(std::move(validator))
 {
+    // The boxes hold no more than the column stores.
+    for (MasterColumn &c : m_def.columns) {
+        if ((c.kind == ColumnKind::Text || c.kind == ColumnKind::PickList) && c.maxLength == 0)
+            c.maxLength = columnWidth(m_def.table, c.name);
+    }
 }
 
 QString MasterDataTable::saveFailedMessage()
@@ -149,7 +155,7 @@ bool MasterDataTable::normalize(const MasterColumn &column, QVariant &value)
     switch (column.kind) {
     case ColumnKind::Text:
     case ColumnKind::PickList:
-        value = dbText(value).trimmed();
+        value = dbText(value).remove(QChar(u'\0')).trimmed();
         return true;
     case ColumnKind::Money: {
         if (!typed) {
@@ -229,6 +235,10 @@ MasterResult MasterDataTable::save(MasterRow &row)
         QVariant v = clean.value(c.name);
         if (!normalize(c, v))
             return MasterResult::refused(badNumberMessage(c));
+        if (v.metaType() == QMetaType::fromType<QString>()) {
+            if (const QString refusal = tooLongRefusal(v.toString(), c.maxLength, c.caption); !refusal.isEmpty())
+                return MasterResult::refused(refusal);
+        }
         clean.set(c.name, v);
     }
     try {

@@ -40,7 +40,7 @@ struct MasterColumn {
     ColumnKind kind = ColumnKind::Text;
     bool readOnly = false; // shown only; the validator may still set it
     int width = 100; // pixels in the grid
-    int maxLength = 0; // Text and PickList: the column's width in characters (0: no limit)
+    int maxLength = 0; // Text and PickList: the width in characters; 0 takes the table description's
     QString pickSql; // PickList: the values, read from the first column
     QStringList choices; // PickList: the values when there is no select
     qint64 maxValue = std::numeric_limits<int>::max(); // Number: the largest accepted value

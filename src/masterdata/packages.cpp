@@ -3,6 +3,7 @@
 #include <QSqlRecord>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "masterdata/boattypeservice.h"
@@ -158,8 +159,11 @@ PackageOutcome Packages::check(PackageItemRequest &request)
     using Box = PackageOutcome::Box;
     if (request.quantity.trimmed().isEmpty())
         request.quantity = u"1"_s;
-    if (request.package.trimmed().isEmpty())
+    request.package = request.package.trimmed();
+    if (request.package.isEmpty())
         return PackageOutcome::refused(u"请输入套餐名称！"_s, Box::Name);
+    if (const QString tooLong = fitText(request.package, u"tcmlb"_s, u"tcmc"_s, u"套餐名称"_s); !tooLong.isEmpty())
+        return PackageOutcome::refused(tooLong, Box::Name);
     if (request.price.trimmed().isEmpty())
         return PackageOutcome::refused(u"请输入套餐单价！"_s, Box::Price);
     if (request.item.trimmed().isEmpty())

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/columnwidth.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
 #include "masterdata/boattypeservice.h"
@@ -148,6 +149,8 @@ QString Tariffs::read(const TariffInput &input, bool emptyOvertimeIsOne, Values 
         return u"是否节假日不能为空！"_s;
     if (out.clx.isEmpty())
         return u"船类型不能为空！"_s;
+    if (const QString tooLong = fitText(out.clx, u"x_csb"_s, u"clx"_s, u"船类型"_s); !tooLong.isEmpty())
+        return tooLong;
     struct Box {
         QString text;
         const char16_t *caption;

@@ -11,15 +11,14 @@ namespace {
 
 const QString Name = u"Ygxm"_s;
 
-MasterColumn text(const QString &name, const QString &caption, int maxLength, int width = 100)
+MasterColumn text(const QString &name, const QString &caption, int width = 100)
 {
-    return {name, caption, ColumnKind::Text, false, width, maxLength};
+    return {name, caption, ColumnKind::Text, false, width};
 }
 
-MasterColumn pick(
-    const QString &name, const QString &caption, int maxLength, const QString &sql, const QStringList &choices = {})
+MasterColumn pick(const QString &name, const QString &caption, const QString &sql, const QStringList &choices = {})
 {
-    MasterColumn c {name, caption, ColumnKind::PickList, false, 90, maxLength};
+    MasterColumn c {name, caption, ColumnKind::PickList, false, 90};
     c.pickSql = sql;
     c.choices = choices;
     return c;
@@ -65,15 +64,15 @@ MasterTableDef Waiters::tableDef()
     age.maxValue = 32767; // smallint
     d.columns = {
         {u"xh"_s, u"序号"_s, ColumnKind::Number, true, 50},
-        text(Name, u"姓名"_s, 40, 90),
-        pick(u"Ygxb"_s, u"性别"_s, 10, {}, {u"男"_s, u"女"_s}),
+        text(Name, u"姓名"_s, 90),
+        pick(u"Ygxb"_s, u"性别"_s, {}, {u"男"_s, u"女"_s}),
         age,
-        pick(u"gw"_s, u"岗位"_s, 80, u"select gwmc from gwmcb order by iid"_s),
-        pick(u"Bmmc"_s, u"部门名称"_s, 80, u"select bmmc from bmmcb order by iid"_s),
-        text(u"lxfs"_s, u"联系方式"_s, 20),
-        text(u"Sfzh"_s, u"身份证号"_s, 20, 150),
+        pick(u"gw"_s, u"岗位"_s, u"select gwmc from gwmcb order by iid"_s),
+        pick(u"Bmmc"_s, u"部门名称"_s, u"select bmmc from bmmcb order by iid"_s),
+        text(u"lxfs"_s, u"联系方式"_s),
+        text(u"Sfzh"_s, u"身份证号"_s, 150),
         {u"Pyjsm"_s, u"拼音检索码"_s, ColumnKind::Text, true, 90}, // follows the name
-        text(u"jtzz"_s, u"家庭住址"_s, 100, 200),
+        text(u"jtzz"_s, u"家庭住址"_s, 200),
     };
     d.sequenceColumn = u"xh"_s;
     d.nameColumn = Name;

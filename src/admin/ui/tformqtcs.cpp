@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
@@ -113,7 +114,7 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
 
     // Boat types: only deletion is offered here; the price box and its save stay hidden.
     auto *boatGroup = makeGroupBox(this, u"gbBoatType"_s, u"船类型维护"_s);
-    m_boatType = listBox(boatGroup, u"cbBoatType"_s, 80);
+    m_boatType = listBox(boatGroup, u"cbBoatType"_s, columnWidth(u"ftlxb"_s, u"ftlx"_s));
     m_boatPrice = makeLineEdit(boatGroup, u"edBoatPrice"_s, 20);
     NumericKeyFilter::install(m_boatPrice);
     m_boatPrice->hide();
@@ -125,16 +126,15 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     connect(boatSave, &QPushButton::clicked, this, &TFormqtcs::saveBoatType);
     connect(boatDelete, &QPushButton::clicked, this, &TFormqtcs::removeBoatType);
 
-    auto *units = buildListGroup(u"数量单位维护"_s, u"数量单位"_s, u"Unit"_s, PickList::Units, 50);
-    auto *posts = buildListGroup(u"服务员岗位维护"_s, u"岗位"_s, u"Post"_s, PickList::Posts, 80);
-    auto *departments
-        = buildListGroup(u"服务员部门名称维护"_s, u"部门名称"_s, u"Department"_s, PickList::Departments, 80);
-    auto *classes = buildListGroup(u"收费项目小类设置"_s, QString(), u"Class"_s, PickList::Classes, 80);
+    auto *units = buildListGroup(u"数量单位维护"_s, u"数量单位"_s, u"Unit"_s, PickList::Units);
+    auto *posts = buildListGroup(u"服务员岗位维护"_s, u"岗位"_s, u"Post"_s, PickList::Posts);
+    auto *departments = buildListGroup(u"服务员部门名称维护"_s, u"部门名称"_s, u"Department"_s, PickList::Departments);
+    auto *classes = buildListGroup(u"收费项目小类设置"_s, QString(), u"Class"_s, PickList::Classes);
 
     // Texts printed on slips.
     auto *printGroup = makeGroupBox(this, u"gbPrint"_s, u"打印信息设置"_s);
-    m_company = makeLineEdit(printGroup, u"edCompany"_s, 100);
-    m_remark = makeLineEdit(printGroup, u"edRemark"_s, 200);
+    m_company = makeLineEdit(printGroup, u"edCompany"_s, columnWidth(u"dycsb"_s, u"gsmc"_s));
+    m_remark = makeLineEdit(printGroup, u"edRemark"_s, columnWidth(u"dycsb"_s, u"dz"_s));
     m_left = makeLineEdit(printGroup, u"edLeft"_s, 4);
     digitsOnly(m_left);
     auto *printSave = makeButton(printGroup, u"btnPrintSave"_s, u"保存"_s);
@@ -151,8 +151,8 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     connect(passwordSave, &QPushButton::clicked, this, &TFormqtcs::savePassword);
 
     auto *placeGroup = makeGroupBox(this, u"gbPlace"_s, u"地点和电话设置"_s);
-    m_helpPhone = makeLineEdit(placeGroup, u"edHelpPhone"_s, 50);
-    m_ticketOffice = makeLineEdit(placeGroup, u"edTicketOffice"_s, 100);
+    m_helpPhone = makeLineEdit(placeGroup, u"edHelpPhone"_s, columnWidth(u"dycsb"_s, u"qzdh"_s));
+    m_ticketOffice = makeLineEdit(placeGroup, u"edTicketOffice"_s, columnWidth(u"dycsb"_s, u"spdz"_s));
     m_handheld = yesNoBox(placeGroup, u"cbHandheld"_s);
     auto *placeSave = makeButton(placeGroup, u"btnPlaceSave"_s, u"保存"_s);
     layForm(placeGroup,
@@ -237,11 +237,11 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     main->addLayout(buttons);
 }
 
-QGroupBox *TFormqtcs::buildListGroup(
-    const QString &caption, const QString &label, const QString &name, PickList list, int maxLength)
+QGroupBox *TFormqtcs::buildListGroup(const QString &caption, const QString &label, const QString &name, PickList list)
 {
     auto *group = makeGroupBox(this, u"gb"_s + name, caption);
-    ListGroup g {list, listBox(group, u"cb"_s + name, maxLength)};
+    const auto [table, column] = Parameters::listColumn(list);
+    ListGroup g {list, listBox(group, u"cb"_s + name, columnWidth(table, column))};
     auto *save = makeButton(group, u"btn"_s + name + u"Save"_s, u"保存"_s);
     auto *remove = makeButton(group, u"btn"_s + name + u"Delete"_s, u"删除"_s);
     if (label.isEmpty())

@@ -28,8 +28,7 @@ private:
         QComboBox *box = nullptr;
     };
 
-    QGroupBox *buildListGroup(
-        const QString &caption, const QString &label, const QString &name, PickList list, int maxLength);
+    QGroupBox *buildListGroup(const QString &caption, const QString &label, const QString &name, PickList list);
     void load();
     void reloadList(QComboBox *box, const QStringList &entries);
 

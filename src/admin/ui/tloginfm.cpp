@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
@@ -34,6 +35,7 @@ Tloginfm::Tloginfm(
 
     m_code = new QLineEdit(this);
     m_code->setObjectName(QStringLiteral("Edit1"));
+    m_code->setMaxLength(columnWidth(QStringLiteral("userk"), QStringLiteral("dm")));
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("Edit2"));
     m_password->setEchoMode(QLineEdit::Password);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "admin/ui/tdialogfm.h"
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/tdbhouse.h"
 #include "widgets/formhelpers.h"
@@ -39,9 +40,10 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
     m_grid->horizontalHeader()->setStretchLastSection(true);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { rowChosen(row); });
 
-    m_code = makeLineEdit(this, QStringLiteral("editCode"), 7);
-    m_name = makeLineEdit(this, QStringLiteral("editName"), 10);
-    m_id = makeLineEdit(this, QStringLiteral("editId"), 3);
+    const QString users = QStringLiteral("userk");
+    m_code = makeLineEdit(this, QStringLiteral("editCode"), columnWidth(users, QStringLiteral("dm")));
+    m_name = makeLineEdit(this, QStringLiteral("editName"), columnWidth(users, QStringLiteral("loginuser")));
+    m_id = makeLineEdit(this, QStringLiteral("editId"), columnWidth(users, QStringLiteral("userid")));
     for (QLineEdit *e : {m_code, m_name, m_id}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, &Tuserfm::startEditOnTyping);

@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "widgets/formhelpers.h"
 
@@ -18,7 +19,8 @@ LineReasonDialog::LineReasonDialog(
     m_item = makeReadOnlyEdit(this, u"Edit1"_s, line.itemName);
     m_price = makeReadOnlyEdit(this, u"Edit2"_s, line.priceText);
     m_quantity = makeReadOnlyEdit(this, u"Edit3"_s, line.quantity);
-    m_reason = makeEditableCombo(this, u"ComboBox1"_s);
+    // A return stores the reason in bz, a gift in tdyy: both of one width.
+    m_reason = makeEditableCombo(this, u"ComboBox1"_s, columnWidth(u"ftxhmxlsb"_s, u"tdyy"_s));
     m_reason->setEditText(line.reason);
     m_boat = makeReadOnlyEdit(this, u"Edit4"_s, line.boatNumber);
     m_boat->setVisible(false);

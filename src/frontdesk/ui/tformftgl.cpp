@@ -1,5 +1,7 @@
 #include "frontdesk/ui/tformftgl.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
@@ -86,7 +89,10 @@ TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
     connect(cancelButton, &QToolButton::clicked, this, &TFormftgl::cancelOpening);
     connect(backButton, &QToolButton::clicked, this, &QWidget::close);
 
-    m_search = makeLineEdit(this, QStringLiteral("Edit2"));
+    // A boat number, or a card ID swiped by the reader.
+    m_search = makeLineEdit(this, QStringLiteral("Edit2"),
+        std::max(columnWidth(QStringLiteral("ftb"), QStringLiteral("fjh")),
+            columnWidth(QStringLiteral("ftb"), QStringLiteral("snr"))));
     m_search->setPlaceholderText(QStringLiteral("(可直接刷卡)要更新船号数据请点击“刷新数据”按钮！"));
     m_search->setToolTip(m_search->placeholderText());
     m_search->setMinimumWidth(260);
@@ -124,7 +130,8 @@ TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setToolTip(QStringLiteral("双击可以录入餐台消费明细"));
-    m_view->setStyleSheet(QStringLiteral("QListView::item:selected { border: 3px solid red; background: transparent; color: black; }"));
+    m_view->setStyleSheet(
+        QStringLiteral("QListView::item:selected { border: 3px solid red; background: transparent; color: black; }"));
     m_view->installEventFilter(this);
     connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) { selectByMouse(index.row()); });
     connect(m_view, &QListView::doubleClicked, this, [this](const QModelIndex &index) {

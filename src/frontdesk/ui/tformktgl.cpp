@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/session.h"
 #include "core/tglobal.h"
@@ -46,8 +47,9 @@ TFormktgl::TFormktgl(const AppContext &context, const OpeningHandover &handover,
 
     m_caption = makeReadOnlyEdit(this, QStringLiteral("Edit3"));
     m_bill = makeReadOnlyEdit(this, QStringLiteral("Edit2"));
-    m_slip = makeLineEdit(this, QStringLiteral("Edit1"));
-    m_waiter = makeEditableCombo(this, QStringLiteral("ComboBox1"));
+    m_slip = makeLineEdit(this, QStringLiteral("Edit1"), columnWidth(QStringLiteral("ftb"), QStringLiteral("sgdh")));
+    m_waiter = makeEditableCombo(
+        this, QStringLiteral("ComboBox1"), columnWidth(QStringLiteral("ftb"), QStringLiteral("fwy")));
     m_guests = makeLineEdit(this, QStringLiteral("Edit4"));
     NumericKeyFilter::install(m_guests);
     m_deposit = makeLineEdit(this, QStringLiteral("Edit5"));

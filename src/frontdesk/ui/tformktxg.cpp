@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTimeEdit>
 
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/tdbhouse.h"
 #include "widgets/formhelpers.h"
@@ -18,14 +19,14 @@ using namespace Qt::StringLiterals;
 TFormktxg::TFormktxg(const AppContext &context, const QString &boatNumber, QWidget *parent)
     : CounterDialog(context, u"Formktxg"_s, u"开台管理"_s, parent)
 {
-    m_slip = makeLineEdit(this, u"Edit1"_s);
+    m_slip = makeLineEdit(this, u"Edit1"_s, columnWidth(u"ftb"_s, u"sgdh"_s));
     m_bill = makeReadOnlyEdit(this, u"Edit2"_s);
     m_name = makeReadOnlyEdit(this, u"Edit3"_s);
     m_guests = makeLineEdit(this, u"Edit4"_s);
     NumericKeyFilter::install(m_guests);
     m_boat = makeReadOnlyEdit(this, u"Edit5"_s);
     m_boat->setVisible(false);
-    m_waiter = makeEditableCombo(this, u"ComboBox1"_s);
+    m_waiter = makeEditableCombo(this, u"ComboBox1"_s, columnWidth(u"ftb"_s, u"fwy"_s));
     // The pickers only show the stored opening; saving keeps it.
     m_date = new QDateEdit(this);
     m_date->setObjectName(u"dtrq"_s);

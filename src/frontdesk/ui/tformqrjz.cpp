@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/tglobal.h"
 #include "widgets/formhelpers.h"
@@ -68,7 +69,7 @@ TFormqrjz::TFormqrjz(const AppContext &context, const CheckoutHandover &handover
     // The member-card fields.
     m_cardPanel = new QWidget(this);
     m_cardPanel->setObjectName(u"fy"_s);
-    m_cardNumber = makeLineEdit(m_cardPanel, u"Edit8"_s);
+    m_cardNumber = makeLineEdit(m_cardPanel, u"Edit8"_s, columnWidth(u"fkb"_s, u"khkh"_s));
     m_cardPassword = makeLineEdit(m_cardPanel, u"Edit9"_s);
     m_cardPassword->setEchoMode(QLineEdit::Password);
     auto *holder = makeReadOnlyEdit(m_cardPanel, u"Edit10"_s);

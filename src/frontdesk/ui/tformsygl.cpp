@@ -1,5 +1,7 @@
 #include "frontdesk/ui/tformsygl.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFont>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "frontdesk/ui/tformftgl.h"
 #include "frontdesk/ui/tformqrjz.h"
@@ -83,7 +86,9 @@ TFormsygl::TFormsygl(const AppContext &context, QWidget *parent)
         u"金额"_s, u"消费时长分"_s, u"登记时间"_s, u"上船时间"_s, u"下船时间"_s, u"记帐人"_s});
     m_lineGrid = grid(this, u"DBGrid3"_s, m_lineModel, QString());
 
-    m_search = makeLineEdit(this, u"Edit1"_s);
+    // A boat number, or a card ID swiped by the reader.
+    m_search
+        = makeLineEdit(this, u"Edit1"_s, std::max(columnWidth(u"ftb"_s, u"fjh"_s), columnWidth(u"ftb"_s, u"snr"_s)));
     m_search->setMinimumWidth(140);
     auto *searchButton = makeButton(this, u"spSkinButton5"_s, u"确定"_s);
     auto *refreshButton = makeButton(this, u"spSkinButton4"_s, u"刷新数据"_s);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/dberror.h"
 #include "core/messages.h"
 #include "core/tglobal.h"
@@ -72,7 +73,8 @@ TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &hando
     setWindowTitle(QStringLiteral("录入消费数据"));
 
     // Left: the items to choose from.
-    m_search = makeLineEdit(this, QStringLiteral("Edit1"));
+    m_search
+        = makeLineEdit(this, QStringLiteral("Edit1"), columnWidth(QStringLiteral("sfxmb"), QStringLiteral("Pyjsm")));
     m_quantity = makeLineEdit(this, QStringLiteral("Edit2"));
     NumericKeyFilter::install(m_quantity);
     m_category = new QComboBox(this);

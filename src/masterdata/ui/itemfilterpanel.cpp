@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/columnwidth.h"
 #include "widgets/formhelpers.h"
 #include "widgets/masterdatagrid.h"
 
@@ -15,10 +16,10 @@ ItemFilterPanel::ItemFilterPanel(QWidget *parent)
 {
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("editName"));
-    m_name->setMaxLength(80);
+    m_name->setMaxLength(columnWidth(QStringLiteral("sfxmb"), QStringLiteral("xmmc")));
     m_initials = new QLineEdit(this);
     m_initials->setObjectName(QStringLiteral("editPyjsm"));
-    m_initials->setMaxLength(80);
+    m_initials->setMaxLength(columnWidth(QStringLiteral("sfxmb"), QStringLiteral("Pyjsm")));
     m_category = new QComboBox(this);
     m_category->setObjectName(QStringLiteral("cbDl"));
     m_class = new QComboBox(this);

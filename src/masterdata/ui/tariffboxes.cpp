@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/schematables.h"
+#include "core/columnwidth.h"
 #include "widgets/formhelpers.h"
 
 namespace quorvel {
@@ -48,7 +48,7 @@ TariffBoxes::TariffBoxes(QWidget *parent)
     m_holiday->setObjectName(u"cbHoliday"_s);
     m_holiday->addItems(Tariffs::holidayFlags());
     m_holiday->setCurrentIndex(-1);
-    m_type = makeEditableCombo(this, u"cbType"_s, width::BoatType);
+    m_type = makeEditableCombo(this, u"cbType"_s, columnWidth(u"x_csb"_s, u"clx"_s));
     m_jbsj = makeLineEdit(this, u"edtJbsj"_s, 18);
     m_jbjg = makeLineEdit(this, u"edtJbjg"_s, 18);
     m_cgsj = makeLineEdit(this, u"edtCgsj"_s, 18);

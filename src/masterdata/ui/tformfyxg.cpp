@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/schematables.h"
+#include "core/columnwidth.h"
 #include "core/session.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
@@ -35,7 +35,7 @@ TFormfyxg::TFormfyxg(const AppContext &context, QWidget *parent)
     setObjectName(u"Formfyxg"_s);
     setWindowTitle(u"计时费用修改"_s);
     auto *group = makeGroupBox(this, u"GroupBox1"_s, u"台号类型维护"_s);
-    m_type = makeEditableCombo(group, u"cbType"_s, width::BoatType);
+    m_type = makeEditableCombo(group, u"cbType"_s, columnWidth(u"ftlxb"_s, u"ftlx"_s));
     m_type->setInsertPolicy(QComboBox::InsertAtBottom); // Enter puts a newly typed type into the list
     m_price = makeLineEdit(group, u"edtPrice"_s, 18);
     NumericKeyFilter::install(m_price);

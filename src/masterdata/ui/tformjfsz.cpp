@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/schematables.h"
+#include "core/columnwidth.h"
 #include "masterdata/ui/tformxgjs.h"
 #include "masterdata/ui/tformxzsz.h"
 #include "widgets/formhelpers.h"
@@ -28,7 +28,7 @@ TFormjfsz::TFormjfsz(const AppContext &context, QWidget *parent)
     setWindowTitle(u"交费设置"_s);
 
     auto *filter = makeGroupBox(this, u"GroupBox1"_s, u"查询条件"_s);
-    m_type = makeEditableCombo(filter, u"cbType"_s, width::BoatType);
+    m_type = makeEditableCombo(filter, u"cbType"_s, columnWidth(u"x_csb"_s, u"clx"_s));
     m_type->setMinimumWidth(140);
     m_holiday = new QComboBox(filter);
     m_holiday->setObjectName(u"cbHoliday"_s);

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/schematables.h"
+#include "core/columnwidth.h"
 #include "widgets/formhelpers.h"
 
 namespace quorvel {
@@ -19,7 +19,7 @@ TFormxgid::TFormxgid(QWidget *parent)
     setWindowTitle(u"船号对应卡片ID号"_s);
     m_boat = makeLineEdit(this, u"edtBoat"_s);
     m_boat->setReadOnly(true);
-    m_cardId = makeLineEdit(this, u"edtCardId"_s, width::CardId);
+    m_cardId = makeLineEdit(this, u"edtCardId"_s, columnWidth(u"ftb"_s, u"snr"_s));
     auto *ok = makeButton(this, u"btnOk"_s, u"确定"_s);
     auto *cancel = makeButton(this, u"btnCancel"_s, u"取消"_s);
     ok->setDefault(true); // a card reader ends the ID with Enter

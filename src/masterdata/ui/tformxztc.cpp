@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/schematables.h"
+#include "core/columnwidth.h"
 #include "widgets/formhelpers.h"
 #include "widgets/masterdatagrid.h"
 #include "widgets/masterdatamodel.h"
@@ -35,7 +35,7 @@ TFormxztc::TFormxztc(const AppContext &context, QWidget *parent)
     setObjectName(u"Formxztc"_s);
     setWindowTitle(u"新增套餐"_s);
 
-    m_name = makeLineEdit(this, u"edtName"_s, width::ItemName);
+    m_name = makeLineEdit(this, u"edtName"_s, columnWidth(u"tcmlb"_s, u"tcmc"_s));
     m_price = makeLineEdit(this, u"edtPrice"_s, 18);
     m_quantity = makeLineEdit(this, u"edtQuantity"_s, 18);
     NumericKeyFilter::install(m_price);
@@ -49,7 +49,7 @@ TFormxztc::TFormxztc(const AppContext &context, QWidget *parent)
     top->addWidget(m_quantity, 1);
 
     auto *itemsGroup = makeGroupBox(this, u"GroupBox1"_s, u"消费项目清单"_s);
-    m_search = makeLineEdit(itemsGroup, u"edtSearch"_s, width::Initials);
+    m_search = makeLineEdit(itemsGroup, u"edtSearch"_s, columnWidth(u"sfxmb"_s, u"Pyjsm"_s));
     m_class = new QComboBox(itemsGroup);
     m_class->setObjectName(u"cbClass"_s);
     m_items = new MasterDataGrid(itemsGroup);

@@ -224,6 +224,26 @@ TEST_P(OpeningDialogTest, GuestDataDialogSavesWithoutMovingTheOpening)
     EXPECT_EQ(dbDateTime(b.value(u"djsj"_s)), now().addSecs(-3600));
 }
 
+TEST_P(OpeningDialogTest, SlipAndWaiterBoxesHoldNoMoreThanTheirColumns)
+{
+    ASSERT_TRUE(openRental(db(), m_session, {u"A01"_s, {}, u"小李"_s, u"2"_s, {}, now(), false, {}}).ok);
+    addBoat(u"A02"_s, u"脚踏船"_s);
+    TFormktgl opening(context(), *openingHandover(db(), u"A02"_s, false));
+    TFormktxg guestData(context(), u"A01"_s);
+    for (QDialog *dialog : {static_cast<QDialog *>(&opening), static_cast<QDialog *>(&guestData)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        auto *slip = child<QLineEdit>(*dialog, u"Edit1"_s);
+        auto *waiter = child<QComboBox>(*dialog, u"ComboBox1"_s);
+        ASSERT_TRUE(slip && waiter && waiter->lineEdit());
+        EXPECT_EQ(slip->maxLength(), 30);
+        EXPECT_EQ(waiter->lineEdit()->maxLength(), 40);
+        slip->clear();
+        QTest::keyClicks(slip, QString(35, u'9'));
+        EXPECT_EQ(slip->text(), QString(30, u'9'));
+    }
+}
+
 QUORVEL_BACKENDS(OpeningDialogTest);
 
 } // namespace

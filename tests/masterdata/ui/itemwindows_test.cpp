@@ -164,6 +164,7 @@ TEST_P(ItemWindowsTest, StaffRegisterPostsOnLeavingARowAndDeletesWithRenumbering
     grid->edit(grid->currentIndex());
     auto *editor = grid->findChild<QLineEdit *>(u"editor_Ygxm"_s);
     ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->maxLength(), 40); // the width of fwydjb.Ygxm
     editor->setText(u"赵六"_s);
     const QModelIndex target = grid->rowsModel()->index(2, nameColumn);
     grid->setCurrentIndex(target); // the open editor is taken along

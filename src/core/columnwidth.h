@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace quorvel {
+
+// The width in characters of a varchar column, read from the table descriptions;
+// 0 for any other column or a name the descriptions do not hold. Names ignore case.
+int columnWidth(const QString &table, const QString &column);
+
+// "<field>长度不能超过<width>个字符！"
+QString tooLongMessage(const QString &field, int width);
+// That refusal when value holds more than width characters (width 0: any length fits); empty otherwise.
+QString tooLongRefusal(const QString &value, int width, const QString &field);
+
+// Makes typed text fit a text column: NUL characters are dropped (PostgreSQL cannot store
+// them, and they are invisible in a box). Returns the refusal when the text is still longer
+// than the column holds, empty when it fits.
+QString fitText(QString &value, const QString &table, const QString &column, const QString &field);
+
+} // namespace quorvel
