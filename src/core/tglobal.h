@@ -57,9 +57,6 @@ public:
 
     DatabaseSettings database;
 
-    // The "Judge" keys in file order with their current values.
-    QList<QPair<QString, QString>> judgeValues() const;
-
 private:
     struct Key {
         const char *name;
