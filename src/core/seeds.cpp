@@ -14,19 +14,18 @@ void seedOperatorsAndRights(Tdbhouse &db)
 {
     const QString admin = QStringLiteral("admin");
     db.exec(QStringLiteral("insert into userk(dm, loginuser, pd, userid) values(:dm, :name, :pd, :id)"),
-            {{QStringLiteral("dm"), admin},
-             {QStringLiteral("name"), admin},
-             {QStringLiteral("pd"), hashPassword(InstallDefaults::current().adminPassword)},
-             {QStringLiteral("id"), QStringLiteral("001")}});
+        {{QStringLiteral("dm"), admin}, {QStringLiteral("name"), admin},
+            {QStringLiteral("pd"), hashPassword(InstallDefaults::current().adminPassword)},
+            {QStringLiteral("id"), QStringLiteral("001")}});
     for (const CommandEntry &e : commandCatalogue()) {
         if (e.isTopLevel())
             db.exec(QStringLiteral("insert into fcd(ownerename, ownercname) values(:n, :c)"),
-                    {{QStringLiteral("n"), e.name}, {QStringLiteral("c"), e.caption}});
+                {{QStringLiteral("n"), e.name}, {QStringLiteral("c"), e.caption}});
         else
             db.exec(QStringLiteral("insert into scd(ownerename, funcename, funccname) values(:p, :n, :c)"),
-                    {{QStringLiteral("p"), e.parent}, {QStringLiteral("n"), e.name}, {QStringLiteral("c"), e.caption}});
+                {{QStringLiteral("p"), e.parent}, {QStringLiteral("n"), e.name}, {QStringLiteral("c"), e.caption}});
         db.exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values(:u, :n, :c)"),
-                {{QStringLiteral("u"), admin}, {QStringLiteral("n"), e.name}, {QStringLiteral("c"), e.caption}});
+            {{QStringLiteral("u"), admin}, {QStringLiteral("n"), e.name}, {QStringLiteral("c"), e.caption}});
     }
 }
 
@@ -37,8 +36,9 @@ void seedParameters(Tdbhouse &db)
     db.exec(QStringLiteral("insert into dycsb(gsmc, dz, tcbl, qzdh, spdz, posdy) values('', '', 0, '', '', '是')"));
     db.exec(QStringLiteral("insert into x_szb(sfqy) values('是')"));
     db.exec(QStringLiteral("insert into xsb(dy45, xy30) values(45, 30)"));
-    db.exec(QStringLiteral("insert into ccb(cc, kssj, jssj) values('中午餐', '11:00', '14:00'), ('晚餐', '17:00', '21:00'), "
-                           "('夜宵', '21:00', '23:59')"));
+    db.exec(QStringLiteral(
+        "insert into ccb(cc, kssj, jssj) values('中午餐', '11:00', '14:00'), ('晚餐', '17:00', '21:00'), "
+        "('夜宵', '21:00', '23:59')"));
     db.exec(QStringLiteral("insert into dlb(dllx) values('吧台'), ('厨部'), ('其它')"));
 }
 

@@ -87,14 +87,6 @@ TGlobal::~TGlobal()
     }
 }
 
-QList<QPair<QString, QString>> TGlobal::judgeValues() const
-{
-    QList<QPair<QString, QString>> out;
-    for (const Key &k : keys())
-        out.append({QString::fromLatin1(k.name), this->*k.field});
-    return out;
-}
-
 void TGlobal::Load()
 {
     for (const Key &k : keys())

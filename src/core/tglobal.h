@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -56,9 +55,6 @@ public:
     QString strleft;
 
     DatabaseSettings database;
-
-    // The "Judge" keys in file order with their current values.
-    QList<QPair<QString, QString>> judgeValues() const;
 
 private:
     struct Key {

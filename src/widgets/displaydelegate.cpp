@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "core/dbvalue.h"
 #include "core/money.h"
 
 namespace quorvel {
@@ -11,19 +12,8 @@ namespace {
 
 bool isNumber(const QVariant &v)
 {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Money>();
-    }
+    const int type = v.metaType().id();
+    return isIntegerMetaType(type) || isFloatMetaType(type) || v.metaType() == QMetaType::fromType<Money>();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 using namespace quorvel;
 using namespace quorvel::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -16,9 +17,8 @@ protected:
     void prepare() override
     {
         Clock::set(QDateTime(QDate(2026, 12, 10), QTime(9, 15, 7)));
-        addOperator(db(), QStringLiteral("007"), QStringLiteral("张三"), QStringLiteral("003"), QStringLiteral("1234"));
-        db().exec(
-            QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values('007', 's_ktgl', '开台管理')"));
+        seed::operatorRow(db(), {.dm = u"007"_s, .loginuser = u"张三"_s, .userid = u"003"_s, .password = u"1234"_s});
+        seed::right(db(), u"007"_s, u"s_ktgl"_s, u"开台管理"_s);
     }
     void TearDown() override
     {
@@ -106,8 +106,9 @@ TEST_P(LoginTest, TheCodeIsTakenWithoutTheBlanksTypedAroundIt)
 TEST_P(LoginTest, SeedsTheDiscountPasswordOnceAndMirrorsBoatTypes)
 {
     db().exec(QStringLiteral("delete from test3"));
-    db().exec(QStringLiteral("insert into ftlxb(ftlx, dj, pyjsm) values('脚踏船', 30, 'JTC'), ('电瓶船', 50, 'DPC')"));
-    db().exec(QStringLiteral("insert into sfxmb(xmmc, xh, yhhdj) values('电瓶船', 7, 99)"));
+    seed::boatType(db(), {.ftlx = u"脚踏船"_s, .dj = u"30"_s, .pyjsm = u"JTC"_s});
+    seed::boatType(db(), {.ftlx = u"电瓶船"_s, .dj = u"50"_s, .pyjsm = u"DPC"_s});
+    seed::item(db(), {.xmmc = u"电瓶船"_s, .xh = 7, .price = u"99"_s});
     LoginService login(m_session, *m_settings);
     login.attempt(db(), QStringLiteral("007"), QStringLiteral("1"), false); // refused, still prepares the day
     login.attempt(db(), QStringLiteral("007"), QStringLiteral("1234"), false);
@@ -161,7 +162,7 @@ TEST_P(LoginTest, AFailedPreparationLeavesTheOutcomeStanding)
 TEST_P(LoginTest, TwoPcsLoggingInAtOnceSeedNothingTwice)
 {
     db().exec(QStringLiteral("delete from test3"));
-    db().exec(QStringLiteral("insert into ftlxb(ftlx, dj, pyjsm) values('脚踏船', 30, 'JTC')"));
+    seed::boatType(db(), {.ftlx = u"脚踏船"_s, .dj = u"30"_s, .pyjsm = u"JTC"_s});
     auto other = secondConnection();
     Session otherSession;
     LoginService first(m_session, *m_settings);

@@ -11,18 +11,17 @@ namespace {
 
 // Three operators (the built-in one among them) with a few rights each; the
 // database's own seeds are replaced so every test starts from the same rows.
-class OperatorsTest : public AdminTest {
+class OperatorsTest : public AppTest {
 protected:
     void prepare() override
     {
         clearOperators(db());
-        addOperator(db(), QStringLiteral("admin"), QStringLiteral("admin"), QStringLiteral("001"), QStringLiteral("1"));
-        addOperator(db(), QStringLiteral("007"), QStringLiteral("张三"), QStringLiteral("003"), QStringLiteral("1234"));
-        addOperator(db(), QStringLiteral("008"), QStringLiteral("李四"), QStringLiteral("004"), QStringLiteral("5678"));
+        seed::operatorRow(db(), {.dm = u"admin"_s, .loginuser = u"admin"_s, .userid = u"001"_s, .password = u"1"_s});
+        seed::operatorRow(db(), {.dm = u"007"_s, .loginuser = u"张三"_s, .userid = u"003"_s, .password = u"1234"_s});
+        seed::operatorRow(db(), {.dm = u"008"_s, .loginuser = u"李四"_s, .userid = u"004"_s, .password = u"5678"_s});
         for (const QString &who : {QStringLiteral("admin"), QStringLiteral("007"), QStringLiteral("008")})
             for (const QString &item : {QStringLiteral("s_ktgl"), QStringLiteral("s_qtcy")})
-                db().exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values(:u, :f, :f)"),
-                    {{QStringLiteral("u"), who}, {QStringLiteral("f"), item}});
+                seed::right(db(), who, item);
     }
 
     // Every stored value of both tables, to prove a refusal changed nothing.
@@ -105,7 +104,7 @@ TEST_P(OperatorsTest, SaveRefusalsChangeNothing)
 TEST_P(OperatorsTest, NewOperatorIsStoredTrimmedWithAHashAndNoLeftoverRights)
 {
     // Rights left behind under the code by older data.
-    db().exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values('010', 's_csh', 'x')"));
+    seed::right(db(), u"010"_s, u"s_csh"_s, u"x"_s);
     OperatorService service(db());
     const OperatorSaveResult r
         = service.save({u" 010 "_s, u" 王五 "_s, u"005"_s}, QStringLiteral("4321"), std::nullopt);
@@ -142,7 +141,7 @@ TEST_P(OperatorsTest, EditKeepsThePasswordUnlessANewOneIsTyped)
 
 TEST_P(OperatorsTest, RenamedOperatorTakesHisRightsAlong)
 {
-    db().exec(QStringLiteral("insert into yhqxb(loginuser, funcename, funccname) values('017', 's_csh', 'x')"));
+    seed::right(db(), u"017"_s, u"s_csh"_s, u"x"_s);
     OperatorService service(db());
     const OperatorSaveResult r = service.save({u"017"_s, u"张三"_s, u"013"_s}, std::nullopt, u"007"_s);
     ASSERT_TRUE(r.ok) << r.message.toStdString();

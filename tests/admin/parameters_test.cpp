@@ -51,7 +51,7 @@ TEST_P(ParametersTest, PickListsRefuseEmptyAndDuplicateEntries)
 
 TEST_P(ParametersTest, DeletingAUnitLeavesItemsThatUseIt)
 {
-    db().exec(u"insert into sfxmb(xmmc, xh, dw) values('可乐', 1, '瓶')"_s);
+    seed::item(db(), {.xmmc = u"可乐"_s, .xh = 1, .dw = u"瓶"_s});
     Parameters params(db());
     params.addEntry(PickList::Units, u"瓶"_s);
     params.removeEntry(PickList::Units, u"瓶"_s);

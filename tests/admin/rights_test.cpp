@@ -15,7 +15,7 @@ namespace {
 
 // Two catalog menus with two items each (stored out of menu order), the
 // built-in operator, two others, and an operator whose code really is "K".
-class RightsTest : public AdminTest {
+class RightsTest : public AppTest {
 protected:
     void prepare() override
     {
@@ -25,8 +25,7 @@ protected:
         for (const auto &[dm, name, id] :
             {std::tuple {u"admin"_s, u"admin"_s, u"001"_s}, std::tuple {u"007"_s, u"张三"_s, u"003"_s},
                 std::tuple {u"008"_s, u"李四"_s, u"004"_s}, std::tuple {u"K"_s, u"康"_s, u"005"_s}})
-            db().exec(u"insert into userk(dm, loginuser, pd, userid) values(:dm, :n, '', :id)"_s,
-                {{u"dm"_s, dm}, {u"n"_s, name}, {u"id"_s, id}});
+            seed::operatorRow(db(), {.dm = dm, .loginuser = name, .userid = id});
         db().exec(u"insert into fcd(ownerename, ownercname) values('N51', '系统维护'), ('m_jcsjgl', '基础数据管理')"_s);
         db().exec(u"insert into scd(ownerename, funcename, funccname) values('N51', 's_sqgl', '操作授权管理'), "
                   "('N51', 's_czygl', '操作记帐员管理'), ('m_jcsjgl', 's_ctsz', '船号设置'), "
@@ -35,11 +34,7 @@ protected:
         grantDirect(u"K"_s, u"s_ktgl"_s);
     }
 
-    void grantDirect(const QString &who, const QString &item)
-    {
-        db().exec(u"insert into yhqxb(loginuser, funcename, funccname) values(:u, :f, :f)"_s,
-            {{u"u"_s, who}, {u"f"_s, item}});
-    }
+    void grantDirect(const QString &who, const QString &item) { seed::right(db(), who, item); }
 
     // "name=caption" of an operator's rows, in the order the window lists them.
     QStringList rightsOf(const QString &code)
@@ -78,7 +73,7 @@ TEST_P(RightsTest, CatalogsFollowTheMenu)
 
 TEST_P(RightsTest, OperatorNameIsTheExactCodes)
 {
-    db().exec(u"insert into userk(dm, loginuser, pd, userid) values('0071', '王五', '', '006')"_s);
+    seed::operatorRow(db(), {.dm = u"0071"_s, .loginuser = u"王五"_s, .userid = u"006"_s});
     RightsService rights(db());
     EXPECT_EQ(rights.operatorName(u"007"_s), u"张三");
     EXPECT_EQ(rights.operatorName(u"0071"_s), u"王五");

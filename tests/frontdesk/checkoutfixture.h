@@ -24,12 +24,15 @@ protected:
             addBoat(QString::fromLatin1(b), pedal, QStringLiteral("空闲"), QStringLiteral("C-") + QLatin1String(b));
         addWaiter(QStringLiteral("小王"));
         // The boat type's mirror item, a stock-kept drink with commission, a dish.
-        addItem(pedal, QStringLiteral("其它"), QStringLiteral("计时费用"), QStringLiteral("30"), false, QString());
-        addItem(QStringLiteral("可乐"), QStringLiteral("吧台"), QStringLiteral("饮料"), QStringLiteral("5"), true,
-            QStringLiteral("0.5"));
-        addItem(QStringLiteral("炒饭"), QStringLiteral("厨部"), QStringLiteral("主食"), QStringLiteral("28.5"), false,
-            QString());
-        db().exec(QStringLiteral("insert into cpkcb(xmmc, kcsl) values('可乐', 100)"));
+        addItem({.xmmc = pedal, .dl = u"其它"_s, .xl = u"计时费用"_s, .price = u"30"_s});
+        addItem({.xmmc = u"可乐"_s,
+            .dl = u"吧台"_s,
+            .xl = u"饮料"_s,
+            .price = u"5"_s,
+            .stockKept = true,
+            .commission = u"0.5"_s});
+        addItem({.xmmc = u"炒饭"_s, .dl = u"厨部"_s, .xl = u"主食"_s, .price = u"28.5"_s});
+        seed::stock(db(), {.xmmc = u"可乐"_s, .kcsl = u"100"_s});
         db().exec(QStringLiteral("update dycsb set gsmc= :g, dz= :d"),
             {{QStringLiteral("g"), QStringLiteral("青湖游船")}, {QStringLiteral("d"), QStringLiteral("欢迎再来")}});
         if (count(QStringLiteral("select count(*) from dycsb")) == 0)
@@ -37,14 +40,16 @@ protected:
         m_session.CommissionRate = 15;
     }
 
-    void addItem(const QString &name, const QString &dl, const QString &xl, const QString &price, bool stock,
-        const QString &commission)
+    // An item as the cashier tests sell it: by the piece, discountable, no points, no stock and no
+    // commission unless given.
+    void addItem(seed::Item item)
     {
-        db().exec(QStringLiteral("insert into sfxmb(xmmc, dl, xl, dw, yhhdj, Sfcykc, sfcyjf, Sfcyyf, Ygtc) "
-                                 "values(:xmmc, :dl, :xl, '个', :p, :k, 0, 1, :t)"),
-            {{QStringLiteral("xmmc"), name}, {QStringLiteral("dl"), dl}, {QStringLiteral("xl"), xl},
-                {QStringLiteral("p"), price}, {QStringLiteral("k"), stock ? 1 : 0},
-                {QStringLiteral("t"), commission.isEmpty() ? QStringLiteral("0") : commission}});
+        item.dw = item.dw.value_or(u"个"_s);
+        item.stockKept = item.stockKept.value_or(false);
+        item.points = false;
+        item.discountable = true;
+        item.commission = item.commission.value_or(u"0"_s);
+        seed::item(db(), item);
     }
 
     // Opens a boat through the opening, boarded (and so timed) from openedAt.

@@ -56,9 +56,9 @@ TEST_P(ConsumptionTest, InitialsSearchIgnoresLetterCaseAndFiltersByClass)
 
 TEST_P(ConsumptionTest, WildcardsTypedInTheInitialsFindOnlyThemselves)
 {
-    addItem(u"甲"_s, u"ab"_s, u"饮料"_s, u"吧台"_s, u"瓶"_s, u"1"_s);
-    addItem(u"乙"_s, u"a_b"_s, u"饮料"_s, u"吧台"_s, u"瓶"_s, u"1"_s);
-    addItem(u"丙"_s, u"a%b"_s, u"饮料"_s, u"吧台"_s, u"瓶"_s, u"1"_s);
+    addItem({.xmmc = u"甲"_s, .dl = u"吧台"_s, .xl = u"饮料"_s, .dw = u"瓶"_s, .pyjsm = u"ab"_s, .price = u"1"_s});
+    addItem({.xmmc = u"乙"_s, .dl = u"吧台"_s, .xl = u"饮料"_s, .dw = u"瓶"_s, .pyjsm = u"a_b"_s, .price = u"1"_s});
+    addItem({.xmmc = u"丙"_s, .dl = u"吧台"_s, .xl = u"饮料"_s, .dw = u"瓶"_s, .pyjsm = u"a%b"_s, .price = u"1"_s});
     struct Case {
         const char *initials;
         QStringList expected;

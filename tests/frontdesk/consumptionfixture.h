@@ -23,17 +23,29 @@ protected:
         addBoat(QStringLiteral("A01"), QStringLiteral("脚踏船"));
         addBoat(QStringLiteral("A02"), QStringLiteral("脚踏船"));
         openBoat(QStringLiteral("A01"));
-        addItem(QStringLiteral("可乐"), QStringLiteral("kl"), QStringLiteral("饮料"), QStringLiteral("吧台"),
-            QStringLiteral("瓶"), QStringLiteral("5"));
-        addItem(QStringLiteral("矿泉水"), QStringLiteral("kqs"), QStringLiteral("饮料"), QStringLiteral("吧台"),
-            QStringLiteral("瓶"), QStringLiteral("3"));
-        addItem(QStringLiteral("烤肋排"), QStringLiteral("klp"), QStringLiteral("小吃"), QStringLiteral("厨部"),
-            QStringLiteral("份"), QStringLiteral("38"));
+        addItem(
+            {.xmmc = u"可乐"_s, .dl = u"吧台"_s, .xl = u"饮料"_s, .dw = u"瓶"_s, .pyjsm = u"kl"_s, .price = u"5"_s});
+        addItem(
+            {.xmmc = u"矿泉水"_s, .dl = u"吧台"_s, .xl = u"饮料"_s, .dw = u"瓶"_s, .pyjsm = u"kqs"_s, .price = u"3"_s});
+        addItem({.xmmc = u"烤肋排"_s,
+            .dl = u"厨部"_s,
+            .xl = u"小吃"_s,
+            .dw = u"份"_s,
+            .pyjsm = u"klp"_s,
+            .price = u"38"_s});
         // A boat type's mirror item: upper-case initials, the time-fee class.
-        addItem(QStringLiteral("快乐船"), QStringLiteral("KLC"), QStringLiteral("计时费用"), QStringLiteral("其它"),
-            QStringLiteral("小时"), QStringLiteral("60"));
-        addItem(QStringLiteral("果盘"), QStringLiteral("gp"), QStringLiteral("小吃"), QStringLiteral("厨部"),
-            QStringLiteral("份"), QStringLiteral("3.3333"));
+        addItem({.xmmc = u"快乐船"_s,
+            .dl = u"其它"_s,
+            .xl = u"计时费用"_s,
+            .dw = u"小时"_s,
+            .pyjsm = u"KLC"_s,
+            .price = u"60"_s});
+        addItem({.xmmc = u"果盘"_s,
+            .dl = u"厨部"_s,
+            .xl = u"小吃"_s,
+            .dw = u"份"_s,
+            .pyjsm = u"gp"_s,
+            .price = u"3.3333"_s});
     }
 
     void openBoat(const QString &boat)
@@ -43,23 +55,33 @@ protected:
             {{QStringLiteral("zdlsh"), bill()}, {QStringLiteral("djsj"), QDateTime(today(), QTime(9, 40))},
                 {QStringLiteral("fjh"), boat}});
     }
-    void addItem(const QString &name, const QString &initials, const QString &xl, const QString &dl, const QString &dw,
-        const QString &price)
+    // An item numbered in the order the suite adds them.
+    void addItem(seed::Item item)
     {
-        db().exec(QStringLiteral("insert into sfxmb(xh, xmmc, pyjsm, xl, dl, dw, yhhdj) values(:xh, :xmmc, :pyjsm, "
-                                 ":xl, :dl, :dw, :yhhdj)"),
-            {{QStringLiteral("xh"), ++m_items}, {QStringLiteral("xmmc"), name}, {QStringLiteral("pyjsm"), initials},
-                {QStringLiteral("xl"), xl}, {QStringLiteral("dl"), dl}, {QStringLiteral("dw"), dw},
-                {QStringLiteral("yhhdj"), price}});
+        item.xh = ++m_items;
+        seed::item(db(), item);
     }
     void addPackageItem(const QString &package, const QString &item, const QString &quantity, const QString &price)
     {
         if (count(QStringLiteral("select count(*) from tcmlb where tcmc=:t"), {{QStringLiteral("t"), package}}) == 0)
-            db().exec(QStringLiteral("insert into tcmlb(tcmc) values(:t)"), {{QStringLiteral("t"), package}});
-        db().exec(QStringLiteral("insert into tcszb(tcmc, xmmc, pyjsm, sl, dw, yfhdj, dl, xl) select :t, xmmc, "
-                                 "pyjsm, :sl, dw, :p, dl, xl from sfxmb where xmmc=:x"),
-            {{QStringLiteral("t"), package}, {QStringLiteral("x"), item}, {QStringLiteral("sl"), quantity},
-                {QStringLiteral("p"), price}});
+            seed::package(db(), {.tcmc = package});
+        // The package line copies the item's initials, unit and classes.
+        const auto from
+            = db().selectOne(QStringLiteral("select * from sfxmb where xmmc=:x"), {{QStringLiteral("x"), item}});
+        ASSERT_TRUE(from.has_value()) << item.toStdString();
+        const auto column = [&](const char *name) {
+            const QVariant v = from->value(QLatin1String(name));
+            return v.isNull() ? seed::Text() : dbText(v);
+        };
+        seed::packageItem(db(),
+            {.tcmc = package,
+                .xmmc = item,
+                .pyjsm = column("pyjsm"),
+                .sl = quantity,
+                .dw = column("dw"),
+                .yfhdj = price,
+                .dl = column("dl"),
+                .xl = column("xl")});
     }
     // Another PC's cashier desk stages the boat.
     void stage(const QString &boat, Tdbhouse &on)

@@ -10,20 +10,21 @@
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
-#include "support/testdb.h"
+#include "support/apptest.h"
+#include "support/seed.h"
 
 namespace quorvel::test {
 
 // Boats, types, tariffs and waiters for the front-desk tests, with the clock
 // fixed at kNow and an admin session.
-class RentalFixture : public DbTest {
+class RentalFixture : public AppTest {
 protected:
     static QDateTime now() { return QDateTime(QDate(2026, 7, 14), QTime(10, 30, 0)); }
     static QDate today() { return now().date(); }
 
     void SetUp() override
     {
-        DbTest::SetUp();
+        AppTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         Clock::set(now());
@@ -41,32 +42,26 @@ protected:
 
     void addType(const QString &type, const QString &price = QStringLiteral("30"))
     {
-        db().exec(QStringLiteral("insert into ftlxb(ftlx, dj) values(:t, :dj)"),
-            {{QStringLiteral("t"), type}, {QStringLiteral("dj"), price}});
+        seed::boatType(db(), {.ftlx = type, .dj = price});
     }
     void addBoat(const QString &number, const QString &type, const QString &state = QStringLiteral("空闲"),
         const QString &card = {})
     {
-        db().exec(QStringLiteral("insert into ftb(xh, fjh, fjmc, fjzt, ftlx, snr) values(:xh, :fjh, :fjmc, :fjzt, "
-                                 ":ftlx, :snr)"),
-            {{QStringLiteral("xh"), ++m_boats}, {QStringLiteral("fjh"), number},
-                {QStringLiteral("fjmc"), number + u' ' + type}, {QStringLiteral("fjzt"), state},
-                {QStringLiteral("ftlx"), type}, {QStringLiteral("snr"), card.isEmpty() ? QVariant() : QVariant(card)}});
+        seed::boat(db(),
+            {.fjh = number,
+                .fjmc = number + u' ' + type,
+                .fjzt = state,
+                .ftlx = type,
+                .xh = ++m_boats,
+                .snr = card.isEmpty() ? seed::Text() : card});
     }
     void addTariff(const QString &type, const QString &holiday, const QString &jbsj, const QString &jbjg,
         const QString &waitsj, const QString &cgsj, const QString &cgjg)
     {
-        db().exec(QStringLiteral("insert into x_csb(sfjr, clx, jbsj, jbjg, waitsj, cgsj, cgjg) values(:sfjr, :clx, "
-                                 ":jbsj, :jbjg, :waitsj, :cgsj, :cgjg)"),
-            {{QStringLiteral("sfjr"), holiday}, {QStringLiteral("clx"), type}, {QStringLiteral("jbsj"), jbsj},
-                {QStringLiteral("jbjg"), jbjg}, {QStringLiteral("waitsj"), waitsj}, {QStringLiteral("cgsj"), cgsj},
-                {QStringLiteral("cgjg"), cgjg}});
+        seed::tariff(db(),
+            {.clx = type, .sfjr = holiday, .jbsj = jbsj, .jbjg = jbjg, .waitsj = waitsj, .cgsj = cgsj, .cgjg = cgjg});
     }
-    void addWaiter(const QString &name)
-    {
-        db().exec(QStringLiteral("insert into fwydjb(xh, ygxm) values(:xh, :n)"),
-            {{QStringLiteral("xh"), ++m_waiters}, {QStringLiteral("n"), name}});
-    }
+    void addWaiter(const QString &name) { seed::waiter(db(), {.ygxm = name, .xh = ++m_waiters}); }
     void addReservation(const QString &boat, const QDate &day, const QTime &from, const QTime &to,
         const QString &phone = QStringLiteral("13800000000"))
     {
@@ -94,9 +89,6 @@ protected:
     {
         return dbText(boat(number).value(QLatin1String(column)));
     }
-    qint64 count(const QString &sql, const Params &params = {}) { return dbInt(db().scalar(sql, params)); }
-
-    Session m_session;
     QTemporaryDir m_settingsDir;
     std::unique_ptr<TGlobal> m_settings;
     int m_boats = 0;

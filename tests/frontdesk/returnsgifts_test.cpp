@@ -194,7 +194,7 @@ TEST_P(ReturnsGiftsTest, PackageReplacesOrFollowsTheLines)
 {
     addPackageItem(u"双人餐"_s, u"可乐"_s, u"2"_s, u"4.5"_s);
     addPackageItem(u"双人餐"_s, u"烤肋排"_s, u"1"_s, u"30"_s);
-    db().exec(u"insert into tcmlb(tcmc) values('空套餐')"_s);
+    seed::package(db(), {.tcmc = u"空套餐"_s});
     EXPECT_EQ(packageNames(db()), (QStringList {u"双人餐"_s, u"空套餐"_s}));
 
     const qint64 cola = added(u"可乐"_s, u"3"_s);

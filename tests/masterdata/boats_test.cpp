@@ -134,7 +134,7 @@ TEST_P(BoatsTest, NewGridRowsAreCompletedAndChecked)
     }
     EXPECT_EQ(boatCount(), 0);
 
-    db().exec(u"insert into ftb(fjh, fjmc, fjzt, xh) values('B01', 'B01 双人船', '空闲', 7)"_s);
+    seed::boat(db(), {.fjh = u"B01"_s, .fjmc = u"B01 双人船"_s, .fjzt = u"空闲"_s, .xh = 7});
     MasterRow row = typed(u" A01 "_s, u"A01 双人船"_s);
     ASSERT_TRUE(table.save(row).ok());
     const auto stored = boat(u"A01"_s);
@@ -242,7 +242,7 @@ TEST_P(BoatsTest, CardIdsAndClearing)
 
 TEST_P(BoatsTest, StaleGridRowDoesNotUndoAnotherPcsChange)
 {
-    db().exec(u"insert into ftb(fjh, fjmc, fjzt, ftlx, edrs) values('A01', 'A01 双人船', '空闲', '双人船', 4)"_s);
+    seed::boat(db(), {.fjh = u"A01"_s, .fjmc = u"A01 双人船"_s, .fjzt = u"空闲"_s, .ftlx = u"双人船"_s, .edrs = 4});
     QList<MasterRow> rows = m_boats->table().load();
     ASSERT_EQ(rows.size(), 1);
     // Another PC opens the boat while the setup grid still shows it free.

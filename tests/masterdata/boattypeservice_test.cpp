@@ -71,7 +71,7 @@ TEST(BoatTypeInitials, FollowsTheInitialsRule)
 
 TEST_P(BoatTypeServiceTest, SavingANewTypeCreatesItAndItsMirrorItem)
 {
-    db().exec(u"insert into sfxmb(xmmc, xh, xl) values('矿泉水', 7, '饮料')"_s);
+    seed::item(db(), {.xmmc = u"矿泉水"_s, .xh = 7, .xl = u"饮料"_s});
     BoatTypeService service(db());
     const BoatTypeOutcome r = service.savePrice(u" 双人船 "_s, u"30.5"_s);
     EXPECT_TRUE(r.ok);
@@ -87,8 +87,8 @@ TEST_P(BoatTypeServiceTest, SavingANewTypeCreatesItAndItsMirrorItem)
 
 TEST_P(BoatTypeServiceTest, SavingAnExistingTypeRepricesTypeAndMirrorButNotItsInitials)
 {
-    db().exec(u"insert into ftlxb(ftlx, dj, pyjsm) values('双人船', 30, '')"_s);
-    db().exec(u"insert into ftb(fjh, fjmc, ftlx, bxfy) values('A01', 'A01 双人船', '双人船', 30)"_s);
+    seed::boatType(db(), {.ftlx = u"双人船"_s, .dj = u"30"_s, .pyjsm = u""_s});
+    seed::boat(db(), {.fjh = u"A01"_s, .fjmc = u"A01 双人船"_s, .ftlx = u"双人船"_s, .bxfy = u"30"_s});
     BoatTypeService service(db());
     service.mirrorMissing();
 
@@ -130,7 +130,8 @@ TEST_P(BoatTypeServiceTest, BadInputIsRefusedBeforeAnythingIsWritten)
 
 TEST_P(BoatTypeServiceTest, AnOrdinaryItemOfTheSameNameIsNeverTakenForTheMirror)
 {
-    db().exec(u"insert into sfxmb(xmmc, xh, dl, xl, dw, cbdj, yhhdj) values('游船', 1, '吧台', '饮料', '瓶', 2, 5)"_s);
+    seed::item(db(),
+        {.xmmc = u"游船"_s, .xh = 1, .dl = u"吧台"_s, .xl = u"饮料"_s, .dw = u"瓶"_s, .cost = u"2"_s, .price = u"5"_s});
     BoatTypeService service(db());
     const BoatTypeOutcome created = service.savePrice(u"游船"_s, u"30"_s);
     EXPECT_EQ(created.messages, (QStringList {u"数据保存成功！"_s, u"项目名称相同！"_s}));
@@ -151,7 +152,7 @@ TEST_P(BoatTypeServiceTest, AnOrdinaryItemOfTheSameNameIsNeverTakenForTheMirror)
 
 TEST_P(BoatTypeServiceTest, ANewTariffCreatesAMissingTypeOnly)
 {
-    db().exec(u"insert into ftlxb(ftlx, dj, pyjsm) values('双人船', 30, 'SRC')"_s);
+    seed::boatType(db(), {.ftlx = u"双人船"_s, .dj = u"30"_s, .pyjsm = u"SRC"_s});
     BoatTypeService service(db());
     EXPECT_TRUE(service.createForTariff(u"电瓶船"_s, Money::fromString(u"80")).messages.isEmpty());
     ASSERT_TRUE(boatType(u"电瓶船"_s));
@@ -179,8 +180,14 @@ TEST_P(BoatTypeServiceTest, DeletingATypeTakesItsMirrorAndLeavesTariffs)
 {
     BoatTypeService service(db());
     service.createForTariff(u"电瓶船"_s, Money::fromString(u"80"));
-    db().exec(
-        u"insert into x_csb(sfjr, clx, jbsj, jbjg, cgsj, cgjg, waitsj) values('否', '电瓶船', 60, 80, 30, 40, 5)"_s);
+    seed::tariff(db(),
+        {.clx = u"电瓶船"_s,
+            .sfjr = u"否"_s,
+            .jbsj = u"60"_s,
+            .jbjg = u"80"_s,
+            .waitsj = u"5"_s,
+            .cgsj = u"30"_s,
+            .cgjg = u"40"_s});
 
     EXPECT_EQ(service.checkRemove(u""_s).messages, QStringList {u"船类型不能为空！"_s});
     const BoatTypeOutcome check = service.checkRemove(u"电瓶船"_s);
@@ -196,7 +203,7 @@ TEST_P(BoatTypeServiceTest, ATypeWithBoatsIsNotDeleted)
 {
     BoatTypeService service(db());
     service.createForTariff(u"电瓶船"_s, Money::fromString(u"80"));
-    db().exec(u"insert into ftb(fjh, fjmc, ftlx) values('B01', 'B01 电瓶船', '电瓶船')"_s);
+    seed::boat(db(), {.fjh = u"B01"_s, .fjmc = u"B01 电瓶船"_s, .ftlx = u"电瓶船"_s});
     const QStringList refusal {u"此船类型还有船只，不能删除！"_s};
     EXPECT_EQ(service.checkRemove(u"电瓶船"_s).messages, refusal);
     // Also when the boat arrived after the question was answered.
@@ -219,8 +226,9 @@ TEST_P(BoatTypeServiceTest, ANewTypeIsWrittenWithItsMirrorOrNotAtAll)
 
 TEST_P(BoatTypeServiceTest, MirroringGivesMissingItemsOnceAcrossTwoPcs)
 {
-    db().exec(u"insert into ftlxb(ftlx, dj, pyjsm) values('脚踏船', 30, 'JTC'), ('电瓶船', 50, 'DPC')"_s);
-    db().exec(u"insert into sfxmb(xmmc, xh, xl) values('电瓶船', 4, '计时费用')"_s);
+    seed::boatType(db(), {.ftlx = u"脚踏船"_s, .dj = u"30"_s, .pyjsm = u"JTC"_s});
+    seed::boatType(db(), {.ftlx = u"电瓶船"_s, .dj = u"50"_s, .pyjsm = u"DPC"_s});
+    seed::item(db(), {.xmmc = u"电瓶船"_s, .xh = 4, .xl = u"计时费用"_s});
     auto other = secondConnection();
     EXPECT_EQ(BoatTypeService(db()).mirrorMissing(), 1);
     EXPECT_EQ(BoatTypeService(*other).mirrorMissing(), 0);

@@ -46,8 +46,10 @@ class ChargeItemsTest : public MasterDataTest {
 protected:
     void prepare() override
     {
-        db().exec(u"insert into xlb(xllx) values('饮料'), ('小吃')"_s);
-        db().exec(u"insert into dwb(dwmc) values('瓶'), ('份')"_s);
+        for (const QString &name : {u"饮料"_s, u"小吃"_s})
+            seed::itemClass(db(), name);
+        for (const QString &name : {u"瓶"_s, u"份"_s})
+            seed::unit(db(), name);
         m_items = std::make_unique<ChargeItems>(db());
     }
 
@@ -238,7 +240,14 @@ TEST_P(ChargeItemsTest, StockRowFollowsTheItemAndKeepsItsQuantity)
 
 TEST_P(ChargeItemsTest, LeftOverStockRowIsTakenOverNotDuplicated)
 {
-    db().exec(u"insert into cpkcb(cplb, xmmc, pyjsm, dw, dj, kcsl, kcje) values('旧', '可乐', 'x', '箱', 1, 4, 4)"_s);
+    seed::stock(db(),
+        {.xmmc = u"可乐"_s,
+            .cplb = u"旧"_s,
+            .pyjsm = u"x"_s,
+            .dw = u"箱"_s,
+            .dj = u"1"_s,
+            .kcsl = u"4"_s,
+            .kcje = u"4"_s});
     saved(item(u"可乐"_s, 1));
     EXPECT_EQ(count(u"select count(*) from cpkcb where xmmc = '可乐'"_s), 1);
     const auto row = stock(u"可乐"_s);
@@ -282,7 +291,7 @@ TEST_P(ChargeItemsTest, RenameTakesTheStockRowAlongInOneTransaction)
     setOnHand(u"可乐"_s, u"7"_s);
 
     // A stock row of the new name left from a deleted item blocks the rename.
-    db().exec(u"insert into cpkcb(xmmc, kcsl) values('旧可乐', 2)"_s);
+    seed::stock(db(), {.xmmc = u"旧可乐"_s, .kcsl = u"2"_s});
     cola.set(u"xmmc"_s, u"旧可乐"_s);
     EXPECT_EQ(table().save(cola).message, u"库存中已有该项目名称，不能修改！");
     db().exec(u"delete from cpkcb where xmmc = '旧可乐'"_s);

@@ -8,32 +8,18 @@
 #include <QStringList>
 #include <QThread>
 
-#include "core/appcontext.h"
 #include "core/dbvalue.h"
-#include "core/session.h"
 #include "core/tdbhouse.h"
 #include "masterdata/masterdatatable.h"
-#include "support/testdb.h"
+#include "support/apptest.h"
+#include "support/seed.h"
 
 namespace quorvel::test {
 
-// Base of the master-data suites: the session the services and windows take,
-// lookups into the stored rows, and the rows several suites start from.
-class MasterDataTest : public DbTest {
+// The master-data suites: lookups into the stored rows, and the rows several
+// suites start from.
+class MasterDataTest : public AppTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        prepare();
-    }
-    // What a suite puts in place once its database is there.
-    virtual void prepare() { }
-
-    AppContext context() { return {&db(), &m_session, nullptr}; }
-    qint64 count(const QString &sql, const Params &params = {}) { return dbInt(db().scalar(sql, params)); }
-
     std::optional<Row> boat(const QString &number)
     {
         return db().selectOne(QStringLiteral("select * from ftb where fjh = :fjh"), {{QStringLiteral("fjh"), number}});
@@ -62,25 +48,43 @@ protected:
     // 双人船 at 35 an hour and 四人船 at 50.5.
     void addBoatTypes()
     {
-        db().exec(
-            QStringLiteral("insert into ftlxb(ftlx, dj, pyjsm) values('双人船', 35, 'SRC'), ('四人船', 50.5, 'SRC')"));
+        seed::boatType(db(), {.ftlx = u"双人船"_s, .dj = u"35"_s, .pyjsm = u"SRC"_s});
+        seed::boatType(db(), {.ftlx = u"四人船"_s, .dj = u"50.5"_s, .pyjsm = u"SRC"_s});
     }
     // The item class 饮料 and the unit 瓶.
     void addDrinkClassAndUnit()
     {
-        db().exec(QStringLiteral("insert into xlb(xllx) values('饮料')"));
-        db().exec(QStringLiteral("insert into dwb(dwmc) values('瓶')"));
+        seed::itemClass(db(), u"饮料"_s);
+        seed::unit(db(), u"瓶"_s);
     }
     // Charge items 1 to 3: 可乐 and 矿泉水 (饮料), 花生 (小吃).
     void addBarItems()
     {
-        db().exec(QStringLiteral("insert into sfxmb(xh, xmmc, dl, xl, dw, yhhdj, Pyjsm) values"
-                                 "(1, '可乐', '吧台', '饮料', '瓶', 5, 'kl'),"
-                                 "(2, '矿泉水', '吧台', '饮料', '瓶', 3, 'kqs'),"
-                                 "(3, '花生', '吧台', '小吃', '碟', 8, 'hs')"));
+        seed::item(db(),
+            {.xmmc = u"可乐"_s,
+                .xh = 1,
+                .dl = u"吧台"_s,
+                .xl = u"饮料"_s,
+                .dw = u"瓶"_s,
+                .pyjsm = u"kl"_s,
+                .price = u"5"_s});
+        seed::item(db(),
+            {.xmmc = u"矿泉水"_s,
+                .xh = 2,
+                .dl = u"吧台"_s,
+                .xl = u"饮料"_s,
+                .dw = u"瓶"_s,
+                .pyjsm = u"kqs"_s,
+                .price = u"3"_s});
+        seed::item(db(),
+            {.xmmc = u"花生"_s,
+                .xh = 3,
+                .dl = u"吧台"_s,
+                .xl = u"小吃"_s,
+                .dw = u"碟"_s,
+                .pyjsm = u"hs"_s,
+                .price = u"8"_s});
     }
-
-    Session m_session;
 };
 
 // One column of the rows, in order.

@@ -17,8 +17,14 @@ protected:
         Clock::set(QDateTime(QDate(2024, 6, 3), QTime(15, 20, 5)));
         m_session.CurrentOperatorName = u"张三"_s;
         addBarItems();
-        db().exec(u"insert into sfxmb(xh, xmmc, dl, xl, dw, yhhdj, Pyjsm) values"
-                  u"(4, '双人船', '其它', '计时费用', '小时', 30, 'SRC')"_s);
+        seed::item(db(),
+            {.xmmc = u"双人船"_s,
+                .xh = 4,
+                .dl = u"其它"_s,
+                .xl = u"计时费用"_s,
+                .dw = u"小时"_s,
+                .pyjsm = u"SRC"_s,
+                .price = u"30"_s});
         m_packages = std::make_unique<Packages>(db(), m_session);
     }
     void TearDown() override

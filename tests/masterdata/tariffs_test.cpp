@@ -144,7 +144,7 @@ TEST_P(TariffsTest, DeletingTheLastTariffOfAnUnusedTypeDeletesTheType)
     Tariffs tariffs(db());
     for (const auto &t : {tariff(u"否"_s, u"双人船"_s), tariff(u"是"_s, u"双人船"_s), tariff(u"否"_s, u"快艇"_s)})
         ASSERT_TRUE(tariffs.add(t).ok());
-    db().exec(u"insert into ftb(fjh, fjmc, fjzt, ftlx) values('K1', 'K1 快艇', '空闲', '快艇')"_s);
+    seed::boat(db(), {.fjh = u"K1"_s, .fjmc = u"K1 快艇"_s, .fjzt = u"空闲"_s, .ftlx = u"快艇"_s});
 
     ASSERT_TRUE(tariffs.remove(iidOf(u"双人船"_s, u"否"_s)).ok());
     EXPECT_TRUE(boatType(u"双人船"_s)) << "the holiday tariff still uses it";
@@ -179,7 +179,7 @@ TEST_P(TariffsTest, ATypeCreatedAgainTakesBackItsMirrorItem)
     EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '双人船' and Ygtc = 0"_s), 1);
 
     // An ordinary item of the name is still no mirror: the type comes without one.
-    db().exec(u"insert into sfxmb(xmmc, dl, xl, dw, yhhdj) values('快艇', '吧台', '饮料', '瓶', 5)"_s);
+    seed::item(db(), {.xmmc = u"快艇"_s, .dl = u"吧台"_s, .xl = u"饮料"_s, .dw = u"瓶"_s, .price = u"5"_s});
     EXPECT_EQ(tariffs.add(tariff(u"否"_s, u"快艇"_s)).message, u"项目名称相同！");
     EXPECT_EQ(dbText(db().scalar(u"select xl from sfxmb where xmmc = '快艇'"_s)), u"饮料");
 }

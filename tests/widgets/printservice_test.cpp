@@ -18,10 +18,11 @@
 #include "core/report/reportlayout.h"
 #include "support/externaltool.h"
 #include "support/recordingmessages.h"
+#include "support/recordingprintservice.h"
 #include "widgets/printservice.h"
-#include "widgets/recordingprintservice.h"
 
 using namespace quorvel;
+using namespace quorvel::test;
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "admin/admintest.h"
 #include "admin/ui/tformqtcs.h"
 #include "masterdata/boattypeservice.h"
-#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
+#include "support/widgettest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -35,7 +35,8 @@ protected:
 TEST_P(TFormqtcsTest, ShowsTheParametersAndSavesTheTimingModeAtOnce)
 {
     db().exec(u"delete from test3"_s);
-    db().exec(u"insert into dwb(dwmc) values('瓶'), ('份')"_s);
+    seed::unit(db(), u"瓶"_s);
+    seed::unit(db(), u"份"_s);
     db().exec(u"update dycsb set tcbl = 8"_s);
     RecordingMessages messages;
     auto *w = open();

@@ -29,7 +29,10 @@ void pressLogin(QWidget &dialog, const QString &code, const QString &password, c
 
 class LoginDialogTest : public SettingsTest {
 protected:
-    void prepare() override { addOperator(db(), u"007"_s, u"张三"_s, u"003"_s, u"1234"_s); }
+    void prepare() override
+    {
+        seed::operatorRow(db(), {.dm = u"007"_s, .loginuser = u"张三"_s, .userid = u"003"_s, .password = u"1234"_s});
+    }
     qint64 logRows() { return dbInt(db().scalar(u"select count(*) from yhczrz"_s)); }
 };
 

@@ -5,8 +5,8 @@
 
 #include "admin/admintest.h"
 #include "admin/ui/tuserfm.h"
-#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
+#include "support/widgettest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -14,12 +14,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class TuserfmTest : public AdminTest {
+class TuserfmTest : public AppTest {
 protected:
     void prepare() override
     {
         clearOperators(db());
-        addOperator(db(), u"admin"_s, u"admin"_s, u"001"_s, u"1"_s);
+        seed::operatorRow(db(), {.dm = u"admin"_s, .loginuser = u"admin"_s, .userid = u"001"_s, .password = u"1"_s});
     }
 };
 

@@ -24,7 +24,7 @@ protected:
     // A boat with a line of a long name and a long amount, timed from the morning.
     void openLongLine()
     {
-        addItem(u"特大号豪华双人脚踏船租赁押金"_s, u"吧台"_s, u"饮料"_s, u"999999.99"_s, false, QString());
+        addItem({.xmmc = u"特大号豪华双人脚踏船租赁押金"_s, .dl = u"吧台"_s, .xl = u"饮料"_s, .price = u"999999.99"_s});
         open(u"A01"_s, now().addSecs(-3600));
         addOpenLine(u"A01"_s, u"特大号豪华双人脚踏船租赁押金"_s, u"99999"_s, u"999999.99"_s);
     }

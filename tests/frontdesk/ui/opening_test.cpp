@@ -10,7 +10,8 @@
 #include "frontdesk/ui/tformktxg.h"
 #include "support/otherpc.h"
 #include "support/recordingmessages.h"
-#include "widgets/recordingprintservice.h"
+#include "support/recordingprintservice.h"
+#include "support/widgettest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -36,13 +37,6 @@ protected:
 
     AppContext context() { return AppContext {&db(), &m_session, m_settings.get()}; }
     OpeningHandover handover() { return *openingHandover(db(), u"A01"_s, false); }
-
-    template<typename T> T *child(QWidget &w, const QString &name)
-    {
-        T *found = w.findChild<T *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
 };
 
 TEST_P(OpeningDialogTest, OpensABoatThroughTheDialogAndPrintsTheReceipt)

@@ -10,7 +10,8 @@
 #include "frontdesk/checkoutfixture.h"
 #include "frontdesk/ui/tformqrjz.h"
 #include "support/recordingmessages.h"
-#include "widgets/recordingprintservice.h"
+#include "support/recordingprintservice.h"
+#include "support/widgettest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -21,12 +22,6 @@ namespace {
 class CheckoutDialogTest : public CheckoutFixture {
 protected:
     AppContext context() { return AppContext {&db(), &m_session, m_settings.get()}; }
-    template<typename T> static T *child(QWidget &w, const char *name)
-    {
-        T *found = w.findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     static bool shown(QWidget &w, const char *name) { return !child<QWidget>(w, name)->isHidden(); }
 
     // A staged boat with one line of 100 and the dialog opened on it, laid out for cash.

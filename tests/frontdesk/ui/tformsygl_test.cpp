@@ -11,7 +11,8 @@
 #include "frontdesk/ui/tformqrjz.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "support/recordingmessages.h"
-#include "widgets/recordingprintservice.h"
+#include "support/recordingprintservice.h"
+#include "support/widgettest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -47,7 +48,6 @@ protected:
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
     }
-    template<typename T> static T *child(QWidget &w, const char *name) { return w.findChild<T *>(QLatin1String(name)); }
 };
 
 // Stages a boat by double-click, hands it to checkout with F7, pays cash with a

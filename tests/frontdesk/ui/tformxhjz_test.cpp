@@ -13,7 +13,8 @@
 #include "frontdesk/ui/tformxhjz.h"
 #include "frontdesk/ui/tformzsgl.h"
 #include "support/recordingmessages.h"
-#include "widgets/recordingprintservice.h"
+#include "support/recordingprintservice.h"
+#include "support/widgettest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -33,12 +34,6 @@ protected:
         w->show();
         QApplication::setActiveWindow(w.get());
         return w;
-    }
-    template<typename T> static T *child(QWidget &w, const QString &name)
-    {
-        T *found = w.findChild<T *>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
     }
     // Types the initials, walks to the item with the arrows and enters the quantity, all by keyboard.
     static void enter(TFormxhjz &w, const QString &initials, const QString &item, const QString &quantity)

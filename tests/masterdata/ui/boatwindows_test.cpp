@@ -8,8 +8,8 @@
 #include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfyxg.h"
 #include "masterdata/ui/tformxgid.h"
-#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
+#include "support/widgettest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -131,7 +131,8 @@ TEST_P(BoatWindowsTest, ClearsEveryBoatAfterAsking)
     click(w.get(), u"btnClear"_s);
     EXPECT_TRUE(messages.asked.isEmpty()); // nothing to clear
 
-    db().exec(u"insert into ftb(fjh, fjmc, fjzt) values('1', '1 双人船', '空闲'), ('2', '2 双人船', '占用')"_s);
+    seed::boat(db(), {.fjh = u"1"_s, .fjmc = u"1 双人船"_s, .fjzt = u"空闲"_s});
+    seed::boat(db(), {.fjh = u"2"_s, .fjmc = u"2 双人船"_s, .fjzt = u"占用"_s});
     w->grid()->reload();
     click(w.get(), u"btnClear"_s);
     EXPECT_EQ(messages.asked, QStringList {u"您确定要清除所有桌台数据吗？"_s});
@@ -145,7 +146,7 @@ TEST_P(BoatWindowsTest, ClearsEveryBoatAfterAsking)
 TEST_P(BoatWindowsTest, ThePriceWindowFromBoatSetupRepricesTheBoats)
 {
     RecordingMessages messages;
-    db().exec(u"insert into ftb(fjh, fjmc, fjzt, ftlx, bxfy) values('1', '1 双人船', '空闲', '双人船', 35)"_s);
+    seed::boat(db(), {.fjh = u"1"_s, .fjmc = u"1 双人船"_s, .fjzt = u"空闲"_s, .ftlx = u"双人船"_s, .bxfy = u"35"_s});
     auto w = window();
     bool opened = false;
     w->setPriceWindow([&](QWidget *parent) {

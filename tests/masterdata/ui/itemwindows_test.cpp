@@ -14,9 +14,9 @@
 #include "masterdata/ui/tformfwydj.h"
 #include "masterdata/ui/tformsfxmdjxg.h"
 #include "masterdata/ui/tformxmcx.h"
-#include "masterdata/ui/windowtest.h"
 #include "support/recordinghelp.h"
 #include "support/recordingmessages.h"
+#include "support/widgettest.h"
 #include "widgets/masterdatawindow.h"
 
 using namespace quorvel;

@@ -8,8 +8,8 @@
 #include "masterdata/masterdatatest.h"
 #include "masterdata/ui/tformtcsz.h"
 #include "masterdata/ui/tformxztc.h"
-#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
+#include "support/widgettest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -126,11 +126,15 @@ TEST_P(PackageWindowsTest, RefusalsGoBackToTheirBox)
 TEST_P(PackageWindowsTest, TheListShowsAndDeletesPackages)
 {
     RecordingMessages messages;
-    for (const char16_t *sql : {u"insert into tcmlb(pyjsmtc, tcmc) values('J', '甲'), ('Y', '乙')",
-             u"insert into tcszb(tcmc, xmmc, dw, yfhdj, sl, djrq) values"
-             u"('甲', '可乐', '瓶', 4, 2, '2024-06-03 00:00:00'), ('甲', '花生', '碟', 6, 1, '2024-06-03 00:00:00'),"
-             u"('乙', '可乐', '瓶', 4, 1, '2024-06-04 00:00:00')"})
-        db().exec(QString::fromUtf16(sql));
+    seed::package(db(), {.tcmc = u"甲"_s, .pyjsmtc = u"J"_s});
+    seed::package(db(), {.tcmc = u"乙"_s, .pyjsmtc = u"Y"_s});
+    const QDateTime june3(QDate(2024, 6, 3), QTime(0, 0));
+    seed::packageItem(
+        db(), {.tcmc = u"甲"_s, .xmmc = u"可乐"_s, .sl = u"2"_s, .dw = u"瓶"_s, .yfhdj = u"4"_s, .djrq = june3});
+    seed::packageItem(
+        db(), {.tcmc = u"甲"_s, .xmmc = u"花生"_s, .sl = u"1"_s, .dw = u"碟"_s, .yfhdj = u"6"_s, .djrq = june3});
+    seed::packageItem(db(),
+        {.tcmc = u"乙"_s, .xmmc = u"可乐"_s, .sl = u"1"_s, .dw = u"瓶"_s, .yfhdj = u"4"_s, .djrq = june3.addDays(1)});
     auto w = std::make_unique<TFormtcsz>(context());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
@@ -159,7 +163,7 @@ TEST_P(PackageWindowsTest, TheListShowsAndDeletesPackages)
     EXPECT_EQ(dbInt(db().scalar(u"select count(*) from tcszb"_s)), 0);
 
     // The creation dialog's packages appear when it closes.
-    w->setCreateDialog([&](QWidget *) { db().exec(u"insert into tcmlb(pyjsmtc, tcmc) values('B', '丙')"_s); });
+    w->setCreateDialog([&](QWidget *) { seed::package(db(), {.tcmc = u"丙"_s, .pyjsmtc = u"B"_s}); });
     click(w.get(), u"btnAddPackage"_s);
     EXPECT_EQ(names(w->packageGrid(), u"tcmc"_s), (QStringList {u"乙"_s, u"丙"_s}));
 }

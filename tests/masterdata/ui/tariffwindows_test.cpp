@@ -14,8 +14,8 @@
 #include "masterdata/ui/tformjjrxz.h"
 #include "masterdata/ui/tformxgjs.h"
 #include "masterdata/ui/tformxzsz.h"
-#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
+#include "support/widgettest.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -34,8 +34,14 @@ protected:
     }
     void addTariff(const QString &flag, const QString &type, const QString &price)
     {
-        db().exec(u"insert into x_csb(sfjr, clx, jbsj, jbjg, cgsj, cgjg, waitsj) values(:f, :t, 60, :p, 30, 20, 10)"_s,
-            {{u"f"_s, flag}, {u"t"_s, type}, {u"p"_s, price}});
+        seed::tariff(db(),
+            {.clx = type,
+                .sfjr = flag,
+                .jbsj = u"60"_s,
+                .jbjg = price,
+                .waitsj = u"10"_s,
+                .cgsj = u"30"_s,
+                .cgjg = u"20"_s});
     }
 };
 
@@ -94,7 +100,8 @@ TEST_P(TariffWindowsTest, TheListQueriesChangesDeletesAndExports)
     addTariff(u"否"_s, u"双人船"_s, u"50"_s);
     addTariff(u"是"_s, u"双人船"_s, u"80"_s);
     addTariff(u"否"_s, u"快艇"_s, u"100"_s);
-    db().exec(u"insert into ftlxb(ftlx, dj) values('双人船', 50), ('快艇', 100)"_s);
+    seed::boatType(db(), {.ftlx = u"双人船"_s, .dj = u"50"_s});
+    seed::boatType(db(), {.ftlx = u"快艇"_s, .dj = u"100"_s});
     auto w = std::make_unique<TFormjfsz>(context());
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
@@ -147,7 +154,7 @@ TEST_P(TariffWindowsTest, TheChangeDialogKeepsThePairAndTakesFractions)
 {
     RecordingMessages messages;
     addTariff(u"是"_s, u"双人船"_s, u"80"_s);
-    db().exec(u"insert into ftlxb(ftlx, dj) values('双人船', 50)"_s);
+    seed::boatType(db(), {.ftlx = u"双人船"_s, .dj = u"50"_s});
     TFormxgjs dialog(context(), {u"是"_s, u"双人船"_s, u"60"_s, u"80"_s, u"30"_s, u"20"_s, u"10"_s});
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), u"修改计时");

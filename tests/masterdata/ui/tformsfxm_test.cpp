@@ -6,8 +6,8 @@
 
 #include "masterdata/masterdatatest.h"
 #include "masterdata/ui/tformsfxm.h"
-#include "masterdata/ui/windowtest.h"
 #include "support/recordingmessages.h"
+#include "support/widgettest.h"
 #include "widgets/displaydelegate.h"
 #include "widgets/masterdatagrid.h"
 #include "widgets/masterdatamodel.h"

@@ -4,10 +4,10 @@
 
 #include "widgets/printservice.h"
 
-namespace quorvel {
+namespace quorvel::test {
 
 // Installs itself for its lifetime and keeps every report it was given
-// instead of showing or printing it (tests of windows that print).
+// instead of showing or printing it. Window tests only: it needs the ui library.
 class RecordingPrintService : public PrintService {
 public:
     RecordingPrintService() { PrintService::install(this); }
@@ -27,4 +27,4 @@ public:
     bool printResult = true; // what printDirect answers
 };
 
-} // namespace quorvel
+} // namespace quorvel::test
