@@ -73,9 +73,9 @@ TEST_P(BoatTypeServiceTest, SavingANewTypeCreatesItAndItsMirrorItem)
 {
     db().exec(u"insert into sfxmb(xmmc, xh, xl) values('矿泉水', 7, '饮料')"_s);
     BoatTypeService service(db());
-    const BoatTypeOutcome r = service.savePrice(u" 双人船 "_s, u"30.5"_s);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.messages, QStringList {u"数据保存成功！"_s});
+    const Outcome r = service.savePrice(u" 双人船 "_s, u"30.5"_s);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.texts, QStringList {u"数据保存成功！"_s});
     ASSERT_TRUE(boatType(u"双人船"_s));
     EXPECT_EQ(typePrice(u"双人船"_s), u"30.5");
     EXPECT_EQ(dbText(boatType(u"双人船"_s)->value(u"pyjsm"_s)), u"SRC");
@@ -92,8 +92,8 @@ TEST_P(BoatTypeServiceTest, SavingAnExistingTypeRepricesTypeAndMirrorButNotItsIn
     BoatTypeService service(db());
     service.mirrorMissing();
 
-    const BoatTypeOutcome r = service.savePrice(u"双人船"_s, u"45"_s);
-    EXPECT_EQ(r.messages, QStringList {u"单价修改保存成功！"_s});
+    const Outcome r = service.savePrice(u"双人船"_s, u"45"_s);
+    EXPECT_EQ(r.texts, QStringList {u"单价修改保存成功！"_s});
     EXPECT_EQ(typePrice(u"双人船"_s), u"45");
     EXPECT_EQ(dbText(boatType(u"双人船"_s)->value(u"pyjsm"_s)), u"");
     EXPECT_EQ(item(u"双人船"_s)->yhhdj, u"45");
@@ -120,9 +120,9 @@ TEST_P(BoatTypeServiceTest, BadInputIsRefusedBeforeAnythingIsWritten)
     };
     BoatTypeService service(db());
     for (const auto &c : cases) {
-        const BoatTypeOutcome r = service.savePrice(QString::fromUtf8(c.type), QString::fromUtf8(c.price));
-        EXPECT_FALSE(r.ok) << c.type << "/" << c.price;
-        EXPECT_EQ(r.messages, QStringList {QString::fromUtf8(c.message)}) << c.type << "/" << c.price;
+        const Outcome r = service.savePrice(QString::fromUtf8(c.type), QString::fromUtf8(c.price));
+        EXPECT_FALSE(r.ok()) << c.type << "/" << c.price;
+        EXPECT_EQ(r.texts, QStringList {QString::fromUtf8(c.message)}) << c.type << "/" << c.price;
     }
     EXPECT_EQ(count(u"select count(*) from ftlxb"_s), 0);
     EXPECT_EQ(count(u"select count(*) from sfxmb"_s), 0);
@@ -132,13 +132,13 @@ TEST_P(BoatTypeServiceTest, AnOrdinaryItemOfTheSameNameIsNeverTakenForTheMirror)
 {
     db().exec(u"insert into sfxmb(xmmc, xh, dl, xl, dw, cbdj, yhhdj) values('游船', 1, '吧台', '饮料', '瓶', 2, 5)"_s);
     BoatTypeService service(db());
-    const BoatTypeOutcome created = service.savePrice(u"游船"_s, u"30"_s);
-    EXPECT_EQ(created.messages, (QStringList {u"数据保存成功！"_s, u"项目名称相同！"_s}));
+    const Outcome created = service.savePrice(u"游船"_s, u"30"_s);
+    EXPECT_EQ(created.texts, (QStringList {u"数据保存成功！"_s, u"项目名称相同！"_s}));
     EXPECT_TRUE(boatType(u"游船"_s)); // the type stays
 
     service.savePrice(u"游船"_s, u"40"_s);
     service.repriceForTariff(u"游船"_s, Money::fromString(u"60"));
-    ASSERT_TRUE(service.checkRemove(u"游船"_s).ok);
+    ASSERT_TRUE(service.checkRemove(u"游船"_s).ok());
     service.remove(u"游船"_s);
 
     const auto i = item(u"游船"_s);
@@ -153,7 +153,7 @@ TEST_P(BoatTypeServiceTest, ANewTariffCreatesAMissingTypeOnly)
 {
     db().exec(u"insert into ftlxb(ftlx, dj, pyjsm) values('双人船', 30, 'SRC')"_s);
     BoatTypeService service(db());
-    EXPECT_TRUE(service.createForTariff(u"电瓶船"_s, Money::fromString(u"80")).messages.isEmpty());
+    EXPECT_TRUE(service.createForTariff(u"电瓶船"_s, Money::fromString(u"80")).texts.isEmpty());
     ASSERT_TRUE(boatType(u"电瓶船"_s));
     EXPECT_EQ(typePrice(u"电瓶船"_s), u"80");
     EXPECT_EQ(dbText(boatType(u"电瓶船"_s)->value(u"pyjsm"_s)), u"");
@@ -182,11 +182,11 @@ TEST_P(BoatTypeServiceTest, DeletingATypeTakesItsMirrorAndLeavesTariffs)
     db().exec(
         u"insert into x_csb(sfjr, clx, jbsj, jbjg, cgsj, cgjg, waitsj) values('否', '电瓶船', 60, 80, 30, 40, 5)"_s);
 
-    EXPECT_EQ(service.checkRemove(u""_s).messages, QStringList {u"船类型不能为空！"_s});
-    const BoatTypeOutcome check = service.checkRemove(u"电瓶船"_s);
-    EXPECT_TRUE(check.ok);
-    EXPECT_EQ(check.messages, QStringList {u"您确定要删除此条记录吗？"_s});
-    EXPECT_TRUE(service.remove(u"电瓶船"_s).ok);
+    EXPECT_EQ(service.checkRemove(u""_s).texts, QStringList {u"船类型不能为空！"_s});
+    const Outcome check = service.checkRemove(u"电瓶船"_s);
+    EXPECT_TRUE(check.ok());
+    EXPECT_EQ(check.questions, QStringList {u"您确定要删除此条记录吗？"_s});
+    EXPECT_TRUE(service.remove(u"电瓶船"_s).ok());
     EXPECT_FALSE(boatType(u"电瓶船"_s));
     EXPECT_FALSE(item(u"电瓶船"_s));
     EXPECT_EQ(count(u"select count(*) from x_csb"_s), 1);
@@ -198,11 +198,11 @@ TEST_P(BoatTypeServiceTest, ATypeWithBoatsIsNotDeleted)
     service.createForTariff(u"电瓶船"_s, Money::fromString(u"80"));
     db().exec(u"insert into ftb(fjh, fjmc, ftlx) values('B01', 'B01 电瓶船', '电瓶船')"_s);
     const QStringList refusal {u"此船类型还有船只，不能删除！"_s};
-    EXPECT_EQ(service.checkRemove(u"电瓶船"_s).messages, refusal);
+    EXPECT_EQ(service.checkRemove(u"电瓶船"_s).texts, refusal);
     // Also when the boat arrived after the question was answered.
-    const BoatTypeOutcome r = service.remove(u"电瓶船"_s);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.messages, refusal);
+    const Outcome r = service.remove(u"电瓶船"_s);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.texts, refusal);
     EXPECT_TRUE(boatType(u"电瓶船"_s));
     EXPECT_TRUE(item(u"电瓶船"_s));
 }
