@@ -502,13 +502,13 @@ void CounterBench::openingOperation(benchmark::State &state)
     input.deposit = u"100"_s;
     input.openedAt = m_now;
     for (auto _ : state) {
-        const OpeningResult r = openRental(*m_db, m_session, input);
+        const Result<Opening> r = openRental(*m_db, m_session, input);
         state.PauseTiming();
-        if (!r.ok) {
-            state.SkipWithError(qPrintable(u"opening refused: "_s + r.message));
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(u"opening refused: "_s + r.text()));
             break;
         }
-        undoOpening(kOpeningBoat, r.billNumber);
+        undoOpening(kOpeningBoat, r.value.billNumber);
         state.ResumeTiming();
     }
 }
@@ -532,12 +532,12 @@ void CounterBench::consumptionOperation(benchmark::State &state)
     const AddLineInput input {
         kConsumptionBoat, kConsumptionBoat + u' ' + HistoryGenerator::boatTypes()[1], m_item, u"2"_s};
     for (auto _ : state) {
-        const AddLineResult r = addConsumptionLine(*m_db, m_session, input);
+        const Result<qint64> r = addConsumptionLine(*m_db, m_session, input);
         benchmark::DoNotOptimize(openLines(*m_db, kConsumptionBoat).size());
         benchmark::DoNotOptimize(openLinesTotal(*m_db, kConsumptionBoat).raw());
         state.PauseTiming();
-        if (!r.ok) {
-            state.SkipWithError(qPrintable(u"consumption refused: "_s + r.message));
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(u"consumption refused: "_s + r.text()));
             break;
         }
         m_db->exec(
@@ -566,14 +566,14 @@ void CounterBench::stagingOperation(benchmark::State &state)
 {
     CashierDesk desk(*m_db, m_session, *m_settings);
     for (auto _ : state) {
-        const StageResult r = desk.stage(kStagingBoat);
+        const Result<QString> r = desk.stage(kStagingBoat);
         benchmark::DoNotOptimize(desk.stagedBoats().size());
         benchmark::DoNotOptimize(desk.stagedLines().size());
         benchmark::DoNotOptimize(desk.candidates().size());
         benchmark::DoNotOptimize(desk.stagedTotal().raw());
         state.PauseTiming();
-        if (!r.ok) {
-            state.SkipWithError(qPrintable(u"staging refused: "_s + r.messages.join(u' ')));
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(u"staging refused: "_s + r.texts.join(u' ')));
             break;
         }
         undoStaging(kStagingBoat);
@@ -601,9 +601,9 @@ void CounterBench::checkoutOperation(benchmark::State &state)
         occupyWithLines(kCheckoutBoats, LinesPerCheckoutBoat);
         stageDirectly(kCheckoutBoats);
         state.ResumeTiming();
-        const CheckoutResult r = settleCheckout(*m_db, m_session, cash);
-        if (!r.ok) {
-            state.SkipWithError(qPrintable(u"checkout refused: "_s + r.message));
+        const Result<SettledBill> r = settleCheckout(*m_db, m_session, cash);
+        if (!r.ok()) {
+            state.SkipWithError(qPrintable(u"checkout refused: "_s + r.text()));
             break;
         }
     }
@@ -632,17 +632,17 @@ void CounterBench::stageAndCheckoutOperation(benchmark::State &state)
         state.ResumeTiming();
         QString refusal;
         for (const QString &boat : kStageCheckoutBoats) {
-            const StageResult s = desk.stage(boat);
-            if (!s.ok)
-                refusal = s.messages.join(u' ');
+            const Result<QString> s = desk.stage(boat);
+            if (!s.ok())
+                refusal = s.texts.join(u' ');
             benchmark::DoNotOptimize(desk.stagedBoats().size());
             benchmark::DoNotOptimize(desk.stagedLines().size());
             benchmark::DoNotOptimize(desk.candidates().size());
             benchmark::DoNotOptimize(desk.stagedTotal().raw());
         }
-        const CheckoutResult r = settleCheckout(*m_db, m_session, cash);
-        if (!r.ok)
-            refusal = r.message;
+        const Result<SettledBill> r = settleCheckout(*m_db, m_session, cash);
+        if (!r.ok())
+            refusal = r.text();
         if (!refusal.isEmpty()) {
             state.SkipWithError(qPrintable(u"refused: "_s + refusal));
             break;
@@ -747,10 +747,10 @@ void CounterBench::concurrentCheckout(benchmark::State &state)
                     Session session = m_session;
                     session.CurrentUserCode = codeOf(pc, k);
                     const auto t0 = std::chrono::steady_clock::now();
-                    const CheckoutResult r = settleCheckout(*db, session, cash);
+                    const Result<SettledBill> r = settleCheckout(*db, session, cash);
                     latencies[pc].push_back(
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-                    if (!r.ok)
+                    if (!r.ok())
                         ++failures;
                 }
             });
@@ -788,7 +788,7 @@ void CounterBench::runOnce(const std::function<void(const QString &)> &before)
     input.guests = u"2"_s;
     input.deposit = u"100"_s;
     input.openedAt = m_now;
-    undoOpening(kOpeningBoat, openRental(*m_db, m_session, input).billNumber);
+    undoOpening(kOpeningBoat, openRental(*m_db, m_session, input).value.billNumber);
     before(u"Opening floor"_s);
     undoOpening(kOpeningBoat, openingRaw(kOpeningBoat));
     before(u"ConsumptionLine operation"_s);

@@ -31,9 +31,15 @@ QString msgWrongOldPassword()
     return QStringLiteral("原密码输入不对！");
 }
 
-OperatorSaveResult refuse(const QString &message, OperatorField focus = OperatorField::None)
+Result<SaveRefusal> refuse(const QString &message, const QString &focus = {})
 {
-    return {false, message, focus};
+    return Outcome::refused(message, focus);
+}
+
+// The database refused the write: the window drops the change.
+Result<SaveRefusal> writeRefused(const QString &message)
+{
+    return {Outcome::refused(message), SaveRefusal {true}};
 }
 
 // As stored: trimmed, and without NUL characters, which PostgreSQL cannot store.
@@ -78,27 +84,27 @@ QList<OperatorRow> OperatorService::operators()
     return out;
 }
 
-AdminResult OperatorService::checkEdit(const QString &codeText, const QString &selectedCode) const
+Outcome OperatorService::checkEdit(const QString &codeText, const QString &selectedCode) const
 {
     if (isBuiltIn(codeText) || isBuiltIn(selectedCode))
-        return AdminResult::refused(msgSuperUser());
-    return AdminResult::done();
+        return Outcome::refused(msgSuperUser());
+    return Outcome::done();
 }
 
-OperatorSaveResult OperatorService::checkSave(const OperatorInput &raw, const std::optional<QString> &editing)
+Result<SaveRefusal> OperatorService::checkSave(const OperatorInput &raw, const std::optional<QString> &editing)
 {
     const OperatorInput in = trimmed(raw);
     if (editing && isBuiltIn(*editing))
-        return refuse(msgSuperUser(), OperatorField::Code);
+        return refuse(msgSuperUser(), operatorbox::code());
     if (in.dm.isEmpty())
-        return refuse(QStringLiteral("请输入用户代号!"), OperatorField::Code);
+        return refuse(QStringLiteral("请输入用户代号!"), operatorbox::code());
     if (in.loginuser.isEmpty())
-        return refuse(QStringLiteral("请输入用户姓名!"), OperatorField::Name);
+        return refuse(QStringLiteral("请输入用户姓名!"), operatorbox::name());
     if (in.userid.isEmpty())
-        return refuse(QStringLiteral("请输入用户ID号!"), OperatorField::Id);
-    const std::tuple<QString, QString, QString, OperatorField> boxes[] = {
-        {in.dm, QStringLiteral("dm"), QStringLiteral("用户代号"), OperatorField::Code},
-        {in.loginuser, QStringLiteral("loginuser"), QStringLiteral("用户姓名"), OperatorField::Name},
+        return refuse(QStringLiteral("请输入用户ID号!"), operatorbox::id());
+    const std::tuple<QString, QString, QString, QString> boxes[] = {
+        {in.dm, QStringLiteral("dm"), QStringLiteral("用户代号"), operatorbox::code()},
+        {in.loginuser, QStringLiteral("loginuser"), QStringLiteral("用户姓名"), operatorbox::name()},
     };
     for (const auto &[value, column, caption, field] : boxes) {
         const int width = columnWidth(QStringLiteral("userk"), column);
@@ -106,27 +112,27 @@ OperatorSaveResult OperatorService::checkSave(const OperatorInput &raw, const st
             return refuse(tooLong, field);
     }
     if (in.userid.size() != 3)
-        return refuse(QStringLiteral("输入用户ID号长度应为3位!"), OperatorField::Id);
+        return refuse(QStringLiteral("输入用户ID号长度应为3位!"), operatorbox::id());
     // Nobody else may take the built-in operator's code, in any letter case.
     if (isBuiltIn(in.dm))
-        return refuse(msgDuplicate(), OperatorField::Code);
+        return refuse(msgDuplicate(), operatorbox::code());
 
     const QString other = editing ? QStringLiteral(" and dm <> :orig") : QString();
     Params p {{QStringLiteral("userid"), in.userid}, {QStringLiteral("dm"), in.dm}};
     if (editing)
         p.insert(QStringLiteral("orig"), editing->trimmed());
     if (m_db.selectOne(QStringLiteral("select dm from userk where userid = :userid") + other, p))
-        return refuse(msgDuplicateId(), OperatorField::Id);
+        return refuse(msgDuplicateId(), operatorbox::id());
     if (m_db.selectOne(QStringLiteral("select dm from userk where dm = :dm") + other, p))
-        return refuse(msgDuplicate(), OperatorField::Code);
+        return refuse(msgDuplicate(), operatorbox::code());
     return {};
 }
 
-OperatorSaveResult OperatorService::save(
+Result<SaveRefusal> OperatorService::save(
     const OperatorInput &raw, const std::optional<QString> &password, const std::optional<QString> &editing)
 {
-    OperatorSaveResult checked = checkSave(raw, editing);
-    if (!checked.ok)
+    Result<SaveRefusal> checked = checkSave(raw, editing);
+    if (!checked.ok())
         return checked;
     const OperatorInput in = trimmed(raw);
     const bool newPassword = password && !password->isEmpty();
@@ -154,9 +160,7 @@ OperatorSaveResult OperatorService::save(
                     .arg(setPd),
                 p);
             if (n != 1) {
-                OperatorSaveResult gone = refuse(msgDuplicate());
-                gone.writeFailed = true;
-                return gone;
+                return writeRefused(msgDuplicate());
             }
             if (orig != in.dm) {
                 const Params move {{QStringLiteral("dm"), in.dm}, {QStringLiteral("orig"), orig}};
@@ -174,7 +178,7 @@ OperatorSaveResult OperatorService::save(
 }
 
 // A refused write: another PC may have taken the id or the code in the meantime.
-OperatorSaveResult OperatorService::duplicateMessage(const OperatorInput &in, const std::optional<QString> &editing)
+Result<SaveRefusal> OperatorService::duplicateMessage(const OperatorInput &in, const std::optional<QString> &editing)
 {
     try {
         Params p {{QStringLiteral("userid"), in.userid}};
@@ -184,22 +188,22 @@ OperatorSaveResult OperatorService::duplicateMessage(const OperatorInput &in, co
             p.insert(QStringLiteral("orig"), editing->trimmed());
         }
         if (m_db.selectOne(sql, p))
-            return {false, msgDuplicateId(), OperatorField::Id, true};
+            return writeRefused(msgDuplicateId());
     } catch (const DbError &) {
     }
-    return {false, msgDuplicate(), OperatorField::Code, true};
+    return writeRefused(msgDuplicate());
 }
 
-AdminResult OperatorService::checkDelete(const QString &selectedCode)
+Outcome OperatorService::checkDelete(const QString &selectedCode)
 {
     if (isBuiltIn(selectedCode))
-        return AdminResult::refused(msgSuperUser());
+        return Outcome::refused(msgSuperUser());
     const qint64 count = dbInt(m_db.scalar(QStringLiteral("select count(*) from userk")));
     if (count == 1)
-        return AdminResult::refused(QStringLiteral("系统至少要有一条用户登录记录!"));
+        return Outcome::refused(QStringLiteral("系统至少要有一条用户登录记录!"));
     if (count == 0)
-        return AdminResult::refused(QStringLiteral("没有数据记录可删除了!"));
-    return AdminResult::done();
+        return Outcome::refused(QStringLiteral("没有数据记录可删除了!"));
+    return Outcome::done();
 }
 
 QString OperatorService::deleteQuestion()
@@ -207,44 +211,43 @@ QString OperatorService::deleteQuestion()
     return QStringLiteral("您确定要删除该记录吗？!");
 }
 
-AdminResult OperatorService::deleteOperator(const QString &rawCode)
+Outcome OperatorService::deleteOperator(const QString &rawCode)
 {
     const QString code = rawCode.trimmed();
     if (isBuiltIn(code))
-        return AdminResult::refused(QStringLiteral("超级用户，不能删除!"));
+        return Outcome::refused(QStringLiteral("超级用户，不能删除!"));
     Transaction tx(m_db);
     // Locks the operators, so two PCs cannot delete the last two at once.
     const Rows all = m_db.select(QStringLiteral("select dm from userk") + m_db.forUpdate());
     if (all.size() <= 1)
-        return AdminResult::refused(QStringLiteral("系统至少要有一条用户登录记录!"));
+        return Outcome::refused(QStringLiteral("系统至少要有一条用户登录记录!"));
     const Params p {{QStringLiteral("dm"), code}};
     m_db.exec(QStringLiteral("delete from yhqxb where loginuser = :dm"), p);
     if (m_db.exec(QStringLiteral("delete from userk where dm = :dm"), p) != 1)
-        return AdminResult::refused(QStringLiteral("没有数据记录可删除了!"));
+        return Outcome::refused(QStringLiteral("没有数据记录可删除了!"));
     tx.commit();
-    return AdminResult::done();
+    return Outcome::done();
 }
 
-AdminResult OperatorService::changePassword(
-    const QString &rawCode, const QString &oldPassword, const QString &newPassword)
+Outcome OperatorService::changePassword(const QString &rawCode, const QString &oldPassword, const QString &newPassword)
 {
     const QString code = rawCode.trimmed();
     const auto row
         = m_db.selectOne(QStringLiteral("select pd from userk where dm = :dm"), {{QStringLiteral("dm"), code}});
     if (!row)
-        return AdminResult::refused(msgWrongOldPassword());
+        return Outcome::refused(msgWrongOldPassword());
     const QString stored = dbText(row->value(0));
     if (!verifyPassword(oldPassword, stored))
-        return AdminResult::refused(msgWrongOldPassword());
+        return Outcome::refused(msgWrongOldPassword());
     if (!isValidPassword(newPassword))
-        return AdminResult::refused(msgPasswordRule());
+        return Outcome::refused(msgPasswordRule());
     // Conditional on the hash just checked: a change made meanwhile on another PC wins.
     const int n = m_db.exec(QStringLiteral("update userk set pd = :pd where dm = :dm and pd = :old"),
         {{QStringLiteral("pd"), hashPassword(newPassword)}, {QStringLiteral("dm"), code},
             {QStringLiteral("old"), stored}});
     if (n != 1)
-        return AdminResult::refused(msgWrongOldPassword());
-    return AdminResult::done(QStringLiteral("密码成功更改！"));
+        return Outcome::refused(msgWrongOldPassword());
+    return Outcome::done(QStringLiteral("密码成功更改！"));
 }
 
 } // namespace quorvel

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "admin/adminresult.h"
+#include "core/outcome.h"
 
 namespace quorvel {
 
@@ -25,14 +25,25 @@ struct OperatorInput {
     QString userid;
 };
 
-// The box a refusal points at.
-enum class OperatorField { None, Code, Name, Id };
+// The boxes of the operator window a refusal points at (their objectNames).
+namespace operatorbox {
+inline QString code()
+{
+    return QStringLiteral("editCode");
+}
+inline QString name()
+{
+    return QStringLiteral("editName");
+}
+inline QString id()
+{
+    return QStringLiteral("editId");
+}
+} // namespace operatorbox
 
-struct OperatorSaveResult {
-    bool ok = true;
-    QString message;
-    OperatorField focus = OperatorField::None;
-    bool writeFailed = false; // the database refused the write: the window drops the change
+// A refused save: whether the database refused the write itself (the window then drops the change).
+struct SaveRefusal {
+    bool writeFailed = false;
 };
 
 // The operators (userk): listing, saving, deleting and password changes.
@@ -51,26 +62,26 @@ public:
     QList<OperatorRow> operators();
 
     // "修改": the built-in operator cannot be changed.
-    AdminResult checkEdit(const QString &codeText, const QString &selectedCode) const;
+    Outcome checkEdit(const QString &codeText, const QString &selectedCode) const;
 
     // "保存" before the password is asked: the boxes and the uniqueness of code
     // and id. editing: the code of the edited row; nullopt for a new operator.
-    OperatorSaveResult checkSave(const OperatorInput &input, const std::optional<QString> &editing);
+    Result<SaveRefusal> checkSave(const OperatorInput &input, const std::optional<QString> &editing);
     // Writes the operator. password: nullopt (or empty) keeps an edited
     // operator's password; a new operator needs one.
-    OperatorSaveResult save(
+    Result<SaveRefusal> save(
         const OperatorInput &input, const std::optional<QString> &password, const std::optional<QString> &editing);
 
     // "删除" before the question; then deleteOperator for the row in hand.
-    AdminResult checkDelete(const QString &selectedCode);
+    Outcome checkDelete(const QString &selectedCode);
     static QString deleteQuestion();
-    AdminResult deleteOperator(const QString &code);
+    Outcome deleteOperator(const QString &code);
 
     // Old password checked through the stored hash; the new one stored hashed.
-    AdminResult changePassword(const QString &code, const QString &oldPassword, const QString &newPassword);
+    Outcome changePassword(const QString &code, const QString &oldPassword, const QString &newPassword);
 
 private:
-    OperatorSaveResult duplicateMessage(const OperatorInput &input, const std::optional<QString> &editing);
+    Result<SaveRefusal> duplicateMessage(const OperatorInput &input, const std::optional<QString> &editing);
 
     Tdbhouse &m_db;
 };

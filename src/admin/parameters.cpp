@@ -143,35 +143,35 @@ QStringList Parameters::entries(PickList list)
     return out;
 }
 
-ParameterResult Parameters::addEntry(PickList list, const QString &text)
+Result<QString> Parameters::addEntry(PickList list, const QString &text)
 {
     const ListDef &d = listDef(list);
     QString entry = text.trimmed();
     if (entry.isEmpty())
-        return ParameterResult::refused(d.emptyOnSave);
+        return Outcome::refused(d.emptyOnSave);
     if (const QString tooLong = fitText(entry, d.table, d.column, d.caption); !tooLong.isEmpty())
-        return ParameterResult::refused(tooLong);
+        return Outcome::refused(tooLong);
     // The list's unique key decides, also when another PC adds the same entry meanwhile.
     const int inserted = m_db.exec(
         u"insert into %1(%2) values(:v) on conflict (%2) do nothing"_s.arg(d.table, d.column), {{u"v"_s, entry}});
     if (inserted == 0)
-        return ParameterResult::refused(d.duplicate);
-    return {true, {Saved}, entry};
+        return Outcome::refused(d.duplicate);
+    return {Outcome::done(Saved), entry};
 }
 
-ParameterResult Parameters::checkRemoveEntry(PickList list, const QString &text)
+Outcome Parameters::checkRemoveEntry(PickList list, const QString &text)
 {
     if (text.trimmed().isEmpty())
-        return ParameterResult::refused(listDef(list).emptyOnDelete);
-    return {true, {DeleteQuestion}, {}};
+        return Outcome::refused(listDef(list).emptyOnDelete);
+    return Outcome::ask(DeleteQuestion);
 }
 
-ParameterResult Parameters::removeEntry(PickList list, const QString &text)
+Outcome Parameters::removeEntry(PickList list, const QString &text)
 {
     const ListDef &d = listDef(list);
     const QString entry = text.trimmed();
     if (entry.isEmpty())
-        return ParameterResult::refused(d.emptyOnDelete);
+        return Outcome::refused(d.emptyOnDelete);
     // Items and staff rows keep the entry they were given.
     m_db.exec(u"delete from %1 where %2= :v"_s.arg(d.table, d.column), {{u"v"_s, entry}});
     return {};
@@ -199,91 +199,86 @@ bool Parameters::updateSingleRow(const QString &sql, const QVariantMap &params)
     return m_db.exec(sql, params) > 0;
 }
 
-ParameterResult Parameters::savePrintInfo(
+Result<QString> Parameters::savePrintInfo(
     const QString &companyName, const QString &remark, const QString &leftMargin, TGlobal &settings)
 {
     if (companyName.trimmed().isEmpty() || remark.trimmed().isEmpty())
-        return ParameterResult::refused(u"信息录入不全！"_s);
+        return Outcome::refused(u"信息录入不全！"_s);
     QString company = companyName;
     QString remarkLine = remark;
     if (const QString tooLong = fitSlipTexts({{&company, u"gsmc"_s, u"公司名称"_s}, {&remarkLine, u"dz"_s, u"备注"_s}});
         !tooLong.isEmpty())
-        return ParameterResult::refused(tooLong);
+        return Outcome::refused(tooLong);
     QString margin = leftMargin.trimmed();
     if (margin.isEmpty())
         margin = u"1"_s;
     bool ok = false;
     const int marginValue = margin.toInt(&ok);
     if (!ok || !allDigits(margin))
-        return ParameterResult::refused(BadNumber);
+        return Outcome::refused(BadNumber);
     margin = QString::number(marginValue);
 
     if (!updateSingleRow(u"update dycsb set gsmc= :gsmc ,dz= :dz"_s, {{u"gsmc"_s, company}, {u"dz"_s, remarkLine}}))
-        return ParameterResult::refused(SaveFailed);
+        return Outcome::refused(SaveFailed);
     settings.strleft = margin;
     if (const QString error = saveSettings(settings); !error.isEmpty())
-        return {false, {error}, margin};
-    return {true, {Saved}, margin};
+        return {Outcome::refused(error), margin};
+    return {Outcome::done(Saved), margin};
 }
 
-ParameterResult Parameters::saveDiscountPassword(const QString &typed)
+Outcome Parameters::saveDiscountPassword(const QString &typed)
 {
     if (typed.isEmpty())
-        return ParameterResult::refused(u"密码不能为空！"_s);
+        return Outcome::refused(u"密码不能为空！"_s);
     if (!updateSingleRow(u"update test3 set ygbh= :ygbh"_s, {{u"ygbh"_s, hashPassword(typed)}}))
-        return ParameterResult::refused(SaveFailed);
-    return {true, {u"密码设置成功！"_s}, {}};
+        return Outcome::refused(SaveFailed);
+    return Outcome::done(u"密码设置成功！"_s);
 }
 
-ParameterResult Parameters::savePhoneAndPlace(
+Outcome Parameters::savePhoneAndPlace(
     const QString &helpPhone, const QString &ticketOffice, const QString &handheldPrints, TGlobal &settings)
 {
     if (!isYesNo(handheldPrints))
-        return ParameterResult::refused(BadNumber);
+        return Outcome::refused(BadNumber);
     QString phone = helpPhone;
     QString office = ticketOffice;
     if (const QString tooLong = fitSlipTexts({{&phone, u"qzdh"_s, u"求助电话"_s}, {&office, u"spdz"_s, u"售票地址"_s}});
         !tooLong.isEmpty())
-        return ParameterResult::refused(tooLong);
+        return Outcome::refused(tooLong);
     if (!updateSingleRow(u"update dycsb set qzdh= :qzdh,spdz= :spdz,posdy= :posdy"_s,
             {{u"qzdh"_s, phone}, {u"spdz"_s, office}, {u"posdy"_s, handheldPrints}}))
-        return ParameterResult::refused(SaveFailed);
-    ParameterResult out {true, {u"保存成功！"_s}, {}};
+        return Outcome::refused(SaveFailed);
     settings.strhelptell = phone;
     settings.strcpdz = office;
-    if (const QString error = saveSettings(settings); !error.isEmpty()) {
-        out.ok = false;
-        out.messages << error;
-    } else {
-        out.messages << Saved;
-    }
-    return out;
+    if (const QString error = saveSettings(settings); !error.isEmpty())
+        return {Outcome::Status::Refused, {u"保存成功！"_s, error}, {}, {}};
+    return Outcome::done({u"保存成功！"_s, Saved});
 }
 
-ParameterResult Parameters::saveCommissionRate(const QString &rate)
+Result<QString> Parameters::saveCommissionRate(const QString &rate)
 {
     if (rate.trimmed().isEmpty())
-        return ParameterResult::refused(u"提成率不能为空！"_s);
+        return Outcome::refused(u"提成率不能为空！"_s);
     Money value;
     if (!readNumber(rate, &value))
-        return ParameterResult::refused(BadNumber);
+        return Outcome::refused(BadNumber);
     if (!updateSingleRow(u"update dycsb set tcbl= :tcbl"_s, {{u"tcbl"_s, value.toVariant()}}))
-        return ParameterResult::refused(SaveFailed);
+        return Outcome::refused(SaveFailed);
     const QString stored = Money::fromVariant(m_db.scalar(u"select tcbl from dycsb"_s)).toPlainString();
-    return {true, {u"保存成功！"_s}, stored};
+    return {Outcome::done(u"保存成功！"_s), stored};
 }
 
-ParameterResult Parameters::saveDepositFlag(const QString &flag, Session &session)
+Result<QString> Parameters::saveDepositFlag(const QString &flag, Session &session)
 {
     const QString value = flag.trimmed();
     if (value.isEmpty())
-        return ParameterResult::refused(u"不能为空！"_s);
+        return Outcome::refused(u"不能为空！"_s);
     if (!isYesNo(value))
-        return ParameterResult::refused(BadNumber);
+        return Outcome::refused(BadNumber);
     if (!updateSingleRow(u"update x_szb set sfqy= :sfqy"_s, {{u"sfqy"_s, value}}))
-        return ParameterResult::refused(SaveFailed);
+        return Outcome::refused(SaveFailed);
     session.DepositStartsTiming = value;
-    return {true, {u"设置成功！"_s}, value};
+    return {Outcome::done(u"设置成功！"_s), value};
 }
 
 QStringList Parameters::mealPeriods()
@@ -299,56 +294,56 @@ QStringList Parameters::mealTimes(const QString &period)
     return {dbText(r->value(0)), dbText(r->value(1))};
 }
 
-ParameterResult Parameters::saveMealPeriod(const QString &period, const QString &start, const QString &end)
+Outcome Parameters::saveMealPeriod(const QString &period, const QString &start, const QString &end)
 {
     if (period.trimmed().isEmpty())
-        return ParameterResult::refused(u"餐次不能为空！"_s);
+        return Outcome::refused(u"餐次不能为空！"_s);
     const QTime from = readTime(start);
     const QTime to = readTime(end);
     if (!from.isValid() || !to.isValid())
-        return ParameterResult::refused(u"时间格式不对！"_s);
+        return Outcome::refused(u"时间格式不对！"_s);
     if (!updateSingleRow(u"update ccb set kssj= :kssj ,jssj= :jssj where cc= :cc"_s,
             {{u"kssj"_s, from.toString(u"HH:mm"_s)}, {u"jssj"_s, to.toString(u"HH:mm"_s)},
                 {u"cc"_s, period.trimmed()}}))
-        return ParameterResult::refused(SaveFailed);
-    return {true, {u"餐次保存成功！"_s}, {}};
+        return Outcome::refused(SaveFailed);
+    return Outcome::done(u"餐次保存成功！"_s);
 }
 
-ParameterResult Parameters::checkHourBox(const QString &text)
+Outcome Parameters::checkHourBox(const QString &text)
 {
     Money value;
     if (!readNumber(text, &value))
-        return ParameterResult::refused(BadNumber);
+        return Outcome::refused(BadNumber);
     return {};
 }
 
-ParameterResult Parameters::saveHourRounding(const QString &over, const QString &under)
+Outcome Parameters::saveHourRounding(const QString &over, const QString &under)
 {
     Money overValue;
     Money underValue;
     if (!readNumber(over, &overValue) || !readNumber(under, &underValue))
-        return ParameterResult::refused(BadNumber);
+        return Outcome::refused(BadNumber);
     if (!updateSingleRow(u"update xsb set dy45= :dy45 ,xy30= :xy30"_s,
             {{u"dy45"_s, overValue.toVariant()}, {u"xy30"_s, underValue.toVariant()}}))
-        return ParameterResult::refused(SaveFailed);
-    return {true, {Saved}, {}};
+        return Outcome::refused(SaveFailed);
+    return Outcome::done(Saved);
 }
 
-ParameterResult Parameters::saveOvertimeAmount(const QString &amount, const QString &minutes, TGlobal &settings)
+Outcome Parameters::saveOvertimeAmount(const QString &amount, const QString &minutes, TGlobal &settings)
 {
     const QString typedAmount = amount.trimmed();
     if (typedAmount.isEmpty())
-        return ParameterResult::refused(u"金额不能为空！"_s);
+        return Outcome::refused(u"金额不能为空！"_s);
     Money value;
     if (!readNumber(typedAmount, &value))
-        return ParameterResult::refused(u"金额格式不对！"_s);
+        return Outcome::refused(u"金额格式不对！"_s);
     const QString typedMinutes = minutes.trimmed();
     if (!allDigits(typedMinutes))
-        return ParameterResult::refused(BadNumber);
+        return Outcome::refused(BadNumber);
     settings.strcg30 = typedAmount;
     settings.strzdsj = typedMinutes;
     if (const QString error = saveSettings(settings); !error.isEmpty())
-        return {false, {error}, {}};
+        return Outcome::refused(error);
     return {};
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "core/outcome.h"
+
 namespace quorvel {
 
 class Tdbhouse;
@@ -14,16 +16,6 @@ struct Session;
 
 // The pick lists kept in the parameters window.
 enum class PickList { Units, Posts, Departments, Classes };
-
-// What a parameter operation reports: done or refused, the texts to show in
-// this order, and the value as stored where the save normalises what was typed.
-struct ParameterResult {
-    bool ok = true;
-    QStringList messages;
-    QString value;
-
-    static ParameterResult refused(const QString &message) { return {false, {message}, {}}; }
-};
 
 // The single-row values the window shows that come from the database.
 struct ParameterValues {
@@ -49,32 +41,34 @@ public:
     // The table and column a pick list is kept in.
     static std::pair<QString, QString> listColumn(PickList list);
     QStringList entries(PickList list); // in entry order
-    ParameterResult addEntry(PickList list, const QString &text);
-    // The refusal, or (ok) the question to ask before removeEntry.
-    ParameterResult checkRemoveEntry(PickList list, const QString &text);
-    ParameterResult removeEntry(PickList list, const QString &text);
+    // value: the entry as stored.
+    Result<QString> addEntry(PickList list, const QString &text);
+    // The refusal, or the question to ask before removeEntry.
+    Outcome checkRemoveEntry(PickList list, const QString &text);
+    Outcome removeEntry(PickList list, const QString &text);
 
     // Also seeds the discount password when it is missing.
     ParameterValues load();
 
-    ParameterResult savePrintInfo(
+    // value: the left margin as stored.
+    Result<QString> savePrintInfo(
         const QString &companyName, const QString &remark, const QString &leftMargin, TGlobal &settings);
-    ParameterResult saveDiscountPassword(const QString &typed);
-    ParameterResult savePhoneAndPlace(
+    Outcome saveDiscountPassword(const QString &typed);
+    Outcome savePhoneAndPlace(
         const QString &helpPhone, const QString &ticketOffice, const QString &handheldPrints, TGlobal &settings);
     // The saved rate comes back in value as the database holds it.
-    ParameterResult saveCommissionRate(const QString &rate);
+    Result<QString> saveCommissionRate(const QString &rate);
     // Takes effect for this PC at once.
-    ParameterResult saveDepositFlag(const QString &flag, Session &session);
+    Result<QString> saveDepositFlag(const QString &flag, Session &session);
 
     static QStringList mealPeriods(); // the rows of ccb, in the day's order
     // "HH:MM" start and end of a meal period; empty texts for an unknown one.
     QStringList mealTimes(const QString &period);
-    ParameterResult saveMealPeriod(const QString &period, const QString &start, const QString &end);
+    Outcome saveMealPeriod(const QString &period, const QString &start, const QString &end);
     // The refusal a box of the hour rounding gets when it is left holding no number.
-    static ParameterResult checkHourBox(const QString &text);
-    ParameterResult saveHourRounding(const QString &over, const QString &under);
-    ParameterResult saveOvertimeAmount(const QString &amount, const QString &minutes, TGlobal &settings);
+    static Outcome checkHourBox(const QString &text);
+    Outcome saveHourRounding(const QString &over, const QString &under);
+    Outcome saveOvertimeAmount(const QString &amount, const QString &minutes, TGlobal &settings);
 
 private:
     // Runs an update of a single-row table; a failure message when no row took it.

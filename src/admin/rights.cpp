@@ -55,20 +55,20 @@ void grant(Tdbhouse &db, const QString &code, const QString &name, const QString
 // Grants a main function and then what grantSubs adds for the trimmed code,
 // in one transaction; an empty code or an unknown main function is refused.
 template<typename GrantSubs>
-AdminResult grantUnderMain(Tdbhouse &db, const QString &rawCode, const QString &mainName, GrantSubs grantSubs)
+Outcome grantUnderMain(Tdbhouse &db, const QString &rawCode, const QString &mainName, GrantSubs grantSubs)
 {
     const QString code = rawCode.trimmed();
     if (code.isEmpty())
-        return AdminResult::refused(msgNoCode());
+        return Outcome::refused(msgNoCode());
     const auto main = db.selectOne(
         QStringLiteral("select ownercname from fcd where ownerename = :n"), {{QStringLiteral("n"), mainName}});
     if (!main)
-        return AdminResult::refused(RightsService::noLevelMessage());
+        return Outcome::refused(RightsService::noLevelMessage());
     Transaction tx(db);
     grant(db, code, mainName, dbText(main->value(0)));
     grantSubs(code);
     tx.commit();
-    return AdminResult::done();
+    return Outcome::done();
 }
 
 } // namespace
@@ -124,7 +124,7 @@ void RightsService::grantRow(const QString &code, const QString &name, const QSt
     grant(m_db, code, name, caption);
 }
 
-AdminResult RightsService::grantMain(const QString &rawCode, const QString &mainName)
+Outcome RightsService::grantMain(const QString &rawCode, const QString &mainName)
 {
     return grantUnderMain(m_db, rawCode, mainName, [&](const QString &code) {
         for (const SubFunction &s : subFunctions(mainName))
@@ -132,7 +132,7 @@ AdminResult RightsService::grantMain(const QString &rawCode, const QString &main
     });
 }
 
-AdminResult RightsService::grantSub(const QString &rawCode, const QString &mainName, const QString &subName)
+Outcome RightsService::grantSub(const QString &rawCode, const QString &mainName, const QString &subName)
 {
     return grantUnderMain(m_db, rawCode, mainName, [&](const QString &code) {
         if (subName.isEmpty())
@@ -145,11 +145,11 @@ AdminResult RightsService::grantSub(const QString &rawCode, const QString &mainN
     });
 }
 
-AdminResult RightsService::grantAll(const QString &rawCode)
+Outcome RightsService::grantAll(const QString &rawCode)
 {
     const QString code = rawCode.trimmed();
     if (code.isEmpty())
-        return AdminResult::refused(msgNoCode());
+        return Outcome::refused(msgNoCode());
     // Written for the operator's own code: no shared placeholder code between two PCs.
     Transaction tx(m_db);
     const Params p {{QStringLiteral("u"), code}};
@@ -159,35 +159,35 @@ AdminResult RightsService::grantAll(const QString &rawCode)
     for (const Row &r : m_db.select(QStringLiteral("select funcename, funccname from scd")))
         grantRow(code, dbText(r.value(0)), dbText(r.value(1)));
     tx.commit();
-    return AdminResult::done();
+    return Outcome::done();
 }
 
-AdminResult RightsService::checkRevoke(const QString &code) const
+Outcome RightsService::checkRevoke(const QString &code) const
 {
     if (code.trimmed().isEmpty())
-        return AdminResult::refused(msgNoCode());
+        return Outcome::refused(msgNoCode());
     if (OperatorService::isBuiltIn(code))
-        return AdminResult::refused(QStringLiteral("超级用户不能修改!"));
-    return AdminResult::done();
+        return Outcome::refused(QStringLiteral("超级用户不能修改!"));
+    return Outcome::done();
 }
 
-AdminResult RightsService::revoke(const QString &code, const QString &funcename)
+Outcome RightsService::revoke(const QString &code, const QString &funcename)
 {
-    const AdminResult checked = checkRevoke(code);
-    if (!checked.ok)
+    const Outcome checked = checkRevoke(code);
+    if (!checked.ok())
         return checked;
     m_db.exec(QStringLiteral("delete from yhqxb where loginuser = :u and funcename = :n"),
         {{QStringLiteral("u"), code.trimmed()}, {QStringLiteral("n"), funcename}});
-    return AdminResult::done();
+    return Outcome::done();
 }
 
-AdminResult RightsService::revokeAll(const QString &code)
+Outcome RightsService::revokeAll(const QString &code)
 {
-    const AdminResult checked = checkRevoke(code);
-    if (!checked.ok)
+    const Outcome checked = checkRevoke(code);
+    if (!checked.ok())
         return checked;
     m_db.exec(QStringLiteral("delete from yhqxb where loginuser = :u"), {{QStringLiteral("u"), code.trimmed()}});
-    return AdminResult::done(QStringLiteral("用户权限删除成功！"));
+    return Outcome::done(QStringLiteral("用户权限删除成功！"));
 }
 
 } // namespace quorvel

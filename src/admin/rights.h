@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "admin/adminresult.h"
+#include "core/outcome.h"
 
 namespace quorvel {
 
@@ -45,20 +45,20 @@ public:
     QList<RightRow> rights(const QString &code);
 
     // A main function with every sub-function of it.
-    AdminResult grantMain(const QString &code, const QString &mainName);
+    Outcome grantMain(const QString &code, const QString &mainName);
     // A main function and one of its sub-functions (an empty subName: the main one alone).
-    AdminResult grantSub(const QString &code, const QString &mainName, const QString &subName);
+    Outcome grantSub(const QString &code, const QString &mainName, const QString &subName);
     // Every main function and every sub-function.
-    AdminResult grantAll(const QString &code);
-    AdminResult revoke(const QString &code, const QString &funcename);
-    AdminResult revokeAll(const QString &code);
+    Outcome grantAll(const QString &code);
+    Outcome revoke(const QString &code, const QString &funcename);
+    Outcome revokeAll(const QString &code);
 
     // Shown when a grant is asked for with nothing to grant.
     static QString noLevelMessage();
 
 private:
     void grantRow(const QString &code, const QString &name, const QString &caption);
-    AdminResult checkRevoke(const QString &code) const;
+    Outcome checkRevoke(const QString &code) const;
 
     Tdbhouse &m_db;
 };

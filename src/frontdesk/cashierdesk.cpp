@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "core/clock.h"
+#include "core/guarded.h"
 #include "core/schema.h"
 #include "core/session.h"
 #include "core/tglobal.h"
@@ -20,29 +21,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-StageResult refusedWith(const QStringList &messages)
-{
-    StageResult r;
-    r.messages = messages;
-    return r;
-}
-
 // Runs a staging change in one transaction. change returns its refusal, or
 // nothing to commit; a refusal or a database failure writes nothing.
-template<typename Change> StageResult inOneTransaction(Tdbhouse &db, const QString &fjh, Change change)
+template<typename Change> Result<QString> inOneTransaction(Tdbhouse &db, const QString &fjh, Change change)
 {
-    try {
+    return guarded(cashiertext::dataFailed(), [&]() -> Result<QString> {
         Transaction tx(db);
-        if (std::optional<StageResult> refusal = change())
+        if (std::optional<Outcome> refusal = change())
             return *refusal;
         tx.commit();
-    } catch (const DbError &e) {
-        return refusedWith({e.operatorText(cashiertext::dataFailed())});
-    }
-    StageResult r;
-    r.ok = true;
-    r.boatNumber = fjh;
-    return r;
+        return {Outcome::done(), fjh};
+    });
 }
 
 // The whole-row copy of a boat's open lines into the staged lines, every
@@ -177,21 +166,21 @@ Money CashierDesk::stagedTotal()
             {{u"czy"_s, m_session.CurrentUserCode}}));
 }
 
-StageResult CashierDesk::stage(const QString &boatNumber)
+Result<QString> CashierDesk::stage(const QString &boatNumber)
 {
     const QString fjh = boatNumber.trimmed();
     if (fjh.isEmpty())
-        return {};
+        return Outcome::silent();
     const QString czy = m_session.CurrentUserCode;
     const Params byBoat {{u"fjh"_s, fjh}};
-    return inOneTransaction(m_db, fjh, [&]() -> std::optional<StageResult> {
+    return inOneTransaction(m_db, fjh, [&]() -> std::optional<Outcome> {
         // The boat's row is locked first: consumption entry, cancelling and another
         // cashier desk wait here, and every check below holds until the commit.
         auto boat = m_db.selectOne(u"select * from ftb where fjh= :fjh"_s + m_db.forUpdate(), byBoat);
         if (!boat || dbText(boat->value(u"fjzt"_s)).trimmed() != boatstate::occupied())
-            return refusedWith({cashiertext::alreadySettled()});
+            return Outcome::refused(cashiertext::alreadySettled());
         if (boatIsStaged(m_db, fjh))
-            return refusedWith({cashiertext::stagedElsewhere()});
+            return Outcome::refused(cashiertext::stagedElsewhere());
         if (m_session.DepositStartsTiming == u"是") {
             // Landing is the staging time in this mode.
             m_db.exec(u"update ftb set jzsj= :jzsj where fjh= :fjh "_s, {{u"jzsj"_s, Clock::now()}, {u"fjh"_s, fjh}});
@@ -199,13 +188,13 @@ StageResult CashierDesk::stage(const QString &boatNumber)
         }
         const QDateTime landed = dbDateTime(boat->value(u"jzsj"_s));
         if (!landed.isValid())
-            return refusedWith({cashiertext::notLanded()});
+            return Outcome::refused(cashiertext::notLanded());
 
         const int inserted = m_db.exec(u"insert into zbjzfjb(fjh,fjmc,czy) values(:fjh,:fjmc,:czy) "
                                        "on conflict (fjh) do nothing"_s,
             {{u"fjh"_s, fjh}, {u"fjmc"_s, dbText(boat->value(u"fjmc"_s))}, {u"czy"_s, czy}});
         if (inserted != 1)
-            return refusedWith({cashiertext::stagedElsewhere()});
+            return Outcome::refused(cashiertext::stagedElsewhere());
         m_db.exec(copyOpenLinesSql(), {{u"fjh"_s, fjh}, {u"czy"_s, czy}});
 
         const QString type = dbText(boat->value(u"ftlx"_s)).trimmed();
@@ -216,10 +205,11 @@ StageResult CashierDesk::stage(const QString &boatNumber)
             const QString scsj = dbText(boat->value(u"scsj"_s));
             const QDateTime start = ParseBoardingTime(scsj);
             if (!start.isValid())
-                return refusedWith({cashiertext::dataFailed()});
+                return Outcome::refused(cashiertext::dataFailed());
             const TimeFee fee = ComputeTimeFee(m_db, start, landed, type, m_settings.strsfjr);
             if (BelowMinimumTime(fee))
-                return refusedWith({MinimumTimeMessage(*fee.tariff), cashiertext::dataFailed()});
+                return Outcome {
+                    Outcome::Status::Refused, {MinimumTimeMessage(*fee.tariff), cashiertext::dataFailed()}, {}, {}};
             if (fee.applicable && fee.fee > Money()) {
                 const QString zdlsh = dbText(boat->value(u"zdlsh"_s));
                 m_db.exec(u"insert into ftjzmxlsb(fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,pyjsm,sl,yfhdj,"
@@ -255,18 +245,18 @@ StageResult CashierDesk::stage(const QString &boatNumber)
     });
 }
 
-StageResult CashierDesk::unstage(const QString &boatNumber)
+Result<QString> CashierDesk::unstage(const QString &boatNumber)
 {
     const QString fjh = boatNumber.trimmed();
     if (fjh.isEmpty())
-        return {};
+        return Outcome::silent();
     const Params mine {{u"fjh"_s, fjh}, {u"czy"_s, m_session.CurrentUserCode}};
-    return inOneTransaction(m_db, fjh, [&]() -> std::optional<StageResult> {
+    return inOneTransaction(m_db, fjh, [&]() -> std::optional<Outcome> {
         const auto boat
             = m_db.selectOne(u"select fjh,fjmc,snr from ftb where fjh= :fjh"_s + m_db.forUpdate(), {{u"fjh"_s, fjh}});
         const auto staged = m_db.selectOne(u"select fjh,fjmc from zbjzfjb where fjh= :fjh and czy= :czy"_s, mine);
         if (!staged) // settled or unstaged meanwhile on another PC under the same code
-            return refusedWith({cashiertext::dataFailed()});
+            return Outcome::refused(cashiertext::dataFailed());
         m_db.exec(u"delete from ftjzmxlsb where fjh= :fjh and czy= :czy"_s, mine);
         m_db.exec(u"delete from dxjzfjb where fjh= :fjh  "_s, {{u"fjh"_s, fjh}});
         // The card ID comes along, so a swipe finds the boat again.
@@ -278,38 +268,36 @@ StageResult CashierDesk::unstage(const QString &boatNumber)
     });
 }
 
-StageResult CashierDesk::searchAndStage(const QString &text, bool byEnter)
+Result<QString> CashierDesk::searchAndStage(const QString &text, bool byEnter)
 {
     const QString key = text.trimmed();
     if (key.isEmpty())
-        return refusedWith({cashiertext::enterBoatNumber()});
+        return Outcome::refused(cashiertext::enterBoatNumber());
     const auto found = m_db.selectOne(
         u"select * from dxjzfjb where (fjh= :fjh    or snr= :snr ) order by iid"_s, {{u"fjh"_s, key}, {u"snr"_s, key}});
     if (!found)
-        return refusedWith({byEnter ? cashiertext::notFoundByEnter() : cashiertext::notFoundByButton()});
-    StageResult r = stage(dbText(found->value(u"fjh"_s)));
-    r.boatNumber = dbText(found->value(u"fjh"_s));
+        return Outcome::refused(byEnter ? cashiertext::notFoundByEnter() : cashiertext::notFoundByButton());
+    Result<QString> r = stage(dbText(found->value(u"fjh"_s)));
+    r.value = dbText(found->value(u"fjh"_s));
     return r;
 }
 
-CheckoutHandover CashierDesk::checkoutHandover()
+Result<CheckoutHandover> CashierDesk::checkoutHandover()
 {
     CheckoutHandover h;
     const Money total = stagedTotal();
     h.total = total.toString(2);
     const QList<StagedBoat> boats = stagedBoats();
     if (total.isZero() || boats.isEmpty()) {
-        h.message = cashiertext::nothingToSettle();
-        return h;
+        return {Outcome::refused(cashiertext::nothingToSettle()), h};
     }
     Money deposit;
     for (const StagedBoat &b : boats)
         deposit += Money::fromVariant(m_db.scalar(u"select yj from ftb where fjh= :fjh "_s, {{u"fjh"_s, b.fjh}}));
-    h.ok = true;
     h.boatName = boats.front().fjmc;
     h.boatNumber = boats.front().fjh;
     h.deposit = deposit.toPlainString();
-    return h;
+    return {Outcome::done(), h};
 }
 
 } // namespace quorvel

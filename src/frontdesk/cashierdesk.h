@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/money.h"
+#include "core/outcome.h"
 #include "core/tdbhouse.h"
 
 namespace quorvel {
@@ -29,17 +30,8 @@ struct StagedBoat {
     QString czy;
 };
 
-// The outcome of staging or unstaging: the texts to show, in this order.
-struct StageResult {
-    bool ok = false;
-    QStringList messages;
-    QString boatNumber; // the boat a search found
-};
-
 // What the checkout dialog is given.
 struct CheckoutHandover {
-    bool ok = false;
-    QString message; // the refusal
     QString boatName; // Edit4: fjmc of the first staged boat
     QString total; // Edit5: the staged lines' amount as money text
     QString boatNumber; // Edit6: fjh of the first staged boat
@@ -64,15 +56,17 @@ public:
     Money stagedTotal(); // sum of xsje of the operator's staged lines
 
     // Stages a boat under the boat's lock; refusals and failures write nothing.
-    StageResult stage(const QString &boatNumber);
+    // The value of a staging result is the boat staged or found.
+    Result<QString> stage(const QString &boatNumber);
     // Puts one of the operator's staged boats back into the candidate list.
-    StageResult unstage(const QString &boatNumber);
+    Result<QString> unstage(const QString &boatNumber);
     // Finds a candidate by boat number or card ID and stages it; byEnter
     // chooses the not-found text of the Enter key.
-    StageResult searchAndStage(const QString &text, bool byEnter);
+    Result<QString> searchAndStage(const QString &text, bool byEnter);
 
-    // "结帐 (F7)" and F7: the values for the checkout dialog, or the refusal.
-    CheckoutHandover checkoutHandover();
+    // "结帐 (F7)" and F7: the values for the checkout dialog, or the refusal
+    // (its total is filled in all the same).
+    Result<CheckoutHandover> checkoutHandover();
 
 private:
     void insertMissingCandidates();

@@ -21,11 +21,9 @@ struct Refusal {
     QString message;
 };
 
-CheckoutResult refused(const QString &message)
+Result<SettledBill> refused(const QString &message)
 {
-    CheckoutResult r;
-    r.message = message;
-    return r;
+    return Outcome::refused(message);
 }
 
 // Empty reads as 0; nothing for text that is not an amount.
@@ -96,7 +94,7 @@ QVariant lastGiven(const Rows &lines, const QString &column)
 
 } // namespace
 
-CheckoutResult settleCheckout(Tdbhouse &db, const Session &session, const CheckoutInput &input)
+Result<SettledBill> settleCheckout(Tdbhouse &db, const Session &session, const CheckoutInput &input)
 {
     const auto method = paymentMethod(input.methodIndex);
     if (!method || method->path == PaymentPath::None)
@@ -126,7 +124,7 @@ CheckoutResult settleCheckout(Tdbhouse &db, const Session &session, const Checko
     return settleWithRules(db, session, *method, input, rules);
 }
 
-CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const PaymentMethod &method,
+Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const PaymentMethod &method,
     const CheckoutInput &input, const SettlementRules &rules)
 {
     SettledBill bill;
@@ -265,10 +263,7 @@ CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const Payme
     } catch (const DbError &e) {
         return refused(e.operatorText(rules.failureMessage));
     }
-    CheckoutResult result;
-    result.ok = true;
-    result.bill = bill;
-    return result;
+    return {Outcome::done(), bill};
 }
 
 QString changeText(const QString &received, const QString &deduction, const QString &total)

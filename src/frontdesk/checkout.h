@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "core/money.h"
+#include "core/outcome.h"
 #include "core/tdbhouse.h"
 #include "frontdesk/paymentmethod.h"
 #include "frontdesk/settlementslip.h"
@@ -39,12 +40,6 @@ struct SettledBill {
     QString companyRemark; // dz of dycsb
 };
 
-struct CheckoutResult {
-    bool ok = false;
-    QString message; // the refusal or failure
-    SettledBill bill;
-};
-
 // The header amounts a payment path writes.
 struct HeaderAmounts {
     double zkd = 10;
@@ -70,9 +65,9 @@ struct SettlementRules {
 // Settles every boat the operator has staged, with one payment method, in one
 // transaction: the lines into ftxhmxb, one ftxhhzb header, commission into
 // ygtcb, stock out of cpkcb, the boats freed. A refusal or failure writes nothing.
-CheckoutResult settleCheckout(Tdbhouse &db, const Session &session, const CheckoutInput &input);
+Result<SettledBill> settleCheckout(Tdbhouse &db, const Session &session, const CheckoutInput &input);
 // The common settlement with a path's own rules (the card path builds on it).
-CheckoutResult settleWithRules(Tdbhouse &db, const Session &session, const PaymentMethod &method,
+Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const PaymentMethod &method,
     const CheckoutInput &input, const SettlementRules &rules);
 
 // "应找": deduction + received − total as money text; empty when nothing was

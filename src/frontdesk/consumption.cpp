@@ -70,13 +70,6 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
-AddLineResult refusedAdd(const QString &message)
-{
-    AddLineResult r;
-    r.message = message;
-    return r;
-}
-
 } // namespace
 
 bool ConsumptionLine::isReturn() const
@@ -279,56 +272,49 @@ std::optional<Money> parseQuantity(const QString &text)
     return m;
 }
 
-AddLineResult addConsumptionLine(Tdbhouse &db, const Session &session, const AddLineInput &input)
+Result<qint64> addConsumptionLine(Tdbhouse &db, const Session &session, const AddLineInput &input)
 {
     const auto quantity = parseQuantity(input.quantity);
     if (!quantity)
-        return refusedAdd(consumptiontext::badQuantity());
+        return Outcome::refused(consumptiontext::badQuantity());
     const QString boat = input.boatNumber.trimmed();
     const QDateTime now = Clock::now();
 
     Transaction tx(db);
     const LockedBoat locked = lockBoatForLines(db, boat);
     if (!locked.row)
-        return refusedAdd(locked.refusal);
+        return Outcome::refused(locked.refusal);
     NewLine line = lineOfBoat(*locked.row, session, now);
     line.fjmc = input.boatName;
     const SaleItem &item = input.item;
     line.setItem(item.xmmc, item.pyjsm, item.dw, item.dl, item.xl);
     line.setAmount(*quantity, item.yhhdj);
     line.zkdj = line.yfhdj;
-    AddLineResult r;
-    r.iid = insertOpenLine(db, line);
+    const qint64 iid = insertOpenLine(db, line);
     tx.commit();
-    r.ok = true;
-    return r;
+    return {Outcome::done(), iid};
 }
 
-DeleteCheck checkDeleteLine(Tdbhouse &db, const QString &boatNumber, const ConsumptionLine &line)
+Outcome checkDeleteLine(Tdbhouse &db, const QString &boatNumber, const ConsumptionLine &line)
 {
-    DeleteCheck c;
-    if (const auto frozen = linesFrozen(db, boatNumber.trimmed())) {
-        c.refused = true;
-        c.message = *frozen;
-        return c;
-    }
-    c.question = QStringLiteral("您确定要删除项目名称为：") + line.xmmc + QStringLiteral("的记录吗？");
-    return c;
+    if (const auto frozen = linesFrozen(db, boatNumber.trimmed()))
+        return Outcome::refused(*frozen);
+    return Outcome::ask(QStringLiteral("您确定要删除项目名称为：") + line.xmmc + QStringLiteral("的记录吗？"));
 }
 
-ConsumptionResult deleteConsumptionLine(Tdbhouse &db, const QString &boatNumber, qint64 iid)
+Outcome deleteConsumptionLine(Tdbhouse &db, const QString &boatNumber, qint64 iid)
 {
     const QString boat = boatNumber.trimmed();
     Transaction tx(db);
     const LockedBoat locked = lockBoatForLines(db, boat);
     if (!locked.row)
-        return {false, locked.refusal};
+        return Outcome::refused(locked.refusal);
     // A line another PC deleted meanwhile is gone all the same.
     db.exec(QStringLiteral("delete from ftxhmxlsb where iid= :iid and fjh= :fjh"),
         {{QStringLiteral("iid"), iid}, {QStringLiteral("fjh"), boat}});
     renumberOpenLines(db, boat);
     tx.commit();
-    return {true, {}};
+    return Outcome::done();
 }
 
 } // namespace quorvel

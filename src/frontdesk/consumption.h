@@ -9,18 +9,12 @@
 #include <QStringList>
 
 #include "core/money.h"
+#include "core/outcome.h"
 #include "core/tdbhouse.h"
 
 namespace quorvel {
 
 struct Session;
-
-// The outcome of a change to a boat's open lines: done, or refused. message is
-// what the operator is told (a refusal, or the confirmation some changes give).
-struct ConsumptionResult {
-    bool ok = false;
-    QString message;
-};
 
 // A charge item offered in consumption entry.
 struct SaleItem {
@@ -143,21 +137,13 @@ struct AddLineInput {
     SaleItem item;
     QString quantity; // as typed
 };
-struct AddLineResult : ConsumptionResult {
-    qint64 iid = 0;
-};
-// Adds one line of the item for the open rental of the boat.
-AddLineResult addConsumptionLine(Tdbhouse &db, const Session &session, const AddLineInput &input);
+// Adds one line of the item for the open rental of the boat; value: the new line's iid.
+Result<qint64> addConsumptionLine(Tdbhouse &db, const Session &session, const AddLineInput &input);
 
 // Deleting a line, in two steps: the refusal or the question, then the delete.
-struct DeleteCheck {
-    bool refused = false;
-    QString message;
-    QString question;
-};
-DeleteCheck checkDeleteLine(Tdbhouse &db, const QString &boatNumber, const ConsumptionLine &line);
+Outcome checkDeleteLine(Tdbhouse &db, const QString &boatNumber, const ConsumptionLine &line);
 // Deletes the line of the boat and numbers the remaining ones again.
-ConsumptionResult deleteConsumptionLine(Tdbhouse &db, const QString &boatNumber, qint64 iid);
+Outcome deleteConsumptionLine(Tdbhouse &db, const QString &boatNumber, qint64 iid);
 
 namespace consumptiontext {
 inline QString staged()

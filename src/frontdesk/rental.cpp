@@ -46,14 +46,6 @@ QDateTime wholeSeconds(const QDateTime &t)
     return QDateTime(t.date(), QTime(time.hour(), time.minute(), time.second()));
 }
 
-template<typename Result> Result refused(const QString &message)
-{
-    Result r;
-    r.ok = false;
-    r.message = message;
-    return r;
-}
-
 // The slip number and the waiter as the boat's row stores them; the refusal when one is too long.
 QString fitSlipAndWaiter(QString &slip, QString &waiter)
 {
@@ -113,18 +105,18 @@ QString zeroDepositQuestion()
     return QStringLiteral("押金为0，您确定吗？");
 }
 
-OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInput &input)
+Result<Opening> openRental(Tdbhouse &db, const Session &session, const OpeningInput &input)
 {
     const auto guests = parseGuests(input.guests);
     if (!guests)
-        return refused<OpeningResult>(rentaltext::badGuests());
+        return Outcome::refused(rentaltext::badGuests());
     const auto deposit = parseDeposit(input.deposit);
     if (!deposit)
-        return refused<OpeningResult>(rentaltext::badDeposit());
+        return Outcome::refused(rentaltext::badDeposit());
     QString slip = input.slipNo;
     QString waiter = input.waiter;
     if (const QString tooLong = fitSlipAndWaiter(slip, waiter); !tooLong.isEmpty())
-        return refused<OpeningResult>(tooLong);
+        return Outcome::refused(tooLong);
     const QString boat = input.boatNumber.trimmed();
     const QDateTime openedAt = wholeSeconds(input.openedAt.isValid() ? input.openedAt : Clock::now());
     const QString boarding = session.DepositStartsTiming == u"是" ? BoardingTimeText(openedAt) : QString();
@@ -132,9 +124,9 @@ OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInpu
     Transaction tx(db);
     const auto locked = lockedState(db, boat);
     if (!locked)
-        return refused<OpeningResult>(rentaltext::dataFailed());
+        return Outcome::refused(rentaltext::dataFailed());
     if (boatStateOf(locked->state) == BoatState::Occupied)
-        return refused<OpeningResult>(boardtext::occupied());
+        return Outcome::refused(boardtext::occupied());
 
     // The number is reserved here, not when the dialog showed it: another PC
     // may have taken that one meanwhile.
@@ -150,7 +142,7 @@ OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInpu
                 {QStringLiteral("yj"), QVariant::fromValue(*deposit)}, {QStringLiteral("scsj"), boarding},
                 {QStringLiteral("fjh"), boat}, {QStringLiteral("expected"), locked->state}});
     if (changed != 1)
-        return refused<OpeningResult>(boardtext::occupied());
+        return Outcome::refused(boardtext::occupied());
     // The reservation's guest has come: that day's reservation of the boat is used up.
     if (input.reservationGuest) {
         db.exec(QStringLiteral("delete from ftydb where fjh= :fjh and drq= :drq "),
@@ -158,12 +150,11 @@ OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInpu
     }
     tx.commit();
 
-    OpeningResult r;
-    r.ok = true;
-    r.billNumber = bill;
-    r.billNumberChanged = !input.shownBillNumber.isEmpty() && input.shownBillNumber != bill;
-    r.deposit = *deposit;
-    r.guests = *guests;
+    Result<Opening> r;
+    r.value.billNumber = bill;
+    r.value.billNumberChanged = !input.shownBillNumber.isEmpty() && input.shownBillNumber != bill;
+    r.value.deposit = *deposit;
+    r.value.guests = *guests;
     return r;
 }
 
@@ -186,15 +177,15 @@ std::optional<GuestData> loadGuestData(Tdbhouse &db, const QString &boatNumber)
     return g;
 }
 
-RentalResult saveGuestData(Tdbhouse &db, const GuestDataInput &input)
+Outcome saveGuestData(Tdbhouse &db, const GuestDataInput &input)
 {
     const auto guests = parseGuests(input.guests);
     if (!guests)
-        return refused<RentalResult>(rentaltext::badGuests());
+        return Outcome::refused(rentaltext::badGuests());
     QString slip = input.slipNo;
     QString waiter = input.waiter;
     if (const QString tooLong = fitSlipAndWaiter(slip, waiter); !tooLong.isEmpty())
-        return refused<RentalResult>(tooLong);
+        return Outcome::refused(tooLong);
     // Only the rental the dialog was opened for: a boat checked out or cancelled
     // meanwhile (or already opened again) is left alone.
     const int changed = db.exec(QStringLiteral("update ftb set xhrs= :xhrs,sgdh= :sgdh,fwy= :fwy where fjh= :fjh "
@@ -203,36 +194,29 @@ RentalResult saveGuestData(Tdbhouse &db, const GuestDataInput &input)
             {QStringLiteral("fjh"), input.boatNumber.trimmed()}, {QStringLiteral("fjzt"), boatstate::occupied()},
             {QStringLiteral("zdlsh"), input.billNumber}});
     if (changed != 1)
-        return refused<RentalResult>(rentaltext::rentalClosed());
-    return RentalResult {true, {}};
+        return Outcome::refused(rentaltext::rentalClosed());
+    return Outcome::done();
 }
 
-CancelCheck checkCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QString &caption)
+Result<QString> checkCancelOpening(
+    Tdbhouse &db, const Session &session, const QString &boatNumber, const QString &caption)
 {
-    CancelCheck c;
     const QString boat = boatNumber.trimmed();
-    if (boat.isEmpty()) {
-        c.refused = true;
-        c.message = boardtext::selectNumberFirst();
-    } else if (!isAdmin(session)) {
-        c.refused = true;
-        c.message = rentaltext::notAdmin();
-    } else if (boatIsStaged(db, boat)) {
-        c.refused = true;
-        c.message = rentaltext::staged();
-    } else {
-        c.question = QStringLiteral("您确定要取消台号为：") + caption + QStringLiteral("的开台吗");
-        c.billNumber = dbText(
-            db.scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), boat}}));
-    }
-    return c;
+    if (boat.isEmpty())
+        return Outcome::refused(boardtext::selectNumberFirst());
+    if (!isAdmin(session))
+        return Outcome::refused(rentaltext::notAdmin());
+    if (boatIsStaged(db, boat))
+        return Outcome::refused(rentaltext::staged());
+    return {Outcome::ask(QStringLiteral("您确定要取消台号为：") + caption + QStringLiteral("的开台吗")),
+        dbText(db.scalar(QStringLiteral("select zdlsh from ftb where fjh= :fjh"), {{QStringLiteral("fjh"), boat}}))};
 }
 
-RentalResult performCancelOpening(
+Outcome performCancelOpening(
     Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today, const QString &billNumber)
 {
     if (!isAdmin(session))
-        return refused<RentalResult>(rentaltext::notAdmin());
+        return Outcome::refused(rentaltext::notAdmin());
     const QString boat = boatNumber.trimmed();
     const Params byBoat {{QStringLiteral("fjh"), boat}};
 
@@ -240,14 +224,14 @@ RentalResult performCancelOpening(
     // Locked first, so staging on another PC cannot slip in between the checks and the writes.
     const auto locked = lockedState(db, boat);
     if (!locked)
-        return refused<RentalResult>(rentaltext::dataFailed());
+        return Outcome::refused(rentaltext::dataFailed());
     if (boatIsStaged(db, boat))
-        return refused<RentalResult>(rentaltext::staged());
+        return Outcome::refused(rentaltext::staged());
     if (boatStateOf(locked->state) == BoatState::Free)
-        return refused<RentalResult>(rentaltext::alreadyFree());
+        return Outcome::refused(rentaltext::alreadyFree());
     // The question named the rental of that moment: one opened since is another guest's.
     if (!billNumber.isEmpty() && locked->billNumber != billNumber)
-        return refused<RentalResult>(rentaltext::rentalClosed());
+        return Outcome::refused(rentaltext::rentalClosed());
 
     db.exec(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh "), byBoat);
     db.exec(QStringLiteral("delete from ftydb where fjh= :fjh and drq= :drq "),
@@ -257,9 +241,9 @@ RentalResult performCancelOpening(
         {{QStringLiteral("fjzt"), boatstate::free()}, {QStringLiteral("yj"), 0}, {QStringLiteral("scsj"), QString()},
             {QStringLiteral("fjh"), boat}, {QStringLiteral("expected"), locked->state}});
     if (changed != 1)
-        return refused<RentalResult>(rentaltext::dataFailed());
+        return Outcome::refused(rentaltext::dataFailed());
     tx.commit();
-    return RentalResult {true, {}};
+    return Outcome::done();
 }
 
 } // namespace quorvel

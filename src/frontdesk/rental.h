@@ -8,17 +8,12 @@
 #include <QStringList>
 
 #include "core/money.h"
+#include "core/outcome.h"
 
 namespace quorvel {
 
 class Tdbhouse;
 struct Session;
-
-// The outcome of a rental operation: done, or refused with a message for the operator.
-struct RentalResult {
-    bool ok = false;
-    QString message; // the refusal; empty when done
-};
 
 // What the opening dialog collects.
 struct OpeningInput {
@@ -32,7 +27,8 @@ struct OpeningInput {
     QString shownBillNumber; // the number the dialog showed
 };
 
-struct OpeningResult : RentalResult {
+// What an opening produced.
+struct Opening {
     QString billNumber; // the number reserved for the rental
     bool billNumberChanged = false; // another PC took the shown number meanwhile
     Money deposit;
@@ -51,7 +47,7 @@ QString zeroDepositQuestion();
 // Opens a free or reserved boat: reserves the bill number, records it in zdlshb
 // and turns the boat occupied in one transaction. A boat another PC opened
 // meanwhile is refused and left as that PC wrote it.
-OpeningResult openRental(Tdbhouse &db, const Session &session, const OpeningInput &input);
+Result<Opening> openRental(Tdbhouse &db, const Session &session, const OpeningInput &input);
 
 // The guest data of an open rental, as the guest-data dialog shows them.
 struct GuestData {
@@ -75,20 +71,16 @@ struct GuestDataInput {
 };
 // Saves guests, slip and waiter of the rental still open under that bill number;
 // the opening time, boarding time, deposit and landing time stay as they are.
-RentalResult saveGuestData(Tdbhouse &db, const GuestDataInput &input);
+Outcome saveGuestData(Tdbhouse &db, const GuestDataInput &input);
 
 // Cancelling an opening, in two steps: check before the question, perform after.
-struct CancelCheck {
-    bool refused = false;
-    QString message; // the refusal
-    QString question; // asked before perform
-    QString billNumber; // the rental the question is about, for perform
-};
-CancelCheck checkCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QString &caption);
+// The check's value is the bill number of the rental the question is about, for perform.
+Result<QString> checkCancelOpening(
+    Tdbhouse &db, const Session &session, const QString &boatNumber, const QString &caption);
 // Re-checks under the boat's lock and frees the boat: its open lines and its
 // reservations of that day are deleted. Given the check's bill number, a boat
 // whose rental changed since the question (settled and opened again) is refused.
-RentalResult performCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today,
+Outcome performCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today,
     const QString &billNumber = {});
 
 namespace rentaltext {

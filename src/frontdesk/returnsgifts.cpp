@@ -11,11 +11,6 @@ namespace quorvel {
 
 namespace {
 
-ConsumptionResult refused(const QString &message)
-{
-    return {false, message};
-}
-
 // A free line is given back at what it cost the guest: nothing.
 Money returnPrice(const ConsumptionLine &line)
 {
@@ -128,14 +123,12 @@ LineToChange lockedLine(Tdbhouse &db, const QString &boatNumber, qint64 iid, Lin
 
 } // namespace
 
-ReturnCheck checkReturn(Tdbhouse &db, const QString &boatNumber, qint64 iid)
+Result<ReturnForm> checkReturn(Tdbhouse &db, const QString &boatNumber, qint64 iid)
 {
     const QString boat = boatNumber.trimmed();
     const LineToChange checked = lineToOffer(db, boat, iid, returnRefusal);
-    ReturnCheck c;
-    c.refusal = checked.refusal;
     if (!checked.line)
-        return c;
+        return checked.refusal.isEmpty() ? Outcome::silent() : Outcome::refused(checked.refusal);
     const ConsumptionLine &line = *checked.line;
     ReturnForm f;
     f.boatNumber = boat;
@@ -150,17 +143,13 @@ ReturnCheck checkReturn(Tdbhouse &db, const QString &boatNumber, qint64 iid)
     f.itemClass = line.xl;
     f.unit = line.dw;
     f.pinyin = line.pyjsm;
-    c.form = f;
-    return c;
+    return {Outcome::done(), f};
 }
 
-ReturnResult performReturn(Tdbhouse &db, const Session &session, const ReturnInput &input)
+Outcome performReturn(Tdbhouse &db, const Session &session, const ReturnInput &input)
 {
     const auto refusedReturn = [](const QString &message, bool badQuantity = false) {
-        ReturnResult r;
-        r.message = message;
-        r.badQuantity = badQuantity;
-        return r;
+        return Outcome::refused(message, badQuantity ? returnQuantityBox() : QString());
     };
     if (input.quantity.trimmed().isEmpty())
         return refusedReturn(returntext::emptyQuantity(), true);
@@ -194,20 +183,15 @@ ReturnResult performReturn(Tdbhouse &db, const Session &session, const ReturnInp
     line.bz = reason;
     insertOpenLine(db, line);
     tx.commit();
-    ReturnResult r;
-    r.ok = true;
-    r.message = returntext::returned();
-    return r;
+    return Outcome::done(returntext::returned());
 }
 
-GiftCheck checkGift(Tdbhouse &db, const QString &boatNumber, qint64 iid)
+Result<GiftForm> checkGift(Tdbhouse &db, const QString &boatNumber, qint64 iid)
 {
     const QString boat = boatNumber.trimmed();
     const LineToChange checked = lineToOffer(db, boat, iid, giftRefusal);
-    GiftCheck c;
-    c.refusal = checked.refusal;
     if (!checked.line)
-        return c;
+        return checked.refusal.isEmpty() ? Outcome::silent() : Outcome::refused(checked.refusal);
     const ConsumptionLine &line = *checked.line;
     GiftForm f;
     f.boatNumber = boat;
@@ -216,22 +200,21 @@ GiftCheck checkGift(Tdbhouse &db, const QString &boatNumber, qint64 iid)
     f.priceText = line.yfhdj.toPlainString();
     f.quantity = line.sl.toPlainString();
     f.reason = line.tdyy;
-    c.form = f;
-    return c;
+    return {Outcome::done(), f};
 }
 
-ConsumptionResult performGift(Tdbhouse &db, const GiftInput &input)
+Outcome performGift(Tdbhouse &db, const GiftInput &input)
 {
     const QString boat = input.boatNumber.trimmed();
     QString reason = input.reason;
     if (const QString tooLong
         = fitText(reason, QStringLiteral("ftxhmxlsb"), QStringLiteral("tdyy"), QStringLiteral("赠送原因"));
         !tooLong.isEmpty())
-        return refused(tooLong);
+        return Outcome::refused(tooLong);
     Transaction tx(db);
     const LineToChange locked = lockedLine(db, boat, input.iid, giftRefusal);
     if (!locked.line)
-        return refused(locked.refusal);
+        return Outcome::refused(locked.refusal);
     const ConsumptionLine &line = *locked.line;
     // The quantity, price and zkdj stay: the line is the same goods, given free.
     db.exec(QStringLiteral("update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,xsje= :xsje,zkhje= :zkhje where "
@@ -240,7 +223,7 @@ ConsumptionResult performGift(Tdbhouse &db, const GiftInput &input)
             {QStringLiteral("xsje"), 0}, {QStringLiteral("zkhje"), 0}, {QStringLiteral("iid"), line.iid},
             {QStringLiteral("fjh"), boat}});
     tx.commit();
-    return {true, returntext::given()};
+    return Outcome::done(returntext::given());
 }
 
 QStringList packageNames(Tdbhouse &db)
@@ -251,17 +234,17 @@ QStringList packageNames(Tdbhouse &db)
     return names;
 }
 
-ConsumptionResult addPackage(Tdbhouse &db, const Session &session, const PackageInput &input)
+Outcome addPackage(Tdbhouse &db, const Session &session, const PackageInput &input)
 {
     if (input.packageName.isEmpty())
-        return refused(returntext::choosePackage());
+        return Outcome::refused(returntext::choosePackage());
     const QString boat = input.boatNumber.trimmed();
     const QDateTime now = Clock::now();
 
     Transaction tx(db);
     const LockedBoat locked = lockBoatForLines(db, boat);
     if (!locked.row)
-        return refused(locked.refusal);
+        return Outcome::refused(locked.refusal);
     if (input.overwrite)
         db.exec(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh"), {{QStringLiteral("fjh"), boat}});
     const Rows items = db.select(QStringLiteral("select * from tcszb where tcmc= :tcmc order by iid"),
@@ -274,7 +257,7 @@ ConsumptionResult addPackage(Tdbhouse &db, const Session &session, const Package
         insertOpenLine(db, line);
     }
     tx.commit();
-    return {true, {}};
+    return Outcome::done();
 }
 
 } // namespace quorvel

@@ -30,12 +30,15 @@ struct ReturnForm {
     Money price; // the line's price; 0 for a free line
 };
 
-struct ReturnCheck {
-    QString refusal; // set when the dialog is not opened
-    std::optional<ReturnForm> form;
-};
-// Before the return dialog opens: refusals, or the dialog's values.
-ReturnCheck checkReturn(Tdbhouse &db, const QString &boatNumber, qint64 iid);
+// The box of the return dialog a refused quantity sends the operator back to.
+inline QString returnQuantityBox()
+{
+    return QStringLiteral("Edit3");
+}
+
+// Before the return dialog opens: refusals, or the dialog's values. A line
+// gone meanwhile is neither refused nor offered (silent).
+Result<ReturnForm> checkReturn(Tdbhouse &db, const QString &boatNumber, qint64 iid);
 
 struct ReturnInput {
     QString boatNumber;
@@ -43,12 +46,10 @@ struct ReturnInput {
     QString quantity; // as typed
     QString reason;
 };
-struct ReturnResult : ConsumptionResult {
-    bool badQuantity = false; // the quantity typed was refused: the operator may correct it
-};
 // Adds the return line ("(退单)", negative quantity and amount). The returned
-// line stays as it is. message: the refusal, or "退单成功！".
-ReturnResult performReturn(Tdbhouse &db, const Session &session, const ReturnInput &input);
+// line stays as it is. The text: the refusal, or "退单成功！"; a quantity the
+// operator may correct points at the quantity box.
+Outcome performReturn(Tdbhouse &db, const Session &session, const ReturnInput &input);
 
 // What the gift dialog shows.
 struct GiftForm {
@@ -60,11 +61,7 @@ struct GiftForm {
     QString reason; // the line's tdyy
 };
 
-struct GiftCheck {
-    QString refusal;
-    std::optional<GiftForm> form;
-};
-GiftCheck checkGift(Tdbhouse &db, const QString &boatNumber, qint64 iid);
+Result<GiftForm> checkGift(Tdbhouse &db, const QString &boatNumber, qint64 iid);
 
 struct GiftInput {
     QString boatNumber;
@@ -72,8 +69,8 @@ struct GiftInput {
     QString reason;
 };
 // Makes the line free ("(赠送)", amounts 0; quantity and price kept).
-// message: the refusal, or "赠送成功！".
-ConsumptionResult performGift(Tdbhouse &db, const GiftInput &input);
+// The text: the refusal, or "赠送成功！".
+Outcome performGift(Tdbhouse &db, const GiftInput &input);
 
 // Every package name, in entry order.
 QStringList packageNames(Tdbhouse &db);
@@ -85,7 +82,7 @@ struct PackageInput {
 };
 // Adds every item of the package as a line, after deleting the boat's lines
 // when overwriting; all in one transaction.
-ConsumptionResult addPackage(Tdbhouse &db, const Session &session, const PackageInput &input);
+Outcome addPackage(Tdbhouse &db, const Session &session, const PackageInput &input);
 
 namespace returntext {
 inline QString emptyQuantity()

@@ -251,7 +251,7 @@ MasterResult Boats::generate(const BoatBatch &batch, const Money &price)
                 {u"xh"_s, 1}});
     }
     tx.commit();
-    return {MasterResult::Status::Done, generatedMessage(), {}};
+    return MasterResult::done(generatedMessage());
 }
 
 qint64 Boats::count()

@@ -66,27 +66,27 @@ QString BoatTypeService::priceText(const QString &typeText)
     return p ? p->toPlainString() : QString();
 }
 
-BoatTypeOutcome BoatTypeService::savePrice(const QString &typeText, const QString &priceText, bool alsoBoats)
+Outcome BoatTypeService::savePrice(const QString &typeText, const QString &priceText, bool alsoBoats)
 {
     QString type = typeText.trimmed();
     if (type.isEmpty())
-        return BoatTypeOutcome::refused(TypeMissing);
+        return Outcome::refused(TypeMissing);
     if (const QString tooLong = fitText(type, u"ftlxb"_s, u"ftlx"_s, u"船类型"_s); !tooLong.isEmpty())
-        return BoatTypeOutcome::refused(tooLong);
+        return Outcome::refused(tooLong);
     if (priceText.trimmed().isEmpty())
-        return BoatTypeOutcome::refused(u"每小时计时价不能为空！"_s);
+        return Outcome::refused(u"每小时计时价不能为空！"_s);
     bool numeric = false;
     const Money newPrice = Money::parse(priceText, &numeric);
     if (!numeric || newPrice.isNegative())
-        return BoatTypeOutcome::refused(u"金额格式不对！"_s);
+        return Outcome::refused(u"金额格式不对！"_s);
 
-    BoatTypeOutcome out;
+    Outcome out;
     Transaction tx(m_db);
     // The unique type name decides between a new type and a new price, also when another PC saves the same type.
     if (insertType(type, newPrice, BoatTypeInitials(type))) {
-        out.messages << u"数据保存成功！"_s;
+        out.texts << u"数据保存成功！"_s;
         if (!insertMirror(type, newPrice, HzSpell(type)))
-            out.messages << u"项目名称相同！"_s;
+            out.texts << u"项目名称相同！"_s;
     } else {
         m_db.exec(
             u"update ftlxb set dj= :dj where ftlx= :ftlx"_s, {{u"dj"_s, newPrice.toVariant()}, {u"ftlx"_s, type}});
@@ -96,23 +96,23 @@ BoatTypeOutcome BoatTypeService::savePrice(const QString &typeText, const QStrin
         if (alsoBoats)
             m_db.exec(u"update ftb set bxfy= :bxfy where ftlx= :ftlx"_s,
                 {{u"bxfy"_s, newPrice.toVariant()}, {u"ftlx"_s, type}});
-        out.messages << u"单价修改保存成功！"_s;
+        out.texts << u"单价修改保存成功！"_s;
     }
     tx.commit();
     return out;
 }
 
-BoatTypeOutcome BoatTypeService::createForTariff(const QString &typeText, const Money &basePrice)
+Outcome BoatTypeService::createForTariff(const QString &typeText, const Money &basePrice)
 {
     const QString type = typeText.trimmed();
     if (type.isEmpty())
-        return BoatTypeOutcome::refused(TypeMissing);
-    BoatTypeOutcome out;
+        return Outcome::refused(TypeMissing);
+    Outcome out;
     Transaction tx(m_db);
     // A type deleted with its last tariff left its mirror item behind: the type takes it back.
     if (insertType(type, basePrice, QString(u""_s)) && !insertMirror(type, basePrice, HzSpell(type))
         && !resetMirror(type, basePrice))
-        out.messages << u"项目名称相同！"_s; // the type stays, without an item of its own
+        out.texts << u"项目名称相同！"_s; // the type stays, without an item of its own
     tx.commit();
     return out;
 }
@@ -142,38 +142,38 @@ int BoatTypeService::boatsOfType(const QString &type)
     return int(scalarInt(m_db, u"select count(*) from ftb where ftlx = :ftlx"_s, {{u"ftlx"_s, type}}));
 }
 
-BoatTypeOutcome BoatTypeService::checkRemove(const QString &typeText)
+Outcome BoatTypeService::checkRemove(const QString &typeText)
 {
     const QString type = typeText.trimmed();
     if (type.isEmpty())
-        return BoatTypeOutcome::refused(TypeMissing);
+        return Outcome::refused(TypeMissing);
     // Boats keep their type name; without the type row they would lose their price and their place in the lists.
     if (boatsOfType(type) > 0)
-        return BoatTypeOutcome::refused(u"此船类型还有船只，不能删除！"_s);
-    return {true, {MasterDataTable::deleteRowQuestion()}};
+        return Outcome::refused(u"此船类型还有船只，不能删除！"_s);
+    return Outcome::ask(MasterDataTable::deleteRowQuestion());
 }
 
-BoatTypeOutcome BoatTypeService::remove(const QString &typeText)
+Outcome BoatTypeService::remove(const QString &typeText)
 {
     return removeType(typeText, Mirror::Delete);
 }
 
-BoatTypeOutcome BoatTypeService::removeForTariff(const QString &typeText)
+Outcome BoatTypeService::removeForTariff(const QString &typeText)
 {
     return removeType(typeText, Mirror::Keep);
 }
 
-BoatTypeOutcome BoatTypeService::removeType(const QString &typeText, Mirror mirror)
+Outcome BoatTypeService::removeType(const QString &typeText, Mirror mirror)
 {
     const QString type = typeText.trimmed();
     if (type.isEmpty())
-        return BoatTypeOutcome::refused(TypeMissing);
+        return Outcome::refused(TypeMissing);
     Transaction tx(m_db);
     // Checked in the delete itself, so a boat another PC set up meanwhile still protects its type.
     m_db.exec(u"delete from ftlxb where ftlx= :ftlx and not exists (select 1 from ftb where ftb.ftlx = ftlxb.ftlx)"_s,
         {{u"ftlx"_s, type}});
     if (boatsOfType(type) > 0)
-        return BoatTypeOutcome::refused(u"此船类型还有船只，不能删除！"_s);
+        return Outcome::refused(u"此船类型还有船只，不能删除！"_s);
     // Tariff rows stay: they still price the type should it come back.
     if (mirror == Mirror::Delete)
         m_db.exec(u"delete from sfxmb where xmmc= :xmmc and xl= :xl"_s, {{u"xmmc"_s, type}, {u"xl"_s, MirrorClass}});

@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include "core/money.h"
+#include "core/outcome.h"
 
 namespace quorvel {
 
@@ -16,15 +17,6 @@ class Tdbhouse;
 // level-1 character, ASCII letters, digits and ( ) + , - . < > _ ~ kept,
 // everything else dropped.
 QString BoatTypeInitials(QStringView name);
-
-// What a boat-type operation reports: done or refused, and the texts to show
-// in this order (a refusal, a question to ask, or the notes of a done save).
-struct BoatTypeOutcome {
-    bool ok = true;
-    QStringList messages;
-
-    static BoatTypeOutcome refused(const QString &message) { return {false, {message}}; }
-};
 
 // Every rule that ties a boat type (ftlxb), its hourly price and its charge
 // item of class "计时费用" in sfxmb (the mirror item) together.
@@ -43,22 +35,22 @@ public:
     // Saves a typed type and hourly price: a new type (upper-case initials)
     // with its mirror item, or a new price for an existing type and its
     // mirror item; alsoBoats reprices the boats of the type as well.
-    BoatTypeOutcome savePrice(const QString &typeText, const QString &priceText, bool alsoBoats = false);
+    Outcome savePrice(const QString &typeText, const QString &priceText, bool alsoBoats = false);
 
     // A tariff for the type was added: creates the type when it is missing,
     // priced at the tariff's base price and without initials, with its mirror.
-    BoatTypeOutcome createForTariff(const QString &type, const Money &basePrice);
+    Outcome createForTariff(const QString &type, const Money &basePrice);
     // A tariff of the type was changed: the type takes the base price and its
     // mirror item is reset to the mirror values.
     void repriceForTariff(const QString &type, const Money &basePrice);
 
-    // Deleting a type: the refusal, or (ok) the question to ask first.
-    BoatTypeOutcome checkRemove(const QString &typeText);
+    // Deleting a type: the refusal, or the question to ask first.
+    Outcome checkRemove(const QString &typeText);
     // Deletes the type and its mirror item; refused while boats of the type exist.
-    BoatTypeOutcome remove(const QString &typeText);
+    Outcome remove(const QString &typeText);
     // The last tariff of the type was deleted: the type goes, its mirror item stays
     // (a type created again through a tariff takes it back).
-    BoatTypeOutcome removeForTariff(const QString &typeText);
+    Outcome removeForTariff(const QString &typeText);
 
     // Gives every type without an item of its name its mirror item; returns how many were made.
     int mirrorMissing();
@@ -72,7 +64,7 @@ private:
     // Resets the type's own mirror item to the mirror values at this price; false when it has none.
     bool resetMirror(const QString &type, const Money &price);
     enum class Mirror { Delete, Keep };
-    BoatTypeOutcome removeType(const QString &typeText, Mirror mirror);
+    Outcome removeType(const QString &typeText, Mirror mirror);
 
     Tdbhouse &m_db;
 };

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include "core/money.h"
+#include "core/outcome.h"
 
 class QSqlRecord;
 
@@ -79,20 +80,8 @@ struct MasterRow {
     bool isBlank(const QString &column) const; // NULL or empty text
 };
 
-// What an operation reports: done, refused without a word, or refused with a message;
-// a done check may carry questions to ask (all answered yes) before the operation is performed.
-struct MasterResult {
-    enum class Status { Done, Silent, Refused };
-    Status status = Status::Done;
-    QString message;
-    QStringList questions;
-
-    bool ok() const { return status == Status::Done; }
-    static MasterResult done() { return {}; }
-    static MasterResult silent() { return {Status::Silent, {}, {}}; }
-    static MasterResult refused(const QString &message) { return {Status::Refused, message, {}}; }
-    static MasterResult ask(const QStringList &questions) { return {Status::Done, {}, questions}; }
-};
+// What an operation on a master table reports.
+using MasterResult = Outcome;
 
 // The rules of one table, run inside the save transaction.
 class MasterValidator {

@@ -154,53 +154,52 @@ QList<MasterRow> Packages::chargeItemsOfClass(const QString &itemClass)
     return chargeItemRows(u"select * from sfxmb where  xl= :xl order by xmmc"_s, {{u"xl"_s, itemClass}});
 }
 
-PackageOutcome Packages::check(PackageItemRequest &request)
+Outcome Packages::check(PackageItemRequest &request)
 {
-    using Box = PackageOutcome::Box;
     if (request.quantity.trimmed().isEmpty())
         request.quantity = u"1"_s;
     request.package = request.package.trimmed();
     if (request.package.isEmpty())
-        return PackageOutcome::refused(u"请输入套餐名称！"_s, Box::Name);
+        return Outcome::refused(u"请输入套餐名称！"_s, packagebox::name());
     if (const QString tooLong = fitText(request.package, u"tcmlb"_s, u"tcmc"_s, u"套餐名称"_s); !tooLong.isEmpty())
-        return PackageOutcome::refused(tooLong, Box::Name);
+        return Outcome::refused(tooLong, packagebox::name());
     if (request.price.trimmed().isEmpty())
-        return PackageOutcome::refused(u"请输入套餐单价！"_s, Box::Price);
+        return Outcome::refused(u"请输入套餐单价！"_s, packagebox::price());
     if (request.item.trimmed().isEmpty())
-        return PackageOutcome::refused(u"没有项目要设置！"_s);
+        return Outcome::refused(u"没有项目要设置！"_s);
     // Both are checked before anything is written.
     bool ok = false;
     const Money price = Money::parse(request.price, &ok);
     if (!ok || price.isNegative())
-        return PackageOutcome::refused(u"金额格式不对！"_s, Box::Price);
+        return Outcome::refused(u"金额格式不对！"_s, packagebox::price());
     const Money quantity = Money::parse(request.quantity, &ok);
     if (!ok || quantity.isNegative())
-        return PackageOutcome::refused(u"数量格式不对！"_s, Box::Quantity);
+        return Outcome::refused(u"数量格式不对！"_s, packagebox::quantity());
     const auto item = chargeItem(m_db, request.item.trimmed());
     if (!item)
-        return PackageOutcome::refused(u"没有项目要设置！"_s); // deleted meanwhile
-    PackageOutcome out;
+        return Outcome::refused(u"没有项目要设置！"_s); // deleted meanwhile
+    Outcome out;
     if (price == Money::fromVariant(item->value(u"yhhdj"_s)))
         out.questions << u"套餐里的项目单价和原来的单价一样，您还要继续设置吗？"_s;
     return out;
 }
 
-PackageOutcome Packages::add(PackageItemRequest request)
+Outcome Packages::add(PackageItemRequest request)
 {
-    const PackageOutcome checked = check(request);
-    if (!checked.ok)
+    const Outcome checked = check(request);
+    if (!checked.ok())
         return checked;
     const QString package = request.package.trimmed();
     const QString initials = BoatTypeInitials(package);
     Transaction tx(m_db);
     const auto item = chargeItem(m_db, request.item.trimmed());
     if (!item)
-        return PackageOutcome::refused(u"没有项目要设置！"_s);
+        return Outcome::refused(u"没有项目要设置！"_s);
     const QString name = dbText(item->value(u"xmmc"_s));
     if (scalarInt(m_db, u"select count(*) from tcszb where tcmc= :tcmc and xmmc= :xmmc"_s,
             {{u"tcmc"_s, package}, {u"xmmc"_s, name}})
         > 0)
-        return PackageOutcome::refused(duplicateItemMessage());
+        return Outcome::refused(duplicateItemMessage());
     m_db.exec(u"insert into tcmlb(pyjsmtc,tcmc) values(:pyjsmtc,:tcmc) on conflict (tcmc) do nothing"_s,
         {{u"pyjsmtc"_s, initials}, {u"tcmc"_s, package}});
     bool ok = false;
@@ -213,7 +212,7 @@ PackageOutcome Packages::add(PackageItemRequest request)
             {u"dl"_s, dbText(item->value(u"dl"_s))}, {u"xl"_s, dbText(item->value(u"xl"_s))},
             {u"sl"_s, Money::parse(request.quantity, &ok).toVariant()}});
     if (inserted != 1)
-        return PackageOutcome::refused(duplicateItemMessage()); // another PC added it meanwhile
+        return Outcome::refused(duplicateItemMessage()); // another PC added it meanwhile
     tx.commit();
     return {};
 }

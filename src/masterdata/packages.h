@@ -19,17 +19,21 @@ struct PackageItemRequest {
     QString item; // xmmc of the chosen charge item; empty when the list is empty
 };
 
-// What "设置>>>" reports: a refusal (with the box to go back to), or the questions to ask
-// before the item is added.
-struct PackageOutcome {
-    enum class Box { None, Name, Price, Quantity };
-    bool ok = true;
-    QString message;
-    Box focus = Box::None;
-    QStringList questions;
-
-    static PackageOutcome refused(const QString &message, Box focus = Box::None) { return {false, message, focus, {}}; }
-};
+// The boxes of the creation dialog a refusal of "设置>>>" points at (their objectNames).
+namespace packagebox {
+inline QString name()
+{
+    return QStringLiteral("edtName");
+}
+inline QString price()
+{
+    return QStringLiteral("edtPrice");
+}
+inline QString quantity()
+{
+    return QStringLiteral("edtQuantity");
+}
+} // namespace packagebox
 
 // The packages: headers (tcmlb) and their items (tcszb), and the item search of the
 // creation dialog.
@@ -60,9 +64,9 @@ public:
     QList<MasterRow> chargeItemsOfClass(const QString &itemClass); // by name
 
     // The refusal, or the questions to ask; the request's empty quantity becomes "1".
-    PackageOutcome check(PackageItemRequest &request);
+    Outcome check(PackageItemRequest &request);
     // Checks again and writes the header (when new) and the item in one transaction.
-    PackageOutcome add(PackageItemRequest request);
+    Outcome add(PackageItemRequest request);
 
     // Deletes the header and every item of the package in one transaction.
     void removePackage(const QString &package);

@@ -194,9 +194,9 @@ MasterResult Tariffs::add(const TariffInput &input)
             v.params());
     if (inserted != 1)
         return MasterResult::refused(duplicateMessage());
-    const BoatTypeOutcome type = BoatTypeService(m_db).createForTariff(v.clx, v.jbjg);
+    const Outcome type = BoatTypeService(m_db).createForTariff(v.clx, v.jbjg);
     tx.commit();
-    return {MasterResult::Status::Done, type.messages.join(u'\n'), {}};
+    return MasterResult::done(type.texts.join(u'\n'));
 }
 
 MasterResult Tariffs::change(const TariffInput &input)
@@ -213,7 +213,7 @@ MasterResult Tariffs::change(const TariffInput &input)
         return MasterResult::refused(MasterDataTable::saveFailedMessage()); // another PC deleted it
     BoatTypeService(m_db).repriceForTariff(v.clx, v.jbjg);
     tx.commit();
-    return {MasterResult::Status::Done, changedMessage(), {}};
+    return MasterResult::done(changedMessage());
 }
 
 MasterResult Tariffs::remove(qint64 iid)

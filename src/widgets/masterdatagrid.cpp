@@ -11,6 +11,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/masterdatamodel.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/showoutcome.h"
 #include "widgets/windowsizing.h"
 
 namespace quorvel {
@@ -212,7 +213,7 @@ bool MasterDataGrid::postRow(int row)
         return true;
     }
     if (result.status == MasterResult::Status::Refused)
-        Messages::instance().message(result.message);
+        outcome::show(result, this, outcome::Box::Plain);
     return false;
 }
 
@@ -284,7 +285,7 @@ void MasterDataGrid::removeCurrent()
     }
     const MasterResult result = m_table->remove(values.iid);
     if (!result.ok())
-        Messages::instance().message(result.message);
+        outcome::show(result, this, outcome::Box::Plain);
     reload();
 }
 
@@ -321,7 +322,7 @@ void MasterDataGrid::toggleFlag(const QModelIndex &index)
     }
     m_model->toggleFlag(index);
     Messages::instance().message(
-        result.status == MasterResult::Status::Refused ? result.message : MasterDataTable::saveFailedMessage());
+        result.status == MasterResult::Status::Refused ? result.text() : MasterDataTable::saveFailedMessage());
 }
 
 void MasterDataGrid::moveNext()

@@ -59,7 +59,7 @@ struct SaveCase {
     std::optional<QString> editing;
     std::optional<QString> password;
     QString message;
-    OperatorField focus;
+    QString focus;
 };
 
 TEST_P(OperatorsTest, SaveRefusalsChangeNothing)
@@ -70,32 +70,32 @@ TEST_P(OperatorsTest, SaveRefusalsChangeNothing)
     const QString dupId = QStringLiteral("用户ID不能重复！");
     const QString rule = QStringLiteral("密码为数字且最长为7位");
     const QList<SaveCase> cases = {
-        {"empty code", {u""_s, u"王五"_s, u"005"_s}, none, pw, u"请输入用户代号!"_s, OperatorField::Code},
-        {"blank code", {u"  "_s, u"王五"_s, u"005"_s}, none, pw, u"请输入用户代号!"_s, OperatorField::Code},
-        {"empty name", {u"010"_s, u""_s, u"005"_s}, none, pw, u"请输入用户姓名!"_s, OperatorField::Name},
-        {"empty id", {u"010"_s, u"王五"_s, u""_s}, none, pw, u"请输入用户ID号!"_s, OperatorField::Id},
-        {"short id", {u"010"_s, u"王五"_s, u"05"_s}, none, pw, u"输入用户ID号长度应为3位!"_s, OperatorField::Id},
-        {"long id", {u"010"_s, u"王五"_s, u"0055"_s}, none, pw, u"输入用户ID号长度应为3位!"_s, OperatorField::Id},
-        {"new with a used id", {u"010"_s, u"王五"_s, u"003"_s}, none, pw, dupId, OperatorField::Id},
-        {"edit to a used id", {u"008"_s, u"李四"_s, u"003"_s}, u"008"_s, pw, dupId, OperatorField::Id},
-        {"new with a used code", {u"007"_s, u"王五"_s, u"005"_s}, none, pw, dup, OperatorField::Code},
-        {"rename to a used code", {u"007"_s, u"李四"_s, u"004"_s}, u"008"_s, pw, dup, OperatorField::Code},
-        {"built-in code in capitals", {u"ADMIN"_s, u"王五"_s, u"005"_s}, none, pw, dup, OperatorField::Code},
+        {"empty code", {u""_s, u"王五"_s, u"005"_s}, none, pw, u"请输入用户代号!"_s, operatorbox::code()},
+        {"blank code", {u"  "_s, u"王五"_s, u"005"_s}, none, pw, u"请输入用户代号!"_s, operatorbox::code()},
+        {"empty name", {u"010"_s, u""_s, u"005"_s}, none, pw, u"请输入用户姓名!"_s, operatorbox::name()},
+        {"empty id", {u"010"_s, u"王五"_s, u""_s}, none, pw, u"请输入用户ID号!"_s, operatorbox::id()},
+        {"short id", {u"010"_s, u"王五"_s, u"05"_s}, none, pw, u"输入用户ID号长度应为3位!"_s, operatorbox::id()},
+        {"long id", {u"010"_s, u"王五"_s, u"0055"_s}, none, pw, u"输入用户ID号长度应为3位!"_s, operatorbox::id()},
+        {"new with a used id", {u"010"_s, u"王五"_s, u"003"_s}, none, pw, dupId, operatorbox::id()},
+        {"edit to a used id", {u"008"_s, u"李四"_s, u"003"_s}, u"008"_s, pw, dupId, operatorbox::id()},
+        {"new with a used code", {u"007"_s, u"王五"_s, u"005"_s}, none, pw, dup, operatorbox::code()},
+        {"rename to a used code", {u"007"_s, u"李四"_s, u"004"_s}, u"008"_s, pw, dup, operatorbox::code()},
+        {"built-in code in capitals", {u"ADMIN"_s, u"王五"_s, u"005"_s}, none, pw, dup, operatorbox::code()},
         {"edit of the built-in operator", {u"admin"_s, u"管理员"_s, u"001"_s}, u"admin"_s, pw, u"超级用户不能修改！"_s,
-            OperatorField::Code},
-        {"new without a password", {u"010"_s, u"王五"_s, u"005"_s}, none, none, rule, OperatorField::None},
-        {"new with an empty password", {u"010"_s, u"王五"_s, u"005"_s}, none, u""_s, rule, OperatorField::None},
-        {"letters in the password", {u"010"_s, u"王五"_s, u"005"_s}, none, u"12a"_s, rule, OperatorField::None},
-        {"eight digits", {u"010"_s, u"王五"_s, u"005"_s}, none, u"12345678"_s, rule, OperatorField::None},
-        {"edit with letters", {u"008"_s, u"李四"_s, u"004"_s}, u"008"_s, u"x1"_s, rule, OperatorField::None},
+            operatorbox::code()},
+        {"new without a password", {u"010"_s, u"王五"_s, u"005"_s}, none, none, rule, QString()},
+        {"new with an empty password", {u"010"_s, u"王五"_s, u"005"_s}, none, u""_s, rule, QString()},
+        {"letters in the password", {u"010"_s, u"王五"_s, u"005"_s}, none, u"12a"_s, rule, QString()},
+        {"eight digits", {u"010"_s, u"王五"_s, u"005"_s}, none, u"12345678"_s, rule, QString()},
+        {"edit with letters", {u"008"_s, u"李四"_s, u"004"_s}, u"008"_s, u"x1"_s, rule, QString()},
     };
     const QStringList before = snapshot();
     OperatorService service(db());
     for (const SaveCase &c : cases) {
         SCOPED_TRACE(c.what);
-        const OperatorSaveResult r = service.save(c.input, c.password, c.editing);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, c.message);
+        const Result<SaveRefusal> r = service.save(c.input, c.password, c.editing);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.text(), c.message);
         EXPECT_EQ(r.focus, c.focus);
         EXPECT_EQ(snapshot(), before);
     }
@@ -106,9 +106,9 @@ TEST_P(OperatorsTest, NewOperatorIsStoredTrimmedWithAHashAndNoLeftoverRights)
     // Rights left behind under the code by older data.
     seed::right(db(), u"010"_s, u"s_csh"_s, u"x"_s);
     OperatorService service(db());
-    const OperatorSaveResult r
+    const Result<SaveRefusal> r
         = service.save({u" 010 "_s, u" 王五 "_s, u"005"_s}, QStringLiteral("4321"), std::nullopt);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
     const auto row = db().selectOne(QStringLiteral("select loginuser, userid, pd from userk where dm = '010'"));
     ASSERT_TRUE(row);
     EXPECT_EQ(dbText(row->value(0)), u"王五");
@@ -129,13 +129,13 @@ TEST_P(OperatorsTest, EditKeepsThePasswordUnlessANewOneIsTyped)
     OperatorService service(db());
     const QString oldHash = storedHash(QStringLiteral("008"));
     for (const std::optional<QString> &kept : {std::optional<QString>(), std::optional<QString>(QString())}) {
-        const OperatorSaveResult r = service.save({u"008"_s, u"李四四"_s, u"004"_s}, kept, u"008"_s);
-        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        const Result<SaveRefusal> r = service.save({u"008"_s, u"李四四"_s, u"004"_s}, kept, u"008"_s);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
         EXPECT_EQ(storedHash(QStringLiteral("008")), oldHash);
     }
     EXPECT_EQ(dbText(db().scalar(QStringLiteral("select loginuser from userk where dm = '008'"))), u"李四四");
 
-    ASSERT_TRUE(service.save({u"008"_s, u"李四四"_s, u"004"_s}, QStringLiteral("99"), u"008"_s).ok);
+    ASSERT_TRUE(service.save({u"008"_s, u"李四四"_s, u"004"_s}, QStringLiteral("99"), u"008"_s).ok());
     EXPECT_TRUE(verifyPassword(QStringLiteral("99"), storedHash(QStringLiteral("008"))));
 }
 
@@ -143,8 +143,8 @@ TEST_P(OperatorsTest, RenamedOperatorTakesHisRightsAlong)
 {
     seed::right(db(), u"017"_s, u"s_csh"_s, u"x"_s);
     OperatorService service(db());
-    const OperatorSaveResult r = service.save({u"017"_s, u"张三"_s, u"013"_s}, std::nullopt, u"007"_s);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const Result<SaveRefusal> r = service.save({u"017"_s, u"张三"_s, u"013"_s}, std::nullopt, u"007"_s);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
     EXPECT_FALSE(db().selectOne(QStringLiteral("select dm from userk where dm = '007'")));
     EXPECT_TRUE(rightsOf(QStringLiteral("007")).isEmpty());
     EXPECT_EQ(rightsOf(QStringLiteral("017")), (QStringList {u"s_ktgl"_s, u"s_qtcy"_s}));
@@ -156,16 +156,16 @@ TEST_P(OperatorsTest, FailedWriteLeavesOperatorAndRightsAsTheyWere)
     OperatorService service(db());
     const QStringList before = snapshot();
     db().failMatching(QRegularExpression(QStringLiteral("^update yhqxb")));
-    const OperatorSaveResult renamed = service.save({u"017"_s, u"张三"_s, u"003"_s}, u"11"_s, u"007"_s);
-    EXPECT_FALSE(renamed.ok);
-    EXPECT_TRUE(renamed.writeFailed);
-    EXPECT_EQ(renamed.message, u"用户重复，请重新输入!");
+    const Result<SaveRefusal> renamed = service.save({u"017"_s, u"张三"_s, u"003"_s}, u"11"_s, u"007"_s);
+    EXPECT_FALSE(renamed.ok());
+    EXPECT_TRUE(renamed.value.writeFailed);
+    EXPECT_EQ(renamed.text(), u"用户重复，请重新输入!");
     EXPECT_EQ(snapshot(), before);
 
     db().failMatching(QRegularExpression(QStringLiteral("^insert into userk")));
-    const OperatorSaveResult added = service.save({u"010"_s, u"王五"_s, u"005"_s}, u"11"_s, std::nullopt);
-    EXPECT_TRUE(added.writeFailed);
-    EXPECT_EQ(added.message, u"用户重复，请重新输入!");
+    const Result<SaveRefusal> added = service.save({u"010"_s, u"王五"_s, u"005"_s}, u"11"_s, std::nullopt);
+    EXPECT_TRUE(added.value.writeFailed);
+    EXPECT_EQ(added.text(), u"用户重复，请重新输入!");
     db().clearFailure();
     EXPECT_EQ(snapshot(), before);
 }
@@ -185,10 +185,10 @@ TEST_P(OperatorsTest, IdsAndCodesAreUniqueKeys)
 TEST_P(OperatorsTest, DeleteTakesTheRightsAlong)
 {
     OperatorService service(db());
-    EXPECT_TRUE(service.checkDelete(QStringLiteral("007")).ok);
+    EXPECT_TRUE(service.checkDelete(QStringLiteral("007")).ok());
     EXPECT_EQ(OperatorService::deleteQuestion(), u"您确定要删除该记录吗？!");
-    const AdminResult r = service.deleteOperator(QStringLiteral("007"));
-    EXPECT_TRUE(r.ok);
+    const Outcome r = service.deleteOperator(QStringLiteral("007"));
+    EXPECT_TRUE(r.ok());
     EXPECT_FALSE(db().selectOne(QStringLiteral("select dm from userk where dm = '007'")));
     EXPECT_TRUE(rightsOf(QStringLiteral("007")).isEmpty());
     EXPECT_EQ(rightsOf(QStringLiteral("008")).size(), 2);
@@ -208,20 +208,20 @@ TEST_P(OperatorsTest, DeleteRefusals)
 {
     OperatorService service(db());
     const QStringList before = snapshot();
-    EXPECT_EQ(service.checkDelete(QStringLiteral("ADMIN")).message, u"超级用户不能修改！");
-    EXPECT_EQ(service.deleteOperator(QStringLiteral("admin")).message, u"超级用户，不能删除!");
+    EXPECT_EQ(service.checkDelete(QStringLiteral("ADMIN")).text(), u"超级用户不能修改！");
+    EXPECT_EQ(service.deleteOperator(QStringLiteral("admin")).text(), u"超级用户，不能删除!");
     EXPECT_EQ(snapshot(), before);
 
     // The last operator stays, whoever he is.
     db().exec(QStringLiteral("delete from userk where dm <> '007'"));
-    const AdminResult last = service.checkDelete(QStringLiteral("007"));
-    EXPECT_FALSE(last.ok);
-    EXPECT_EQ(last.message, u"系统至少要有一条用户登录记录!");
-    EXPECT_EQ(service.deleteOperator(QStringLiteral("007")).message, u"系统至少要有一条用户登录记录!");
+    const Outcome last = service.checkDelete(QStringLiteral("007"));
+    EXPECT_FALSE(last.ok());
+    EXPECT_EQ(last.text(), u"系统至少要有一条用户登录记录!");
+    EXPECT_EQ(service.deleteOperator(QStringLiteral("007")).text(), u"系统至少要有一条用户登录记录!");
     EXPECT_TRUE(db().selectOne(QStringLiteral("select dm from userk where dm = '007'")));
 
     db().exec(QStringLiteral("delete from userk"));
-    EXPECT_EQ(service.checkDelete(QString()).message, u"没有数据记录可删除了!");
+    EXPECT_EQ(service.checkDelete(QString()).text(), u"没有数据记录可删除了!");
 }
 
 TEST_P(OperatorsTest, PasswordChangeGoesThroughTheHash)
@@ -231,30 +231,30 @@ TEST_P(OperatorsTest, PasswordChangeGoesThroughTheHash)
     // A wrong old password, an unknown code, the stored hash typed as the password.
     for (const auto &[code, old] :
         {std::pair {u"007"_s, u"1111"_s}, std::pair {u"099"_s, u"1234"_s}, std::pair {u"007"_s, before}}) {
-        const AdminResult r = service.changePassword(code, old, QStringLiteral("2222"));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, u"原密码输入不对！");
+        const Outcome r = service.changePassword(code, old, QStringLiteral("2222"));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.text(), u"原密码输入不对！");
     }
-    EXPECT_EQ(service.changePassword(u"007"_s, u"1234"_s, u"22a"_s).message, u"密码为数字且最长为7位");
+    EXPECT_EQ(service.changePassword(u"007"_s, u"1234"_s, u"22a"_s).text(), u"密码为数字且最长为7位");
     EXPECT_EQ(storedHash(QStringLiteral("007")), before);
 
-    const AdminResult ok = service.changePassword(u" 007 "_s, u"1234"_s, u"2222"_s);
-    EXPECT_TRUE(ok.ok);
-    EXPECT_EQ(ok.message, u"密码成功更改！");
+    const Outcome ok = service.changePassword(u" 007 "_s, u"1234"_s, u"2222"_s);
+    EXPECT_TRUE(ok.ok());
+    EXPECT_EQ(ok.text(), u"密码成功更改！");
     EXPECT_TRUE(verifyPassword(QStringLiteral("2222"), storedHash(QStringLiteral("007"))));
     EXPECT_FALSE(verifyPassword(QStringLiteral("1234"), storedHash(QStringLiteral("007"))));
 
     // The built-in operator may change his own.
-    EXPECT_TRUE(service.changePassword(u"admin"_s, u"1"_s, u"7654321"_s).ok);
+    EXPECT_TRUE(service.changePassword(u"admin"_s, u"1"_s, u"7654321"_s).ok());
     EXPECT_TRUE(verifyPassword(QStringLiteral("7654321"), storedHash(QStringLiteral("admin"))));
 }
 
 TEST_P(OperatorsTest, BuiltInOperatorCannotBeEdited)
 {
     OperatorService service(db());
-    EXPECT_EQ(service.checkEdit(QStringLiteral(" Admin "), QString()).message, u"超级用户不能修改！");
-    EXPECT_EQ(service.checkEdit(QStringLiteral("007"), QStringLiteral("ADMIN")).message, u"超级用户不能修改！");
-    EXPECT_TRUE(service.checkEdit(QStringLiteral("007"), QStringLiteral("007")).ok);
+    EXPECT_EQ(service.checkEdit(QStringLiteral(" Admin "), QString()).text(), u"超级用户不能修改！");
+    EXPECT_EQ(service.checkEdit(QStringLiteral("007"), QStringLiteral("ADMIN")).text(), u"超级用户不能修改！");
+    EXPECT_TRUE(service.checkEdit(QStringLiteral("007"), QStringLiteral("007")).ok());
 }
 
 QUORVEL_BACKENDS(OperatorsTest);

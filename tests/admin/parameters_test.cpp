@@ -34,17 +34,17 @@ TEST_P(ParametersTest, PickListsRefuseEmptyAndDuplicateEntries)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
         const QStringList before = params.entries(c.list);
-        EXPECT_EQ(params.addEntry(c.list, u"  "_s).messages, QStringList {QString::fromUtf8(c.emptyOnSave)});
-        EXPECT_EQ(params.addEntry(c.list, u" 乙 "_s).messages, QStringList {u"数据保存成功！"_s});
-        EXPECT_TRUE(params.addEntry(c.list, u"甲"_s).ok);
-        const ParameterResult again = params.addEntry(c.list, u"乙"_s);
-        EXPECT_FALSE(again.ok);
-        EXPECT_EQ(again.messages, QStringList {QString::fromUtf8(c.duplicate)});
+        EXPECT_EQ(params.addEntry(c.list, u"  "_s).texts, QStringList {QString::fromUtf8(c.emptyOnSave)});
+        EXPECT_EQ(params.addEntry(c.list, u" 乙 "_s).texts, QStringList {u"数据保存成功！"_s});
+        EXPECT_TRUE(params.addEntry(c.list, u"甲"_s).ok());
+        const Result<QString> again = params.addEntry(c.list, u"乙"_s);
+        EXPECT_FALSE(again.ok());
+        EXPECT_EQ(again.texts, QStringList {QString::fromUtf8(c.duplicate)});
         EXPECT_EQ(params.entries(c.list), (before + QStringList {u"乙"_s, u"甲"_s})); // entry order, trimmed
 
-        EXPECT_EQ(params.checkRemoveEntry(c.list, u""_s).messages, QStringList {QString::fromUtf8(c.emptyOnDelete)});
-        EXPECT_EQ(params.checkRemoveEntry(c.list, u"乙"_s).messages, QStringList {u"您确定要删除此条记录吗？"_s});
-        EXPECT_TRUE(params.removeEntry(c.list, u"乙"_s).ok);
+        EXPECT_EQ(params.checkRemoveEntry(c.list, u""_s).texts, QStringList {QString::fromUtf8(c.emptyOnDelete)});
+        EXPECT_EQ(params.checkRemoveEntry(c.list, u"乙"_s).questions, QStringList {u"您确定要删除此条记录吗？"_s});
+        EXPECT_TRUE(params.removeEntry(c.list, u"乙"_s).ok());
         EXPECT_EQ(params.entries(c.list), (before + QStringList {u"甲"_s}));
     }
 }
@@ -63,16 +63,16 @@ TEST_P(ParametersTest, PrintInfoNeedsNameAndRemarkAndDefaultsTheMargin)
 {
     Parameters params(db());
     m_settings->strleft = u"7"_s;
-    const ParameterResult refused = params.savePrintInfo(u"湖心游船"_s, u""_s, u"3"_s, *m_settings);
-    EXPECT_EQ(refused.messages, QStringList {u"信息录入不全！"_s});
+    const Result<QString> refused = params.savePrintInfo(u"湖心游船"_s, u""_s, u"3"_s, *m_settings);
+    EXPECT_EQ(refused.texts, QStringList {u"信息录入不全！"_s});
     EXPECT_EQ(m_settings->strleft, u"7"); // the margin is not taken either
     EXPECT_EQ(text(u"select gsmc from dycsb"_s), u"");
     EXPECT_EQ(
-        params.savePrintInfo(u"湖心游船"_s, u"x"_s, u"3a"_s, *m_settings).messages, QStringList {u"数据格式不对！"_s});
+        params.savePrintInfo(u"湖心游船"_s, u"x"_s, u"3a"_s, *m_settings).texts, QStringList {u"数据格式不对！"_s});
 
-    const ParameterResult r = params.savePrintInfo(u"湖心游船"_s, u"欢迎再来"_s, u""_s, *m_settings);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.messages, QStringList {u"数据保存成功！"_s});
+    const Result<QString> r = params.savePrintInfo(u"湖心游船"_s, u"欢迎再来"_s, u""_s, *m_settings);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.texts, QStringList {u"数据保存成功！"_s});
     EXPECT_EQ(r.value, u"1");
     EXPECT_EQ(text(u"select gsmc from dycsb"_s), u"湖心游船");
     EXPECT_EQ(text(u"select dz from dycsb"_s), u"欢迎再来");
@@ -83,9 +83,9 @@ TEST_P(ParametersTest, PhoneAndPlaceGoToTheTableAndTheIniFile)
 {
     Parameters params(db());
     EXPECT_EQ(
-        params.savePhoneAndPlace(u"1"_s, u"2"_s, u"也许"_s, *m_settings).messages, QStringList {u"数据格式不对！"_s});
-    const ParameterResult r = params.savePhoneAndPlace(u"0571-8888"_s, u"北门码头"_s, u"否"_s, *m_settings);
-    EXPECT_EQ(r.messages, (QStringList {u"保存成功！"_s, u"数据保存成功！"_s}));
+        params.savePhoneAndPlace(u"1"_s, u"2"_s, u"也许"_s, *m_settings).texts, QStringList {u"数据格式不对！"_s});
+    const Result<QString> r = params.savePhoneAndPlace(u"0571-8888"_s, u"北门码头"_s, u"否"_s, *m_settings);
+    EXPECT_EQ(r.texts, (QStringList {u"保存成功！"_s, u"数据保存成功！"_s}));
     EXPECT_EQ(text(u"select qzdh from dycsb"_s), u"0571-8888");
     EXPECT_EQ(text(u"select spdz from dycsb"_s), u"北门码头");
     EXPECT_EQ(text(u"select posdy from dycsb"_s), u"否");
@@ -97,13 +97,13 @@ TEST_P(ParametersTest, AnIniFileThatCannotBeWrittenIsReported)
 {
     TGlobal unwritable(m_dir.filePath(u"missing/q.ini"_s));
     Parameters params(db());
-    const ParameterResult r = params.savePhoneAndPlace(u"110"_s, u"码头"_s, u"是"_s, unwritable);
-    EXPECT_FALSE(r.ok);
-    ASSERT_EQ(r.messages.size(), 2);
-    EXPECT_EQ(r.messages[0], u"保存成功！");
-    EXPECT_TRUE(r.messages[1].startsWith(u"无法保存设置文件"));
-    EXPECT_FALSE(params.savePrintInfo(u"a"_s, u"b"_s, u"2"_s, unwritable).ok);
-    EXPECT_FALSE(params.saveOvertimeAmount(u"2"_s, u"10"_s, unwritable).ok);
+    const Result<QString> r = params.savePhoneAndPlace(u"110"_s, u"码头"_s, u"是"_s, unwritable);
+    EXPECT_FALSE(r.ok());
+    ASSERT_EQ(r.texts.size(), 2);
+    EXPECT_EQ(r.texts[0], u"保存成功！");
+    EXPECT_TRUE(r.texts[1].startsWith(u"无法保存设置文件"));
+    EXPECT_FALSE(params.savePrintInfo(u"a"_s, u"b"_s, u"2"_s, unwritable).ok());
+    EXPECT_FALSE(params.saveOvertimeAmount(u"2"_s, u"10"_s, unwritable).ok());
 }
 
 TEST_P(ParametersTest, CommissionRateIsStoredButTheSessionKeepsItsRate)
@@ -117,12 +117,12 @@ TEST_P(ParametersTest, CommissionRateIsStoredButTheSessionKeepsItsRate)
         = {{"", "提成率不能为空！"}, {"abc", "数据格式不对！"}, {"1.2.3", "数据格式不对！"}, {"-5", "数据格式不对！"}};
     for (const auto &c : refusals)
         EXPECT_EQ(
-            params.saveCommissionRate(QString::fromUtf8(c.typed)).messages, QStringList {QString::fromUtf8(c.message)})
+            params.saveCommissionRate(QString::fromUtf8(c.typed)).texts, QStringList {QString::fromUtf8(c.message)})
             << c.typed;
     EXPECT_EQ(number(u"select tcbl from dycsb"_s), u"0");
 
-    const ParameterResult r = params.saveCommissionRate(u"5.50"_s);
-    EXPECT_EQ(r.messages, QStringList {u"保存成功！"_s});
+    const Result<QString> r = params.saveCommissionRate(u"5.50"_s);
+    EXPECT_EQ(r.texts, QStringList {u"保存成功！"_s});
     EXPECT_EQ(r.value, u"5.5");
     EXPECT_EQ(number(u"select tcbl from dycsb"_s), u"5.5");
     EXPECT_EQ(m_session.CommissionRate, 3);
@@ -131,11 +131,11 @@ TEST_P(ParametersTest, CommissionRateIsStoredButTheSessionKeepsItsRate)
 TEST_P(ParametersTest, TheDepositFlagTakesEffectAtOnce)
 {
     Parameters params(db());
-    EXPECT_EQ(params.saveDepositFlag(u""_s, m_session).messages, QStringList {u"不能为空！"_s});
-    EXPECT_EQ(params.saveDepositFlag(u"好"_s, m_session).messages, QStringList {u"数据格式不对！"_s});
+    EXPECT_EQ(params.saveDepositFlag(u""_s, m_session).texts, QStringList {u"不能为空！"_s});
+    EXPECT_EQ(params.saveDepositFlag(u"好"_s, m_session).texts, QStringList {u"数据格式不对！"_s});
     EXPECT_EQ(m_session.DepositStartsTiming, u"是");
 
-    EXPECT_EQ(params.saveDepositFlag(u"否"_s, m_session).messages, QStringList {u"设置成功！"_s});
+    EXPECT_EQ(params.saveDepositFlag(u"否"_s, m_session).texts, QStringList {u"设置成功！"_s});
     EXPECT_EQ(m_session.DepositStartsTiming, u"否");
     EXPECT_EQ(text(u"select sfqy from x_szb"_s), u"否");
     EXPECT_EQ(params.load().depositStartsTiming, u"否");
@@ -150,13 +150,13 @@ TEST_P(ParametersTest, SavesWithoutTheirRowReportAFailure)
     Parameters params(db());
     m_settings->strleft = u"7"_s;
     const QStringList failed {u"数据保存失败！"_s};
-    EXPECT_EQ(params.savePrintInfo(u"a"_s, u"b"_s, u"2"_s, *m_settings).messages, failed);
-    EXPECT_EQ(params.savePhoneAndPlace(u"1"_s, u"2"_s, u"是"_s, *m_settings).messages, failed);
-    EXPECT_EQ(params.saveCommissionRate(u"5"_s).messages, failed);
-    EXPECT_EQ(params.saveDepositFlag(u"否"_s, m_session).messages, failed);
-    EXPECT_EQ(params.saveHourRounding(u"40"_s, u"20"_s).messages, failed);
-    EXPECT_EQ(params.saveDiscountPassword(u"1"_s).messages, failed);
-    EXPECT_EQ(params.saveMealPeriod(u"早餐"_s, u"7:00"_s, u"9:00"_s).messages, failed);
+    EXPECT_EQ(params.savePrintInfo(u"a"_s, u"b"_s, u"2"_s, *m_settings).texts, failed);
+    EXPECT_EQ(params.savePhoneAndPlace(u"1"_s, u"2"_s, u"是"_s, *m_settings).texts, failed);
+    EXPECT_EQ(params.saveCommissionRate(u"5"_s).texts, failed);
+    EXPECT_EQ(params.saveDepositFlag(u"否"_s, m_session).texts, failed);
+    EXPECT_EQ(params.saveHourRounding(u"40"_s, u"20"_s).texts, failed);
+    EXPECT_EQ(params.saveDiscountPassword(u"1"_s).texts, failed);
+    EXPECT_EQ(params.saveMealPeriod(u"早餐"_s, u"7:00"_s, u"9:00"_s).texts, failed);
     // Nothing else moved.
     EXPECT_EQ(m_session.DepositStartsTiming, u"是");
     EXPECT_EQ(m_settings->strleft, u"7");
@@ -172,8 +172,8 @@ TEST_P(ParametersTest, TheDiscountPasswordIsSeededOnceAndStoredHashed)
     ASSERT_EQ(dbInt(db().scalar(u"select count(*) from test3"_s)), 1);
     EXPECT_TRUE(verifyPassword(InstallDefaults::current().defaultPassword, text(u"select ygbh from test3"_s)));
 
-    EXPECT_EQ(params.saveDiscountPassword(u""_s).messages, QStringList {u"密码不能为空！"_s});
-    EXPECT_EQ(params.saveDiscountPassword(u"4321"_s).messages, QStringList {u"密码设置成功！"_s});
+    EXPECT_EQ(params.saveDiscountPassword(u""_s).texts, QStringList {u"密码不能为空！"_s});
+    EXPECT_EQ(params.saveDiscountPassword(u"4321"_s).texts, QStringList {u"密码设置成功！"_s});
     const QString stored = text(u"select ygbh from test3"_s);
     EXPECT_NE(stored, u"4321");
     EXPECT_TRUE(verifyPassword(u"4321"_s, stored));
@@ -182,22 +182,22 @@ TEST_P(ParametersTest, TheDiscountPasswordIsSeededOnceAndStoredHashed)
 TEST_P(ParametersTest, HiddenGroupsCheckTheirInput)
 {
     Parameters params(db());
-    EXPECT_EQ(params.saveMealPeriod(u""_s, u"11:00"_s, u"13:00"_s).messages, QStringList {u"餐次不能为空！"_s});
-    EXPECT_EQ(params.saveMealPeriod(u"晚餐"_s, u"25:00"_s, u"13:00"_s).messages, QStringList {u"时间格式不对！"_s});
-    EXPECT_EQ(params.saveMealPeriod(u"晚餐"_s, u"17:30"_s, u" :  "_s).messages, QStringList {u"时间格式不对！"_s});
-    EXPECT_EQ(params.saveMealPeriod(u"晚餐"_s, u"7:30"_s, u"20:45"_s).messages, QStringList {u"餐次保存成功！"_s});
+    EXPECT_EQ(params.saveMealPeriod(u""_s, u"11:00"_s, u"13:00"_s).texts, QStringList {u"餐次不能为空！"_s});
+    EXPECT_EQ(params.saveMealPeriod(u"晚餐"_s, u"25:00"_s, u"13:00"_s).texts, QStringList {u"时间格式不对！"_s});
+    EXPECT_EQ(params.saveMealPeriod(u"晚餐"_s, u"17:30"_s, u" :  "_s).texts, QStringList {u"时间格式不对！"_s});
+    EXPECT_EQ(params.saveMealPeriod(u"晚餐"_s, u"7:30"_s, u"20:45"_s).texts, QStringList {u"餐次保存成功！"_s});
     EXPECT_EQ(params.mealTimes(u"晚餐"_s), (QStringList {u"07:30"_s, u"20:45"_s}));
 
-    EXPECT_EQ(Parameters::checkHourBox(u"4x"_s).messages, QStringList {u"数据格式不对！"_s});
-    EXPECT_EQ(params.saveHourRounding(u""_s, u"20"_s).messages, QStringList {u"数据格式不对！"_s});
-    EXPECT_EQ(params.saveHourRounding(u"40"_s, u"20.5"_s).messages, QStringList {u"数据保存成功！"_s});
+    EXPECT_EQ(Parameters::checkHourBox(u"4x"_s).texts, QStringList {u"数据格式不对！"_s});
+    EXPECT_EQ(params.saveHourRounding(u""_s, u"20"_s).texts, QStringList {u"数据格式不对！"_s});
+    EXPECT_EQ(params.saveHourRounding(u"40"_s, u"20.5"_s).texts, QStringList {u"数据保存成功！"_s});
     EXPECT_EQ(params.load().under, u"20.5");
 
-    EXPECT_EQ(params.saveOvertimeAmount(u""_s, u"10"_s, *m_settings).messages, QStringList {u"金额不能为空！"_s});
-    EXPECT_EQ(params.saveOvertimeAmount(u"1..2"_s, u"10"_s, *m_settings).messages, QStringList {u"金额格式不对！"_s});
-    const ParameterResult r = params.saveOvertimeAmount(u"2"_s, u"10"_s, *m_settings);
-    EXPECT_TRUE(r.ok);
-    EXPECT_TRUE(r.messages.isEmpty());
+    EXPECT_EQ(params.saveOvertimeAmount(u""_s, u"10"_s, *m_settings).texts, QStringList {u"金额不能为空！"_s});
+    EXPECT_EQ(params.saveOvertimeAmount(u"1..2"_s, u"10"_s, *m_settings).texts, QStringList {u"金额格式不对！"_s});
+    const Result<QString> r = params.saveOvertimeAmount(u"2"_s, u"10"_s, *m_settings);
+    EXPECT_TRUE(r.ok());
+    EXPECT_TRUE(r.texts.isEmpty());
     EXPECT_EQ(savedSettings()->strcg30, u"2");
     EXPECT_EQ(savedSettings()->strzdsj, u"10");
 }

@@ -83,21 +83,21 @@ TEST_P(RightsTest, GrantingAMainFunctionGrantsItsItemsOnce)
 {
     RightsService rights(db());
     for (int round = 0; round < 2; ++round)
-        ASSERT_TRUE(rights.grantMain(u"007"_s, u"m_jcsjgl"_s).ok);
+        ASSERT_TRUE(rights.grantMain(u"007"_s, u"m_jcsjgl"_s).ok());
     EXPECT_EQ(rightsOf(u"007"_s), kEverything.mid(0, 3));
 }
 
 TEST_P(RightsTest, GrantingAnItemGrantsItsMainFunction)
 {
     RightsService rights(db());
-    ASSERT_TRUE(rights.grantSub(u"007"_s, u"N51"_s, u"s_sqgl"_s).ok);
-    ASSERT_TRUE(rights.grantSub(u"007"_s, u"N51"_s, u"s_sqgl"_s).ok);
+    ASSERT_TRUE(rights.grantSub(u"007"_s, u"N51"_s, u"s_sqgl"_s).ok());
+    ASSERT_TRUE(rights.grantSub(u"007"_s, u"N51"_s, u"s_sqgl"_s).ok());
     // An item of another menu is not granted through this one.
-    ASSERT_TRUE(rights.grantSub(u"007"_s, u"N51"_s, u"s_ctsz"_s).ok);
+    ASSERT_TRUE(rights.grantSub(u"007"_s, u"N51"_s, u"s_ctsz"_s).ok());
     EXPECT_EQ(rightsOf(u"007"_s), (QStringList {u"N51=系统维护"_s, u"s_sqgl=操作授权管理"_s}));
 
     // Revoking the main function leaves its item.
-    ASSERT_TRUE(rights.revoke(u"007"_s, u"N51"_s).ok);
+    ASSERT_TRUE(rights.revoke(u"007"_s, u"N51"_s).ok());
     EXPECT_EQ(rightsOf(u"007"_s), (QStringList {u"s_sqgl=操作授权管理"_s}));
 }
 
@@ -105,13 +105,13 @@ TEST_P(RightsTest, GrantAllGivesExactlyTheCatalogsToThatOperator)
 {
     RightsService rights(db());
     grantDirect(u"007"_s, u"s_obsolete"_s);
-    ASSERT_TRUE(rights.grantAll(u" 007 "_s).ok);
+    ASSERT_TRUE(rights.grantAll(u" 007 "_s).ok());
     EXPECT_EQ(rightsOf(u"007"_s), kEverything);
     // Nobody else's rows move, not even those of an operator coded "K".
     EXPECT_EQ(rightsOf(u"K"_s), QStringList {u"s_ktgl=s_ktgl"_s});
     EXPECT_EQ(rightsOf(u"008"_s), QStringList {u"s_ktgl=s_ktgl"_s});
     // Granting to the built-in operator is allowed.
-    ASSERT_TRUE(rights.grantAll(u"admin"_s).ok);
+    ASSERT_TRUE(rights.grantAll(u"admin"_s).ok());
     EXPECT_EQ(rightsOf(u"admin"_s), kEverything);
 }
 
@@ -121,7 +121,7 @@ TEST_P(RightsTest, GrantsAreAllOrNothing)
     grantDirect(u"007"_s, u"N51"_s);
     grantDirect(u"007"_s, u"s_ktgl"_s);
     const QStringList before = everyRow();
-    const std::function<AdminResult()> grants[] = {
+    const std::function<Outcome()> grants[] = {
         [&] { return rights.grantAll(u"007"_s); },
         [&] { return rights.grantMain(u"007"_s, u"N51"_s); },
     };
@@ -132,7 +132,7 @@ TEST_P(RightsTest, GrantsAreAllOrNothing)
             SCOPED_TRACE(nth);
             db().failStatement(nth);
             try {
-                succeeded = grant().ok;
+                succeeded = grant().ok();
             } catch (const DbError &) {
                 EXPECT_EQ(everyRow(), before);
             }
@@ -151,21 +151,21 @@ TEST_P(RightsTest, GrantsAreAllOrNothing)
 TEST_P(RightsTest, TwoPcsGrantingTheSameRightsBothSucceed)
 {
     Transaction first(db());
-    ASSERT_TRUE(RightsService(db()).grantMain(u"007"_s, u"N51"_s).ok);
+    ASSERT_TRUE(RightsService(db()).grantMain(u"007"_s, u"N51"_s).ok());
 
-    const AdminResult theirs
+    const Outcome theirs
         = secondPcWhileOpen(first, [](Tdbhouse &pc2) { return RightsService(pc2).grantMain(u"007"_s, u"N51"_s); });
-    EXPECT_TRUE(theirs.ok);
+    EXPECT_TRUE(theirs.ok());
     EXPECT_EQ(rightsOf(u"007"_s), kEverything.mid(3));
 }
 
 TEST_P(RightsTest, RevokeAll)
 {
     RightsService rights(db());
-    ASSERT_TRUE(rights.grantAll(u"007"_s).ok);
-    const AdminResult r = rights.revokeAll(u"007"_s);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.message, u"用户权限删除成功！");
+    ASSERT_TRUE(rights.grantAll(u"007"_s).ok());
+    const Outcome r = rights.revokeAll(u"007"_s);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.text(), u"用户权限删除成功！");
     EXPECT_TRUE(rightsOf(u"007"_s).isEmpty());
     EXPECT_EQ(rightsOf(u"008"_s).size(), 1);
 }
@@ -173,11 +173,11 @@ TEST_P(RightsTest, RevokeAll)
 TEST_P(RightsTest, Refusals)
 {
     RightsService rights(db());
-    ASSERT_TRUE(rights.grantAll(u"admin"_s).ok);
+    ASSERT_TRUE(rights.grantAll(u"admin"_s).ok());
     const QStringList before = everyRow();
     const QString noCode = u"代号不能为空！"_s;
     const QString superUser = u"超级用户不能修改!"_s;
-    const QList<std::pair<std::function<AdminResult()>, QString>> cases = {
+    const QList<std::pair<std::function<Outcome()>, QString>> cases = {
         {[&] { return rights.grantMain(u" "_s, u"N51"_s); }, noCode},
         {[&] { return rights.grantSub(QString(), u"N51"_s, u"s_sqgl"_s); }, noCode},
         {[&] { return rights.grantAll(QString()); }, noCode},
@@ -190,9 +190,9 @@ TEST_P(RightsTest, Refusals)
     };
     for (qsizetype i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        const AdminResult r = cases[i].first();
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, cases[i].second);
+        const Outcome r = cases[i].first();
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.text(), cases[i].second);
     }
     EXPECT_EQ(everyRow(), before);
 }

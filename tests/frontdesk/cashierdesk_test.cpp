@@ -35,9 +35,9 @@ TEST_P(CashierDeskTest, StagingCopiesEveryOpenLineForTheStagerAndAddsTheTimeFeeL
     ASSERT_EQ(d.candidates().size(), 1);
     EXPECT_EQ(d.candidates()[0].snr, u"C-A01");
 
-    const StageResult r = d.stage(u"A01"_s);
-    ASSERT_TRUE(r.ok) << r.messages.join(u' ').toStdString();
-    EXPECT_TRUE(r.messages.isEmpty());
+    const Result<QString> r = d.stage(u"A01"_s);
+    ASSERT_TRUE(r.ok()) << r.texts.join(u' ').toStdString();
+    EXPECT_TRUE(r.texts.isEmpty());
     EXPECT_TRUE(d.candidates().isEmpty());
     ASSERT_EQ(d.stagedBoats().size(), 1);
     EXPECT_EQ(d.stagedBoats()[0].czy, u"admin");
@@ -98,31 +98,31 @@ TEST_P(CashierDeskTest, RefusalsAndFailuresStageNothing)
 {
     CashierDesk d = desk();
     // A boat that is not occupied.
-    EXPECT_EQ(d.stage(u"A02"_s).messages, QStringList {u"此台号已经结过帐了！"_s});
+    EXPECT_EQ(d.stage(u"A02"_s).texts, QStringList {u"此台号已经结过帐了！"_s});
 
     // Still within the minimum time: refused with the rollback message, and not even landed.
     open(u"A01"_s, now().addSecs(-(9 * 60 + 59)));
-    EXPECT_EQ(d.stage(u"A01"_s).messages,
+    EXPECT_EQ(d.stage(u"A01"_s).texts,
         (QStringList {
             u"10分时间之内，不能结算,要取消，请点取消开台！"_s, u"数据操作失败，请核对一下数据，再进行操作！"_s}));
     EXPECT_TRUE(boat(u"A01"_s).value(u"jzsj"_s).isNull());
     EXPECT_EQ(stagedRows(u"A01"_s), 0);
     Clock::set(now().addSecs(1)); // exactly 10 minutes
-    EXPECT_TRUE(d.stage(u"A01"_s).ok);
+    EXPECT_TRUE(d.stage(u"A01"_s).ok());
     Clock::set(now());
 
     // Staged by another operator.
     Session other = m_session;
     other.CurrentUserCode = u"002"_s;
-    EXPECT_EQ(desk(other).stage(u"A01"_s).messages,
+    EXPECT_EQ(desk(other).stage(u"A01"_s).texts,
         QStringList {u"该房间号，已经准备结帐了(其它电脑已经设置了准备结帐),不能再进行操作！"_s});
 
     // The card-swipe mode: not landed yet, and a boarding time that is no time.
     m_session.DepositStartsTiming = u"否"_s;
     open(u"A02"_s, now().addSecs(-3600));
-    EXPECT_EQ(d.stage(u"A02"_s).messages, QStringList {u"还没有下船刷卡，不能结算！"_s});
+    EXPECT_EQ(d.stage(u"A02"_s).texts, QStringList {u"还没有下船刷卡，不能结算！"_s});
     db().exec(u"update ftb set jzsj= :t, scsj='' where fjh='A02'"_s, {{u"t"_s, now()}});
-    EXPECT_EQ(d.stage(u"A02"_s).messages, QStringList {u"数据操作失败，请核对一下数据，再进行操作！"_s});
+    EXPECT_EQ(d.stage(u"A02"_s).texts, QStringList {u"数据操作失败，请核对一下数据，再进行操作！"_s});
     EXPECT_EQ(stagedRows(u"A02"_s), 0);
     EXPECT_EQ(count(u"select count(*) from ftjzmxlsb where fjh='A02'"_s), 0);
     EXPECT_EQ(count(u"select count(*) from zbjzfjb"_s), 1);
@@ -137,7 +137,7 @@ TEST_P(CashierDeskTest, BusyOrLostDatabaseStagesNothingAndTheNextTryWorks)
     db().setLockTimeout(200);
     {
         OtherPcWriting other(secondConnection(), u"ftb"_s);
-        EXPECT_EQ(d.stage(u"A01"_s).messages, QStringList {u"数据库正忙，请稍后再试！"_s});
+        EXPECT_EQ(d.stage(u"A01"_s).texts, QStringList {u"数据库正忙，请稍后再试！"_s});
     }
     EXPECT_EQ(stagedRows(u"A01"_s), 0);
     EXPECT_TRUE(lines().isEmpty());
@@ -145,10 +145,10 @@ TEST_P(CashierDeskTest, BusyOrLostDatabaseStagesNothingAndTheNextTryWorks)
 
     if (db().isPostgres()) {
         dropConnection(db(), *secondConnection());
-        EXPECT_EQ(d.stage(u"A01"_s).messages, QStringList {u"数据库连接已断开，请重试！"_s});
+        EXPECT_EQ(d.stage(u"A01"_s).texts, QStringList {u"数据库连接已断开，请重试！"_s});
         EXPECT_EQ(stagedRows(u"A01"_s), 0);
     }
-    EXPECT_TRUE(d.stage(u"A01"_s).ok);
+    EXPECT_TRUE(d.stage(u"A01"_s).ok());
     EXPECT_EQ(stagedRows(u"A01"_s), 1);
 }
 
@@ -159,13 +159,13 @@ TEST_P(CashierDeskTest, TimeFeeLineOnlyWhereTheTariffAndTheLinesCallForIt)
     addTariff(u"电动船"_s, u"是"_s, u"60"_s, u"80"_s, u"10"_s, u"0"_s, u"20"_s);
     addBoat(u"E01"_s, u"电动船"_s);
     open(u"E01"_s, now().addSecs(-60));
-    ASSERT_TRUE(desk().stage(u"E01"_s).ok);
+    ASSERT_TRUE(desk().stage(u"E01"_s).ok());
     EXPECT_TRUE(lines().isEmpty());
 
     // A line named like the boat type, typed in by hand, replaces the automatic one.
     open(u"A01"_s, now().addSecs(-3 * 3600));
     addOpenLine(u"A01"_s, u"脚踏船"_s, u"2"_s, u"30"_s);
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
     EXPECT_EQ(count(u"select count(*) from ftjzmxlsb where fjh='A01'"_s), 1);
     EXPECT_EQ(desk().stagedTotal(), m("60"));
 }
@@ -178,8 +178,8 @@ TEST_P(CashierDeskTest, StagedLinesAreNumberedByBoatNumberAsText)
     open(u"12"_s, now().addSecs(-3600));
     addOpenLine(u"3"_s, u"可乐"_s, u"1"_s, u"5"_s);
     addOpenLine(u"12"_s, u"可乐"_s, u"2"_s, u"5"_s);
-    ASSERT_TRUE(desk().stage(u"3"_s).ok);
-    ASSERT_TRUE(desk().stage(u"12"_s).ok);
+    ASSERT_TRUE(desk().stage(u"3"_s).ok());
+    ASSERT_TRUE(desk().stage(u"12"_s).ok());
     QStringList order;
     for (const Row &r : db().select(u"select xh, fjh, xl from ftjzmxlsb order by xh"_s))
         order << QString::number(dbInt(r.value(0))) + u':' + dbText(r.value(1)) + u':' + dbText(r.value(2));
@@ -193,7 +193,7 @@ TEST_P(CashierDeskTest, SwipeStationTimesAreBilledWhenTheDepositDoesNotStartTheT
     open(u"A01"_s, at(7, 0));
     EXPECT_EQ(text(u"A01"_s, "scsj"), u"");
     db().exec(u"update ftb set scsj='2026-07-14 08:00:00', jzsj= :t where fjh='A01'"_s, {{u"t"_s, at(9, 41)}});
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
     EXPECT_EQ(dbDateTime(boat(u"A01"_s).value(u"jzsj"_s)), at(9, 41));
     const Rows staged = lines();
     ASSERT_EQ(staged.size(), 1);
@@ -211,28 +211,28 @@ TEST_P(CashierDeskTest, SearchUnstageAndTheCandidateList)
     d.refillCandidates();
     EXPECT_EQ(d.candidates().size(), 2);
 
-    EXPECT_EQ(d.searchAndStage(u"  "_s, false).messages, QStringList {u"请输入船号！"_s});
-    EXPECT_EQ(d.searchAndStage(u"X9"_s, false).messages, QStringList {u"没有找到此车号的消费记录！"_s});
-    EXPECT_EQ(d.searchAndStage(u"X9"_s, true).messages, QStringList {u"没有找到此号记录！"_s});
-    StageResult r = d.searchAndStage(u"C-A01"_s, true); // a card reader types the card ID
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.boatNumber, u"A01");
+    EXPECT_EQ(d.searchAndStage(u"  "_s, false).texts, QStringList {u"请输入船号！"_s});
+    EXPECT_EQ(d.searchAndStage(u"X9"_s, false).texts, QStringList {u"没有找到此车号的消费记录！"_s});
+    EXPECT_EQ(d.searchAndStage(u"X9"_s, true).texts, QStringList {u"没有找到此号记录！"_s});
+    Result<QString> r = d.searchAndStage(u"C-A01"_s, true); // a card reader types the card ID
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.value, u"A01");
     EXPECT_EQ(d.candidates().size(), 1);
     EXPECT_EQ(lines().size(), 2);
 
     // Another operator cannot unstage it.
     Session other = m_session;
     other.CurrentUserCode = u"002"_s;
-    EXPECT_FALSE(desk(other).unstage(u"A01"_s).ok);
+    EXPECT_FALSE(desk(other).unstage(u"A01"_s).ok());
     EXPECT_EQ(stagedRows(u"A01"_s), 1);
 
     r = d.unstage(u"A01"_s);
-    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.ok());
     EXPECT_TRUE(lines().isEmpty());
     EXPECT_EQ(stagedRows(u"A01"_s), 0);
     EXPECT_EQ(count(u"select count(*) from ftxhmxlsb where fjh='A01'"_s), 1);
     // Back in the list with its card ID, so the next swipe finds it.
-    EXPECT_TRUE(d.searchAndStage(u"C-A01"_s, false).ok);
+    EXPECT_TRUE(d.searchAndStage(u"C-A01"_s, false).ok());
 
     // "刷新数据" adds the missing boats and keeps rows of boats no longer occupied.
     db().exec(u"update ftb set fjzt='空闲' where fjh='A02'"_s);
@@ -248,18 +248,18 @@ TEST_P(CashierDeskTest, SearchUnstageAndTheCandidateList)
 
 TEST_P(CashierDeskTest, HandoverCarriesTheTotalAndTheDeposits)
 {
-    EXPECT_EQ(desk().checkoutHandover().message, u"没有金额无需结帐");
+    EXPECT_EQ(desk().checkoutHandover().text(), u"没有金额无需结帐");
     open(u"A01"_s, now().addSecs(-3600), u"100"_s);
     open(u"A02"_s, now().addSecs(-3600), u"50.5"_s);
     CashierDesk d = desk();
-    ASSERT_TRUE(d.stage(u"A02"_s).ok);
-    ASSERT_TRUE(d.stage(u"A01"_s).ok);
-    const CheckoutHandover h = d.checkoutHandover();
-    ASSERT_TRUE(h.ok);
-    EXPECT_EQ(h.boatNumber, u"A02");
-    EXPECT_EQ(h.boatName, u"A02 脚踏船");
-    EXPECT_EQ(h.total, u"100.00");
-    EXPECT_EQ(h.deposit, u"150.5");
+    ASSERT_TRUE(d.stage(u"A02"_s).ok());
+    ASSERT_TRUE(d.stage(u"A01"_s).ok());
+    const Result<CheckoutHandover> h = d.checkoutHandover();
+    ASSERT_TRUE(h.ok());
+    EXPECT_EQ(h.value.boatNumber, u"A02");
+    EXPECT_EQ(h.value.boatName, u"A02 脚踏船");
+    EXPECT_EQ(h.value.total, u"100.00");
+    EXPECT_EQ(h.value.deposit, u"150.5");
 }
 
 // Two PCs, one after the other: the second is refused, and its attempt does not
@@ -272,11 +272,11 @@ TEST_P(CashierDeskTest, SecondPcCannotStageABoatStagedByTheFirst)
     pc2.CurrentUserCode = u"002"_s;
     CashierDesk theirs = desk(pc2, pc2db.get());
     theirs.refillCandidates();
-    ASSERT_TRUE(theirs.stage(u"A01"_s).ok);
+    ASSERT_TRUE(theirs.stage(u"A01"_s).ok());
 
     Clock::set(now().addSecs(120));
     CashierDesk mine = desk();
-    EXPECT_EQ(mine.stage(u"A01"_s).messages,
+    EXPECT_EQ(mine.stage(u"A01"_s).texts,
         QStringList {u"该房间号，已经准备结帐了(其它电脑已经设置了准备结帐),不能再进行操作！"_s});
     EXPECT_EQ(dbDateTime(boat(u"A01"_s).value(u"jzsj"_s)), now());
     EXPECT_EQ(count(u"select count(*) from zbjzfjb where czy='002'"_s), 1);
@@ -290,16 +290,15 @@ TEST_P(CashierDeskTest, StagingWaitsForAStagingInProgressOnAnotherPc)
     open(u"A01"_s, now().addSecs(-3600));
     addOpenLine(u"A01"_s, u"可乐"_s, u"1"_s, u"5"_s);
     Transaction tx(db());
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
 
-    const StageResult theirs = secondPcWhileOpen(tx, [this](Tdbhouse &pc2db) {
+    const Result<QString> theirs = secondPcWhileOpen(tx, [this](Tdbhouse &pc2db) {
         Session pc2 = m_session;
         pc2.CurrentUserCode = u"002"_s;
         return CashierDesk(pc2db, pc2, *m_settings).stage(u"A01"_s);
     });
-    EXPECT_FALSE(theirs.ok);
-    EXPECT_EQ(
-        theirs.messages, QStringList {u"该房间号，已经准备结帐了(其它电脑已经设置了准备结帐),不能再进行操作！"_s});
+    EXPECT_FALSE(theirs.ok());
+    EXPECT_EQ(theirs.texts, QStringList {u"该房间号，已经准备结帐了(其它电脑已经设置了准备结帐),不能再进行操作！"_s});
     EXPECT_EQ(count(u"select count(*) from zbjzfjb"_s), 1);
     EXPECT_EQ(count(u"select count(*) from ftjzmxlsb where czy='admin'"_s), 2);
     EXPECT_EQ(count(u"select count(*) from ftjzmxlsb where czy<>'admin'"_s), 0);
@@ -329,7 +328,7 @@ TEST_P(CashierDeskTest, CandidateListRebuiltByTwoPcsAtOnceOffersEachBoatOnce)
         boats << c.fjh;
     EXPECT_EQ(boats, (QStringList {u"A01"_s, u"A02"_s}));
     // Staging takes the boat out of the list whatever rows it had there.
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
     boats.clear();
     for (const CandidateBoat &c : desk().candidates())
         boats << c.fjh;

@@ -16,7 +16,7 @@ class CheckoutTest : public CheckoutFixture {
 protected:
     static QDateTime at(int h, int m, int s = 0) { return QDateTime(today(), QTime(h, m, s)); }
 
-    CheckoutResult settle(
+    Result<SettledBill> settle(
         int method, const QString &deduction = u"0"_s, bool invoice = false, const QString &invoiceAmount = {})
     {
         CheckoutInput in;
@@ -51,7 +51,7 @@ protected:
         const QString bill = open(u"B01"_s, now().addSecs(-1800));
         addOpenLine(u"B01"_s, u"可乐"_s, u"20"_s, u"5"_s);
         db().exec(u"update ftxhmxlsb set zkhje=90 where fjh='B01'"_s);
-        EXPECT_TRUE(desk().stage(u"B01"_s).ok);
+        EXPECT_TRUE(desk().stage(u"B01"_s).ok());
         return bill;
     }
     void addBoatWithoutTariff()
@@ -70,16 +70,16 @@ TEST_P(CheckoutTest, TheWholeRoadOfOneRental)
     addOpenLine(u"A01"_s, u"炒饭"_s, u"1"_s, u"28.5"_s, u"002"_s);
     addOpenLine(u"A01"_s, u"可乐"_s, u"1"_s, u"5"_s, u"002"_s);
     Clock::set(now());
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
-    const CheckoutHandover h = desk().checkoutHandover();
-    ASSERT_TRUE(h.ok);
-    EXPECT_EQ(h.total, u"118.50"); // 15 + 28.5 + 5 + time fee 70
-    EXPECT_EQ(h.deposit, u"100");
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
+    const Result<CheckoutHandover> h = desk().checkoutHandover();
+    ASSERT_TRUE(h.ok());
+    EXPECT_EQ(h.value.total, u"118.50"); // 15 + 28.5 + 5 + time fee 70
+    EXPECT_EQ(h.value.deposit, u"100");
 
-    const CheckoutResult r = settle(0, u"0.5"_s);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.bill.reallsh, bill);
-    EXPECT_FALSE(r.bill.combined);
+    const Result<SettledBill> r = settle(0, u"0.5"_s);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_EQ(r.value.reallsh, bill);
+    EXPECT_FALSE(r.value.combined);
 
     const auto hdr = header(bill);
     ASSERT_TRUE(hdr);
@@ -143,7 +143,7 @@ TEST_P(CheckoutTest, TheWholeRoadOfOneRental)
     EXPECT_EQ(count(u"select count(*) from zdlshb"_s), 1); // only the opening's number
 
     // The slip, from the rows read inside the settlement.
-    const PageModel slip = renderSettledBillSlip(r.bill, m_settings->strleft, now());
+    const PageModel slip = renderSettledBillSlip(r.value, m_settings->strleft, now());
     ASSERT_EQ(slip.pageCount(), 1);
     const auto one = [&](const char *name) {
         const QStringList t = slipTexts(slip, QString::fromLatin1(name));
@@ -171,7 +171,7 @@ TEST_P(CheckoutTest, TheWholeRoadOfOneRental)
 
     // A second "确定" finds nothing to settle and writes nothing.
     const QString before = state();
-    EXPECT_EQ(settle(0).message, u"没有金额无需结帐");
+    EXPECT_EQ(settle(0).text(), u"没有金额无需结帐");
     EXPECT_EQ(state(), before);
 }
 
@@ -181,16 +181,16 @@ TEST_P(CheckoutTest, CombinedBillOfSeveralBoatsTakesOneNewNumber)
     const QString second = open(u"A02"_s, at(9, 35));
     addOpenLine(u"A01"_s, u"可乐"_s, u"2"_s, u"5"_s);
     addOpenLine(u"A02"_s, u"炒饭"_s, u"2"_s, u"28.5"_s);
-    ASSERT_TRUE(desk().stage(u"A02"_s).ok);
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+    ASSERT_TRUE(desk().stage(u"A02"_s).ok());
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
 
-    const CheckoutResult r = settle(1, u"5"_s); // 微信 settles without a deduction
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_TRUE(r.bill.combined);
-    EXPECT_EQ(r.bill.reallsh, u"XH26071400100003");
+    const Result<SettledBill> r = settle(1, u"5"_s); // 微信 settles without a deduction
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_TRUE(r.value.combined);
+    EXPECT_EQ(r.value.reallsh, u"XH26071400100003");
     EXPECT_EQ(count(u"select count(*) from zdlshb where zdlsh='XH26071400100003'"_s), 1);
 
-    const auto hdr = header(r.bill.reallsh);
+    const auto hdr = header(r.value.reallsh);
     ASSERT_TRUE(hdr);
     EXPECT_EQ(dbText(hdr->value(u"fjh"_s)), u"A02"); // the first staged boat
     EXPECT_EQ(dbText(hdr->value(u"zdlsh"_s)), second); // the first line in class order: 炒饭
@@ -204,7 +204,7 @@ TEST_P(CheckoutTest, CombinedBillOfSeveralBoatsTakesOneNewNumber)
     EXPECT_EQ(column(db().select(u"select zdlsh from ygtcb"_s), "zdlsh"), QStringList {u"XH26071400100003"_s});
     EXPECT_EQ(count(u"select count(*) from ftb where fjzt='空闲'"_s), 3);
 
-    const PageModel slip = renderSettledBillSlip(r.bill, m_settings->strleft, now());
+    const PageModel slip = renderSettledBillSlip(r.value, m_settings->strleft, now());
     EXPECT_EQ(slipTexts(slip, u"qzdlsh"_s), QStringList {u"XH26071400100003"_s});
     EXPECT_EQ(slipTexts(slip, u"qrfjh"_s), QStringList {u"A02"_s});
     EXPECT_EQ(slipTexts(slip, u"xmmcbz"_s).size(), 4);
@@ -234,8 +234,8 @@ TEST_P(CheckoutTest, EachPaymentMethodWritesItsHeaderValues)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.jzfs);
         const QString bill = rentalOf100();
-        const CheckoutResult r = settle(c.index, u"20"_s);
-        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        const Result<SettledBill> r = settle(c.index, u"20"_s);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
         const auto hdr = header(bill);
         ASSERT_TRUE(hdr);
         EXPECT_EQ(dbText(hdr->value(u"jzfs"_s)), QString::fromUtf8(c.jzfs));
@@ -251,7 +251,7 @@ TEST_P(CheckoutTest, EachPaymentMethodWritesItsHeaderValues)
 
     // The invoice amount when the box is ticked.
     const QString bill = rentalOf100();
-    ASSERT_TRUE(settle(3, u"0"_s, true, u"30"_s).ok);
+    ASSERT_TRUE(settle(3, u"0"_s, true, u"30"_s).ok());
     EXPECT_EQ(Money::fromVariant(header(bill)->value(u"fpje"_s)), m("30"));
 }
 
@@ -278,13 +278,13 @@ TEST_P(CheckoutTest, RefusedInputsWriteNothingAndARetryStartsClean)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
-        const CheckoutResult r = settle(c.index, QString::fromLatin1(c.deduction), c.invoice);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+        const Result<SettledBill> r = settle(c.index, QString::fromLatin1(c.deduction), c.invoice);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.text(), QString::fromUtf8(c.message));
         EXPECT_EQ(state(), before);
     }
     // The whole amount as deduction is allowed.
-    EXPECT_TRUE(settle(0, u"100"_s).ok);
+    EXPECT_TRUE(settle(0, u"100"_s).ok());
 }
 
 // A failure at the last write of the settlement leaves bills, stock, commission,
@@ -295,25 +295,25 @@ TEST_P(CheckoutTest, FailureAtTheLastWriteLeavesEverythingAsBefore)
     open(u"A02"_s, at(9, 35));
     addOpenLine(u"A01"_s, u"可乐"_s, u"2"_s, u"5"_s);
     addOpenLine(u"A02"_s, u"可乐"_s, u"1"_s, u"5"_s);
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
-    ASSERT_TRUE(desk().stage(u"A02"_s).ok);
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
+    ASSERT_TRUE(desk().stage(u"A02"_s).ok());
     const QString before = state();
 
     db().failMatching(QRegularExpression(u"^delete from zbjzfjb"_s));
-    CheckoutResult r = settle(0, u"1"_s);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, u"消费失败，请核对一下数据后，再重新消费");
+    Result<SettledBill> r = settle(0, u"1"_s);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.text(), u"消费失败，请核对一下数据后，再重新消费");
     EXPECT_EQ(state(), before);
 
     db().failMatching(QRegularExpression(u"^insert into ftxhhzb"_s));
     r = settle(10, u"1"_s);
-    EXPECT_EQ(r.message, u"数据操作失败，请核对一下数据，再进行操作！");
+    EXPECT_EQ(r.text(), u"数据操作失败，请核对一下数据，再进行操作！");
     EXPECT_EQ(state(), before);
 
     db().clearFailure();
     r = settle(0, u"1"_s);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.bill.reallsh, u"XH26071400100003");
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_EQ(r.value.reallsh, u"XH26071400100003");
     EXPECT_EQ(moneyOf(u"select kcsl from cpkcb where xmmc='可乐'"_s), m("97"));
     EXPECT_EQ(count(u"select count(*) from ftxhhzb"_s), 1);
 }
@@ -324,23 +324,23 @@ TEST_P(CheckoutTest, LineEnteredAfterStagingStaysOpen)
 {
     open(u"A01"_s, at(9, 5));
     addOpenLine(u"A01"_s, u"可乐"_s, u"2"_s, u"5"_s);
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
     const qint64 late = addOpenLine(u"A01"_s, u"炒饭"_s, u"1"_s, u"28.5"_s);
-    const CheckoutResult r = settle(0);
-    ASSERT_TRUE(r.ok);
+    const Result<SettledBill> r = settle(0);
+    ASSERT_TRUE(r.ok());
     EXPECT_EQ(count(u"select count(*) from ftxhmxb"_s), 2);
     EXPECT_EQ(count(u"select count(*) from ftxhmxb where iid= :i"_s, {{u"i"_s, late}}), 0);
     EXPECT_EQ(count(u"select count(*) from ftxhmxlsb where iid= :i"_s, {{u"i"_s, late}}), 1);
-    EXPECT_EQ(Money::fromVariant(header(r.bill.reallsh)->value(u"xsje"_s)), m("80"));
+    EXPECT_EQ(Money::fromVariant(header(r.value.reallsh)->value(u"xsje"_s)), m("80"));
 }
 
 TEST_P(CheckoutTest, SlipLabelsOfTheVoucherPath)
 {
     addBoatWithoutTariff();
     rentalOf100();
-    CheckoutResult r = settle(10, u"20"_s);
-    ASSERT_TRUE(r.ok);
-    SettlementSlip s = plainSlipOf(r.bill);
+    Result<SettledBill> r = settle(10, u"20"_s);
+    ASSERT_TRUE(r.ok());
+    SettlementSlip s = plainSlipOf(r.value);
     EXPECT_EQ(s.QRLabel22, u"其中赠卷金额");
     EXPECT_EQ(s.qyfje, u"20");
     EXPECT_EQ(s.QRLabel24, u"优惠后总金额:");
@@ -348,16 +348,16 @@ TEST_P(CheckoutTest, SlipLabelsOfTheVoucherPath)
     EXPECT_EQ(s.qsdje, u"100.00");
     EXPECT_EQ(s.qrsj, u""); // no line carries a boarding time without a time fee
     // A bad margin setting keeps the design margin and still prints.
-    const PageModel slip = renderSettledBillSlip(r.bill, u"1.5"_s, now());
+    const PageModel slip = renderSettledBillSlip(r.value, u"1.5"_s, now());
     ASSERT_EQ(slip.pageCount(), 1);
     EXPECT_NEAR(slip.pages[0].find(u"结算单"_s)->rect.left(), 1.0, 0.01);
-    EXPECT_NEAR(renderSettledBillSlip(r.bill, u"12"_s, now()).pages[0].find(u"结算单"_s)->rect.left(), 12.0, 0.01);
+    EXPECT_NEAR(renderSettledBillSlip(r.value, u"12"_s, now()).pages[0].find(u"结算单"_s)->rect.left(), 12.0, 0.01);
 
     // "0.00" typed as deduction still shows the deduction lines.
     rentalOf100();
     r = settle(0, u"0.00"_s);
-    ASSERT_TRUE(r.ok);
-    s = plainSlipOf(r.bill);
+    ASSERT_TRUE(r.ok());
+    s = plainSlipOf(r.value);
     EXPECT_EQ(s.QRLabel22, u"优惠金额：");
     EXPECT_EQ(s.qyfje, u"0.00");
     EXPECT_EQ(s.qzl, u"100.00");
@@ -371,15 +371,15 @@ TEST_P(CheckoutTest, CardSlipPrintsTheBillsAmountAndTheTimeFeeLine)
     open(u"A01"_s, at(9, 5));
     addOpenLine(u"A01"_s, u"可乐"_s, u"3"_s, u"5"_s);
     db().exec(u"update ftxhmxlsb set zkhje=13.5 where fjh='A01'"_s);
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
-    const CheckoutResult r = settle(0);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
+    const Result<SettledBill> r = settle(0);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
 
     SettlementSlip card;
     card.qfykh = u"K001"_s;
     card.qyye = u"500.00"_s;
     card.qxye = u"416.50"_s;
-    const PageModel slip = renderCardSettlementSlip(card, r.bill.lines, u"1"_s, now());
+    const PageModel slip = renderCardSettlementSlip(card, r.value.lines, u"1"_s, now());
     ASSERT_EQ(slip.pageCount(), 1);
     EXPECT_EQ(slipTexts(slip, u"qxfzje"_s), QStringList {u"85"_s});
     EXPECT_EQ(slipTexts(slip, u"xmmcbz"_s), (QStringList {u"脚踏船"_s, u"可乐"_s}));
@@ -399,17 +399,17 @@ TEST_P(CheckoutTest, OneBoatsBillIsFiledUnderOneNumber)
     const qint64 moved = addOpenLine(u"A01"_s, u"可乐"_s, u"1"_s, u"5"_s);
     db().exec(u"update ftxhmxlsb set zdlsh='XH26071400100077', reallsh='XH26071400100077' where iid= :i"_s,
         {{u"i"_s, moved}});
-    ASSERT_TRUE(desk().stage(u"A01"_s).ok);
+    ASSERT_TRUE(desk().stage(u"A01"_s).ok());
 
-    const CheckoutResult r = settle(0);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.bill.reallsh, bill);
+    const Result<SettledBill> r = settle(0);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_EQ(r.value.reallsh, bill);
     EXPECT_EQ(column(db().select(u"select distinct reallsh from ftxhmxb"_s), "reallsh"), QStringList {bill});
     EXPECT_EQ(column(db().select(u"select reallsh from ftxhhzb"_s), "reallsh"), QStringList {bill});
     EXPECT_EQ(column(db().select(u"select distinct zdlsh from ygtcb"_s), "zdlsh"), QStringList {bill});
     EXPECT_EQ(count(u"select count(*) from ftxhmxb where zdlsh='XH26071400100077'"_s), 1); // its origin stays
     EXPECT_EQ(count(u"select count(*) from zdlshb"_s), 1);
-    EXPECT_EQ(plainSlipOf(r.bill).qzdlsh, bill);
+    EXPECT_EQ(plainSlipOf(r.value).qzdlsh, bill);
 }
 
 TEST(CheckoutChange, ReceivedLessTotalPlusDeduction)

@@ -62,9 +62,9 @@ protected:
         in.guests = QStringLiteral("3");
         in.deposit = deposit;
         in.openedAt = openedAt;
-        const OpeningResult r = openRental(db(), m_session, in);
-        EXPECT_TRUE(r.ok) << r.message.toStdString();
-        return r.billNumber;
+        const Result<Opening> r = openRental(db(), m_session, in);
+        EXPECT_TRUE(r.ok()) << r.text().toStdString();
+        return r.value.billNumber;
     }
 
     // An open line as consumption entry writes it; returns its iid.

@@ -102,9 +102,9 @@ TEST_P(ConsumptionTest, BadQuantityOrClosedRentalIsRefusedWithAMessage)
              Case {"A01", "99999999", u"消费数量格式不对，应为数字！"_s}, Case {"A02", "1", u"请先开台！"_s},
              Case {"Z99", "1", u"请先开台！"_s}}) {
         SCOPED_TRACE(std::string(c.boat) + " " + c.quantity);
-        const AddLineResult r = add(u"可乐"_s, QString::fromUtf8(c.quantity), QString::fromUtf8(c.boat));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, c.message);
+        const Result<qint64> r = add(u"可乐"_s, QString::fromUtf8(c.quantity), QString::fromUtf8(c.boat));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.text(), c.message);
     }
     EXPECT_EQ(count(u"select count(*) from ftxhmxlsb"_s), 0);
 }
@@ -119,12 +119,12 @@ TEST_P(ConsumptionTest, DeletingRenumbersTheRemainingLines)
 
     const auto line = openLine(db(), u"A01"_s, second);
     ASSERT_TRUE(line);
-    const DeleteCheck check = checkDeleteLine(db(), u"A01"_s, *line);
-    EXPECT_FALSE(check.refused);
-    EXPECT_EQ(check.question, u"您确定要删除项目名称为：矿泉水的记录吗？");
-    EXPECT_TRUE(deleteConsumptionLine(db(), u"A01"_s, second).ok);
+    const Outcome check = checkDeleteLine(db(), u"A01"_s, *line);
+    EXPECT_TRUE(check.ok());
+    EXPECT_EQ(check.questions.value(0), u"您确定要删除项目名称为：矿泉水的记录吗？");
+    EXPECT_TRUE(deleteConsumptionLine(db(), u"A01"_s, second).ok());
     EXPECT_EQ(numbers(), (QList<int> {1, 2, 3}));
-    EXPECT_TRUE(deleteConsumptionLine(db(), u"A01"_s, first).ok);
+    EXPECT_TRUE(deleteConsumptionLine(db(), u"A01"_s, first).ok());
     EXPECT_EQ(numbers(), (QList<int> {1, 2}));
     QStringList names;
     for (const ConsumptionLine &l : openLines(db(), u"A01"_s))
@@ -135,7 +135,7 @@ TEST_P(ConsumptionTest, DeletingRenumbersTheRemainingLines)
     const qint64 next = added(u"可乐"_s, u"1"_s);
     EXPECT_EQ(columnsOf(next)[u"xh"_s], u"3");
     db().exec(u"update ftb set fjzt='占用' where fjh='A02'"_s);
-    EXPECT_TRUE(deleteConsumptionLine(db(), u"A02"_s, next).ok);
+    EXPECT_TRUE(deleteConsumptionLine(db(), u"A02"_s, next).ok());
     EXPECT_EQ(lineCount(), 3);
 }
 
@@ -149,17 +149,17 @@ TEST_P(ConsumptionTest, StagedBoatRefusesEveryChangeFromAnotherPc)
     const auto before = columnsOf(cola);
     const QString staged = u"此船已准备结帐了，不能修改消费数据！"_s;
 
-    EXPECT_EQ(add(u"可乐"_s, u"1"_s).message, staged);
+    EXPECT_EQ(add(u"可乐"_s, u"1"_s).text(), staged);
     const auto line = openLine(db(), u"A01"_s, cola);
     ASSERT_TRUE(line);
-    EXPECT_EQ(checkDeleteLine(db(), u"A01"_s, *line).message, staged);
-    EXPECT_EQ(deleteConsumptionLine(db(), u"A01"_s, cola).message, staged);
-    EXPECT_EQ(checkReturn(db(), u"A01"_s, cola).refusal, staged);
-    EXPECT_EQ(performReturn(db(), m_session, {u"A01"_s, cola, u"1"_s, {}}).message, staged);
-    EXPECT_EQ(checkGift(db(), u"A01"_s, cola).refusal, staged);
-    EXPECT_EQ(performGift(db(), {u"A01"_s, cola, {}}).message, staged);
+    EXPECT_EQ(checkDeleteLine(db(), u"A01"_s, *line).text(), staged);
+    EXPECT_EQ(deleteConsumptionLine(db(), u"A01"_s, cola).text(), staged);
+    EXPECT_EQ(checkReturn(db(), u"A01"_s, cola).text(), staged);
+    EXPECT_EQ(performReturn(db(), m_session, {u"A01"_s, cola, u"1"_s, {}}).text(), staged);
+    EXPECT_EQ(checkGift(db(), u"A01"_s, cola).text(), staged);
+    EXPECT_EQ(performGift(db(), {u"A01"_s, cola, {}}).text(), staged);
     EXPECT_EQ(linesFrozen(db(), u"A01"_s), staged);
-    EXPECT_EQ(addPackage(db(), m_session, {u"A01"_s, u"双人餐"_s, true}).message, staged);
+    EXPECT_EQ(addPackage(db(), m_session, {u"A01"_s, u"双人餐"_s, true}).text(), staged);
 
     EXPECT_EQ(lineCount(), 1);
     EXPECT_EQ(columnsOf(cola), before);
@@ -173,7 +173,7 @@ TEST_P(ConsumptionTest, AddWaitsForAStagingInProgress)
     db().selectOne(u"select * from ftb where fjh=:fjh"_s + db().forUpdate(), {{u"fjh"_s, u"A01"_s}});
     stage(u"A01"_s, db());
 
-    const AddLineResult theirs = secondPcWhileOpen(staging, [this](Tdbhouse &pc2) {
+    const Result<qint64> theirs = secondPcWhileOpen(staging, [this](Tdbhouse &pc2) {
         Session s = m_session;
         s.CurrentUserCode = u"op2"_s;
         SaleItem cola;
@@ -181,8 +181,8 @@ TEST_P(ConsumptionTest, AddWaitsForAStagingInProgress)
         cola.yhhdj = Money::fromString(u"5");
         return addConsumptionLine(pc2, s, {u"A01"_s, caption(), cola, u"1"_s});
     });
-    EXPECT_FALSE(theirs.ok);
-    EXPECT_EQ(theirs.message, u"此船已准备结帐了，不能修改消费数据！");
+    EXPECT_FALSE(theirs.ok());
+    EXPECT_EQ(theirs.text(), u"此船已准备结帐了，不能修改消费数据！");
     EXPECT_EQ(lineCount(), 0);
 }
 

@@ -98,15 +98,15 @@ protected:
         ADD_FAILURE() << name.toStdString();
         return {};
     }
-    AddLineResult add(const QString &name, const QString &quantity, const QString &boat = QStringLiteral("A01"))
+    Result<qint64> add(const QString &name, const QString &quantity, const QString &boat = QStringLiteral("A01"))
     {
         return addConsumptionLine(db(), m_session, {boat, caption(), item(name), quantity});
     }
     qint64 added(const QString &name, const QString &quantity)
     {
-        const AddLineResult r = add(name, quantity);
-        EXPECT_TRUE(r.ok) << r.message.toStdString();
-        return r.iid;
+        const Result<qint64> r = add(name, quantity);
+        EXPECT_TRUE(r.ok()) << r.text().toStdString();
+        return r.value;
     }
 
     // Every column of a line but iid, as comparable text ("<null>" for NULL).

@@ -50,10 +50,10 @@ TEST_P(RentalTest, OpeningWritesTheRentalAndItsBillNumber)
     in.shownBillNumber = shownBillNumber(db(), m_session);
     EXPECT_EQ(in.shownBillNumber, u"XH26071400100001");
 
-    const OpeningResult r = openRental(db(), m_session, in);
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.billNumber, u"XH26071400100001");
-    EXPECT_FALSE(r.billNumberChanged);
+    const Result<Opening> r = openRental(db(), m_session, in);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_EQ(r.value.billNumber, u"XH26071400100001");
+    EXPECT_FALSE(r.value.billNumberChanged);
 
     const Row b = boat(u"A01"_s);
     EXPECT_EQ(dbText(b.value(u"fjzt"_s)), u"占用");
@@ -71,9 +71,9 @@ TEST_P(RentalTest, OpeningWritesTheRentalAndItsBillNumber)
 
     // In the other mode the boarding swipe fills the time later.
     m_session.DepositStartsTiming = u"否"_s;
-    const OpeningResult second = openRental(db(), m_session, input(u"A02"_s, u""_s, u""_s));
-    ASSERT_TRUE(second.ok);
-    EXPECT_EQ(second.billNumber, u"XH26071400100002");
+    const Result<Opening> second = openRental(db(), m_session, input(u"A02"_s, u""_s, u""_s));
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second.value.billNumber, u"XH26071400100002");
     EXPECT_EQ(text(u"A02"_s, "scsj"), u"");
     EXPECT_EQ(dbInt(boat(u"A02"_s).value(u"xhrs"_s)), 0);
     EXPECT_TRUE(Money::fromVariant(boat(u"A02"_s).value(u"yj"_s)).isZero());
@@ -91,18 +91,18 @@ TEST_P(RentalTest, BadInputAndOccupiedBoatsAreRefusedWithoutWriting)
              Case {u"-1"_s, u"0"_s, u"消费人数格式不对，应为整数！"_s},
              Case {u"40000"_s, u"0"_s, u"消费人数格式不对，应为整数！"_s},
              Case {u"2"_s, u"1.2.3"_s, u"押金格式不对，应为数字！"_s}}) {
-        const OpeningResult r = openRental(db(), m_session, input(u"A01"_s, c.guests, c.deposit));
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, c.message) << c.guests.toStdString();
+        const Result<Opening> r = openRental(db(), m_session, input(u"A01"_s, c.guests, c.deposit));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.text(), c.message) << c.guests.toStdString();
     }
     EXPECT_TRUE(depositIsZero(u""_s));
     EXPECT_TRUE(depositIsZero(u"0.00"_s));
     EXPECT_FALSE(depositIsZero(u"0.01"_s));
 
     db().exec(u"update ftb set fjzt='占用', zdlsh='XH-OLD' where fjh='A01'"_s);
-    const OpeningResult r = openRental(db(), m_session, input(u"A01"_s));
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, u"此船已占用！");
+    const Result<Opening> r = openRental(db(), m_session, input(u"A01"_s));
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.text(), u"此船已占用！");
     EXPECT_EQ(text(u"A01"_s, "zdlsh"), u"XH-OLD");
     EXPECT_EQ(bills(), 0);
     EXPECT_EQ(count(u"select count(*) from docnum"_s), 0);
@@ -121,7 +121,7 @@ TEST_P(RentalTest, AFailedOpeningLeavesNothingBehind)
     EXPECT_EQ(bills(), 0);
     EXPECT_EQ(count(u"select count(*) from ftydb"_s), 1);
     // The number held back by the failure is handed out again.
-    EXPECT_EQ(openRental(db(), m_session, in).billNumber, u"XH26071400100001");
+    EXPECT_EQ(openRental(db(), m_session, in).value.billNumber, u"XH26071400100001");
 }
 
 TEST_P(RentalTest, OpeningTheReservationsGuestUsesUpThatDaysReservation)
@@ -132,12 +132,12 @@ TEST_P(RentalTest, OpeningTheReservationsGuestUsesUpThatDaysReservation)
     db().exec(u"update ftb set fjzt='预订' where fjh in ('A01', 'A02')"_s);
 
     // A walk-in guest on a reserved boat leaves the reservation alone.
-    ASSERT_TRUE(openRental(db(), m_session, input(u"A02"_s)).ok);
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A02"_s)).ok());
     EXPECT_EQ(count(u"select count(*) from ftydb where fjh='A02'"_s), 1);
 
     OpeningInput in = input(u"A01"_s);
     in.reservationGuest = true;
-    ASSERT_TRUE(openRental(db(), m_session, in).ok);
+    ASSERT_TRUE(openRental(db(), m_session, in).ok());
     EXPECT_EQ(count(u"select count(*) from ftydb where fjh='A01'"_s), 1);
     EXPECT_EQ(count(u"select count(*) from ftydb where fjh='A01' and drq=:d"_s, {{u"d"_s, today()}}), 0);
 }
@@ -154,10 +154,10 @@ TEST_P(RentalTest, SecondOpeningOfTheSameBoatIsRefused)
     OpeningInput theirs = input(u"A01"_s, u"5"_s, u"200"_s);
     theirs.shownBillNumber = shownBillNumber(*pc2db, pc2);
 
-    ASSERT_TRUE(openRental(*pc2db, pc2, theirs).ok);
-    const OpeningResult r = openRental(db(), m_session, mine);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, u"此船已占用！");
+    ASSERT_TRUE(openRental(*pc2db, pc2, theirs).ok());
+    const Result<Opening> r = openRental(db(), m_session, mine);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.text(), u"此船已占用！");
     EXPECT_EQ(text(u"A01"_s, "zdlsh"), u"XH26071400200001");
     EXPECT_EQ(dbInt(boat(u"A01"_s).value(u"xhrs"_s)), 5);
     EXPECT_EQ(bills(), 1);
@@ -168,15 +168,15 @@ TEST_P(RentalTest, SecondOpeningOfTheSameBoatIsRefused)
 TEST_P(RentalTest, OpeningWaitsForAnOpeningInProgressOnAnotherPc)
 {
     Transaction tx(db());
-    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok);
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok());
 
-    const OpeningResult theirs = secondPcWhileOpen(tx, [this](Tdbhouse &pc2db) {
+    const Result<Opening> theirs = secondPcWhileOpen(tx, [this](Tdbhouse &pc2db) {
         Session pc2 = m_session;
         pc2.CurrentUserId = u"002"_s;
         return openRental(pc2db, pc2, input(u"A01"_s, u"5"_s));
     });
-    EXPECT_FALSE(theirs.ok);
-    EXPECT_EQ(theirs.message, u"此船已占用！");
+    EXPECT_FALSE(theirs.ok());
+    EXPECT_EQ(theirs.text(), u"此船已占用！");
     EXPECT_EQ(text(u"A01"_s, "zdlsh"), u"XH26071400100001");
     EXPECT_EQ(dbInt(boat(u"A01"_s).value(u"xhrs"_s)), 3);
     EXPECT_EQ(bills(), 1);
@@ -193,11 +193,11 @@ TEST_P(RentalTest, BillNumberTakenMeanwhileIsReplaced)
     theirs.shownBillNumber = shownBillNumber(*pc2db, m_session);
     ASSERT_EQ(mine.shownBillNumber, theirs.shownBillNumber);
 
-    ASSERT_TRUE(openRental(*pc2db, m_session, theirs).ok);
-    const OpeningResult r = openRental(db(), m_session, mine);
-    ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(r.billNumberChanged);
-    EXPECT_EQ(r.billNumber, u"XH26071400100002");
+    ASSERT_TRUE(openRental(*pc2db, m_session, theirs).ok());
+    const Result<Opening> r = openRental(db(), m_session, mine);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.value.billNumberChanged);
+    EXPECT_EQ(r.value.billNumber, u"XH26071400100002");
     EXPECT_EQ(text(u"A01"_s, "zdlsh"), u"XH26071400100002");
     EXPECT_EQ(text(u"A02"_s, "zdlsh"), u"XH26071400100001");
     EXPECT_EQ(bills(), 2);
@@ -205,7 +205,7 @@ TEST_P(RentalTest, BillNumberTakenMeanwhileIsReplaced)
 
 TEST_P(RentalTest, GuestDataKeepTheOpeningAndBoardingTimes)
 {
-    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok);
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok());
     Clock::set(now().addSecs(3600));
     const auto g = loadGuestData(db(), u"A01"_s);
     ASSERT_TRUE(g);
@@ -215,10 +215,10 @@ TEST_P(RentalTest, GuestDataKeepTheOpeningAndBoardingTimes)
     EXPECT_EQ(g->guests, 3);
     EXPECT_EQ(g->openedAt, QDateTime(today(), QTime(10, 5, 30)));
 
-    EXPECT_EQ(saveGuestData(db(), {u"A01"_s, g->billNumber, u"S002"_s, u"小李"_s, u"4.5"_s}).message,
+    EXPECT_EQ(saveGuestData(db(), {u"A01"_s, g->billNumber, u"S002"_s, u"小李"_s, u"4.5"_s}).text(),
         u"消费人数格式不对，应为整数！");
-    const RentalResult r = saveGuestData(db(), {u"A01"_s, g->billNumber, u"S002"_s, u"小李"_s, u""_s});
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    const Outcome r = saveGuestData(db(), {u"A01"_s, g->billNumber, u"S002"_s, u"小李"_s, u""_s});
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
     const Row b = boat(u"A01"_s);
     EXPECT_EQ(dbInt(b.value(u"xhrs"_s)), 0);
     EXPECT_EQ(dbText(b.value(u"sgdh"_s)), u"S002");
@@ -233,60 +233,60 @@ TEST_P(RentalTest, GuestDataKeepTheOpeningAndBoardingTimes)
 // it out and opens it again: saving changes neither.
 TEST_P(RentalTest, GuestDataOfARentalClosedMeanwhileAreRefused)
 {
-    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok);
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok());
     const auto g = loadGuestData(db(), u"A01"_s);
     ASSERT_TRUE(g);
     auto pc2db = secondConnection();
 
     pc2db->exec(u"update ftb set fjzt='空闲', yj=0, scsj='' where fjh='A01'"_s);
-    RentalResult r = saveGuestData(db(), {u"A01"_s, g->billNumber, u"S9"_s, u"小李"_s, u"9"_s});
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, u"此船已结帐或已取消开台，不能修改！");
+    Outcome r = saveGuestData(db(), {u"A01"_s, g->billNumber, u"S9"_s, u"小李"_s, u"9"_s});
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.text(), u"此船已结帐或已取消开台，不能修改！");
     EXPECT_EQ(text(u"A01"_s, "fjzt"), u"空闲");
 
     Session pc2 = m_session;
     pc2.CurrentUserId = u"002"_s;
-    ASSERT_TRUE(openRental(*pc2db, pc2, input(u"A01"_s, u"6"_s)).ok);
+    ASSERT_TRUE(openRental(*pc2db, pc2, input(u"A01"_s, u"6"_s)).ok());
     r = saveGuestData(db(), {u"A01"_s, g->billNumber, u"S9"_s, u"小李"_s, u"9"_s});
-    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.ok());
     EXPECT_EQ(dbInt(boat(u"A01"_s).value(u"xhrs"_s)), 6);
 }
 
 TEST_P(RentalTest, CancellingChecksTheOperatorAndTheStaging)
 {
     m_session.CurrentUserCode = u"kw01"_s;
-    CancelCheck c = checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s);
-    EXPECT_TRUE(c.refused);
-    EXPECT_EQ(c.message, u"您不是admin用户不能取消开台！");
-    EXPECT_EQ(performCancelOpening(db(), m_session, u"A01"_s, today()).message, u"您不是admin用户不能取消开台！");
-    EXPECT_EQ(checkCancelOpening(db(), m_session, u""_s, u""_s).message, u"请您先选择一个台号！");
+    Result<QString> c = checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s);
+    EXPECT_FALSE(c.ok());
+    EXPECT_EQ(c.text(), u"您不是admin用户不能取消开台！");
+    EXPECT_EQ(performCancelOpening(db(), m_session, u"A01"_s, today()).text(), u"您不是admin用户不能取消开台！");
+    EXPECT_EQ(checkCancelOpening(db(), m_session, u""_s, u""_s).text(), u"请您先选择一个台号！");
 
     m_session.CurrentUserCode = u"Admin"_s;
     c = checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s);
-    EXPECT_FALSE(c.refused);
-    EXPECT_EQ(c.question, u"您确定要取消台号为：A01 脚踏船的开台吗");
-    EXPECT_EQ(performCancelOpening(db(), m_session, u"A01"_s, today()).message, u"此台号是空闲状态，不用取消！");
+    EXPECT_TRUE(c.ok());
+    EXPECT_EQ(c.questions.value(0), u"您确定要取消台号为：A01 脚踏船的开台吗");
+    EXPECT_EQ(performCancelOpening(db(), m_session, u"A01"_s, today()).text(), u"此台号是空闲状态，不用取消！");
 
-    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok);
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok());
     db().exec(u"insert into zbjzfjb(fjh, fjmc, czy) values('A01', 'A01 脚踏船', 'admin')"_s);
     c = checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s);
-    EXPECT_TRUE(c.refused);
-    EXPECT_EQ(c.message, u"此台号准备结帐了不能取消！");
+    EXPECT_FALSE(c.ok());
+    EXPECT_EQ(c.text(), u"此台号准备结帐了不能取消！");
 }
 
 TEST_P(RentalTest, CancellingFreesTheBoatAndRemovesOnlyItsLinesAndTodaysReservation)
 {
-    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok);
-    ASSERT_TRUE(openRental(db(), m_session, input(u"A02"_s)).ok);
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok());
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A02"_s)).ok());
     addLine(u"A01"_s, u"5"_s);
     addLine(u"A02"_s, u"6"_s);
     addReservation(u"A01"_s, today(), QTime(18, 0), QTime(19, 0));
     addReservation(u"A01"_s, today().addDays(-1), QTime(18, 0), QTime(19, 0));
     addReservation(u"A02"_s, today(), QTime(18, 0), QTime(19, 0));
 
-    ASSERT_FALSE(checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s).refused);
-    const RentalResult r = performCancelOpening(db(), m_session, u"A01"_s, today());
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    ASSERT_TRUE(checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s).ok());
+    const Outcome r = performCancelOpening(db(), m_session, u"A01"_s, today());
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
     const Row b = boat(u"A01"_s);
     EXPECT_EQ(dbText(b.value(u"fjzt"_s)), u"空闲");
     EXPECT_TRUE(Money::fromVariant(b.value(u"yj"_s)).isZero());
@@ -312,9 +312,9 @@ TEST_P(RentalTest, CancellingFreesTheBoatAndRemovesOnlyItsLinesAndTodaysReservat
 // The operator confirmed the cancel while another PC staged the boat: refused.
 TEST_P(RentalTest, BoatStagedAfterTheQuestionIsNotCancelled)
 {
-    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok);
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok());
     addLine(u"A01"_s, u"5"_s);
-    ASSERT_FALSE(checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s).refused);
+    ASSERT_TRUE(checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s).ok());
 
     // Another PC stages it, holding the boat's row until its commit.
     auto pc2db = secondConnection();
@@ -322,11 +322,11 @@ TEST_P(RentalTest, BoatStagedAfterTheQuestionIsNotCancelled)
     pc2db->selectOne(u"select fjzt from ftb where fjh='A01'"_s + pc2db->forUpdate());
     pc2db->exec(u"insert into zbjzfjb(fjh, fjmc, czy) values('A01', 'A01 脚踏船', 'kw02')"_s);
 
-    const RentalResult mine = secondPcWhileOpen(
+    const Outcome mine = secondPcWhileOpen(
         *staging, [this](Tdbhouse &pc1) { return performCancelOpening(pc1, m_session, u"A01"_s, today()); });
     staging.reset();
-    EXPECT_FALSE(mine.ok);
-    EXPECT_EQ(mine.message, u"此台号准备结帐了不能取消！");
+    EXPECT_FALSE(mine.ok());
+    EXPECT_EQ(mine.text(), u"此台号准备结帐了不能取消！");
     EXPECT_EQ(text(u"A01"_s, "fjzt"), u"占用");
     EXPECT_EQ(count(u"select count(*) from ftxhmxlsb where fjh='A01'"_s), 1);
 }
@@ -335,26 +335,26 @@ TEST_P(RentalTest, BoatStagedAfterTheQuestionIsNotCancelled)
 // a new guest opens the boat: that new rental is not the one to cancel.
 TEST_P(RentalTest, CancelLeavesARentalOpenedAfterTheQuestion)
 {
-    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok);
-    const CancelCheck c = checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s);
-    ASSERT_FALSE(c.refused);
-    EXPECT_EQ(c.billNumber, u"XH26071400100001");
+    ASSERT_TRUE(openRental(db(), m_session, input(u"A01"_s)).ok());
+    const Result<QString> c = checkCancelOpening(db(), m_session, u"A01"_s, u"A01 脚踏船"_s);
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c.value, u"XH26071400100001");
 
     // Another PC settles it and opens the boat for the next guest, who orders a drink.
     db().exec(u"update ftb set fjzt='空闲' where fjh='A01'"_s);
-    const OpeningResult next = openRental(db(), m_session, input(u"A01"_s));
-    ASSERT_TRUE(next.ok);
+    const Result<Opening> next = openRental(db(), m_session, input(u"A01"_s));
+    ASSERT_TRUE(next.ok());
     addLine(u"A01"_s, u"5"_s);
 
-    const RentalResult r = performCancelOpening(db(), m_session, u"A01"_s, today(), c.billNumber);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, u"此船已结帐或已取消开台，不能修改！");
+    const Outcome r = performCancelOpening(db(), m_session, u"A01"_s, today(), c.value);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.text(), u"此船已结帐或已取消开台，不能修改！");
     EXPECT_EQ(text(u"A01"_s, "fjzt"), u"占用");
-    EXPECT_EQ(text(u"A01"_s, "zdlsh"), next.billNumber);
+    EXPECT_EQ(text(u"A01"_s, "zdlsh"), next.value.billNumber);
     EXPECT_EQ(count(u"select count(*) from ftxhmxlsb where fjh='A01'"_s), 1);
 
     // The rental the question was about is cancelled as before.
-    EXPECT_TRUE(performCancelOpening(db(), m_session, u"A01"_s, today(), next.billNumber).ok);
+    EXPECT_TRUE(performCancelOpening(db(), m_session, u"A01"_s, today(), next.value.billNumber).ok());
     EXPECT_EQ(text(u"A01"_s, "fjzt"), u"空闲");
 }
 

@@ -17,10 +17,10 @@ TEST_P(ReturnsGiftsTest, ReturnAddsANegativeLineAndLeavesTheReturnedOne)
     db().exec(u"update ftxhmxlsb set reallsh='XH-REAL', tdyy='旧原因' where iid=:iid"_s, {{u"iid"_s, cola}});
     const auto before = columnsOf(cola);
 
-    const ReturnCheck check = checkReturn(db(), u"A01"_s, cola);
-    ASSERT_TRUE(check.refusal.isEmpty()) << check.refusal.toStdString();
-    ASSERT_TRUE(check.form);
-    const ReturnForm &f = *check.form;
+    const Result<ReturnForm> check = checkReturn(db(), u"A01"_s, cola);
+    ASSERT_TRUE(check.ok()) << check.text().toStdString();
+    ASSERT_TRUE(check.ok());
+    const ReturnForm &f = check.value;
     EXPECT_EQ(f.itemName, u"可乐");
     EXPECT_EQ(f.priceText, u"5");
     EXPECT_EQ(f.quantity, u"3");
@@ -33,9 +33,9 @@ TEST_P(ReturnsGiftsTest, ReturnAddsANegativeLineAndLeavesTheReturnedOne)
     EXPECT_EQ(f.price, Money::fromString(u"5"));
 
     Clock::set(now().addSecs(600));
-    const ReturnResult r = performReturn(db(), m_session, {u"A01"_s, cola, u"2"_s, u"坏了"_s});
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.message, u"退单成功！");
+    const Outcome r = performReturn(db(), m_session, {u"A01"_s, cola, u"2"_s, u"坏了"_s});
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_EQ(r.text(), u"退单成功！");
     const QList<ConsumptionLine> lines = openLines(db(), u"A01"_s);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(columnsOf(lines[1].iid),
@@ -49,7 +49,7 @@ TEST_P(ReturnsGiftsTest, ReturnAddsANegativeLineAndLeavesTheReturnedOne)
     EXPECT_EQ(columnsOf(cola), before);
     EXPECT_EQ(openLinesTotal(db(), u"A01"_s), Money::fromString(u"5"));
     // The rest of the line is what is proposed next time.
-    EXPECT_EQ(checkReturn(db(), u"A01"_s, cola).form->quantity, u"1");
+    EXPECT_EQ(checkReturn(db(), u"A01"_s, cola).value.quantity, u"1");
 }
 
 TEST_P(ReturnsGiftsTest, GiftMakesTheLineFreeAndItsReturnCostsNothing)
@@ -58,14 +58,14 @@ TEST_P(ReturnsGiftsTest, GiftMakesTheLineFreeAndItsReturnCostsNothing)
     const qint64 water = added(u"矿泉水"_s, u"2"_s);
     const auto before = columnsOf(water);
 
-    const GiftCheck check = checkGift(db(), u"A01"_s, water);
-    ASSERT_TRUE(check.form);
-    EXPECT_EQ(check.form->itemName, u"矿泉水");
-    EXPECT_EQ(check.form->priceText, u"3");
-    EXPECT_EQ(check.form->quantity, u"2");
-    const ConsumptionResult r = performGift(db(), {u"A01"_s, water, u"生日"_s});
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    EXPECT_EQ(r.message, u"赠送成功！");
+    const Result<GiftForm> check = checkGift(db(), u"A01"_s, water);
+    ASSERT_TRUE(check.ok());
+    EXPECT_EQ(check.value.itemName, u"矿泉水");
+    EXPECT_EQ(check.value.priceText, u"3");
+    EXPECT_EQ(check.value.quantity, u"2");
+    const Outcome r = performGift(db(), {u"A01"_s, water, u"生日"_s});
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_EQ(r.text(), u"赠送成功！");
     EXPECT_EQ(columnsOf(water),
         merged(before,
             {{u"tdyy"_s, u"生日"_s}, {u"xmmcbz"_s, u"矿泉水(赠送)"_s}, {u"xsje"_s, u"0"_s}, {u"zkhje"_s, u"0"_s}}));
@@ -73,10 +73,10 @@ TEST_P(ReturnsGiftsTest, GiftMakesTheLineFreeAndItsReturnCostsNothing)
     EXPECT_EQ(openLinesTotal(db(), u"A01"_s), Money::fromString(u"5"));
 
     // Given back, a free line refunds nothing.
-    const ReturnCheck back = checkReturn(db(), u"A01"_s, water);
-    ASSERT_TRUE(back.form);
-    EXPECT_EQ(back.form->priceText, u"0");
-    ASSERT_TRUE(performReturn(db(), m_session, {u"A01"_s, water, u"2"_s, {}}).ok);
+    const Result<ReturnForm> back = checkReturn(db(), u"A01"_s, water);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.value.priceText, u"0");
+    ASSERT_TRUE(performReturn(db(), m_session, {u"A01"_s, water, u"2"_s, {}}).ok());
     const auto ret = columnsOf(openLines(db(), u"A01"_s).last().iid);
     EXPECT_EQ(ret[u"xmmcbz"_s], u"矿泉水(退单)");
     EXPECT_EQ(ret[u"sl"_s], u"-2");
@@ -155,28 +155,27 @@ TEST_P(ReturnsGiftsTest, ReturnAndGiftRules)
             QString message;
             switch (s.op) {
             case Op::Return: {
-                const ReturnResult r
-                    = performReturn(db(), m_session, {u"A01"_s, iid, QString::fromUtf8(s.quantity), {}});
-                ok = r.ok;
-                message = r.message;
+                const Outcome r = performReturn(db(), m_session, {u"A01"_s, iid, QString::fromUtf8(s.quantity), {}});
+                ok = r.ok();
+                message = r.text();
                 break;
             }
             case Op::Gift: {
-                const ConsumptionResult r = performGift(db(), {u"A01"_s, iid, {}});
-                ok = r.ok;
-                message = r.message;
+                const Outcome r = performGift(db(), {u"A01"_s, iid, {}});
+                ok = r.ok();
+                message = r.text();
                 break;
             }
             case Op::CheckReturn: {
-                const ReturnCheck r = checkReturn(db(), u"A01"_s, iid);
-                ok = r.form.has_value();
-                message = r.refusal;
+                const Result<ReturnForm> r = checkReturn(db(), u"A01"_s, iid);
+                ok = r.ok();
+                message = r.text();
                 break;
             }
             case Op::CheckGift: {
-                const GiftCheck r = checkGift(db(), u"A01"_s, iid);
-                ok = r.form.has_value();
-                message = r.refusal;
+                const Result<GiftForm> r = checkGift(db(), u"A01"_s, iid);
+                ok = r.ok();
+                message = r.text();
                 break;
             }
             }
@@ -198,14 +197,14 @@ TEST_P(ReturnsGiftsTest, PackageReplacesOrFollowsTheLines)
     EXPECT_EQ(packageNames(db()), (QStringList {u"双人餐"_s, u"空套餐"_s}));
 
     const qint64 cola = added(u"可乐"_s, u"3"_s);
-    ASSERT_TRUE(performReturn(db(), m_session, {u"A01"_s, cola, u"1"_s, {}}).ok);
-    ASSERT_TRUE(performGift(db(), {u"A01"_s, added(u"矿泉水"_s, u"1"_s), {}}).ok);
+    ASSERT_TRUE(performReturn(db(), m_session, {u"A01"_s, cola, u"1"_s, {}}).ok());
+    ASSERT_TRUE(performGift(db(), {u"A01"_s, added(u"矿泉水"_s, u"1"_s), {}}).ok());
 
-    EXPECT_EQ(addPackage(db(), m_session, {u"A01"_s, QString(), true}).message, u"请先选择套餐！");
+    EXPECT_EQ(addPackage(db(), m_session, {u"A01"_s, QString(), true}).text(), u"请先选择套餐！");
     EXPECT_EQ(lineCount(), 3);
 
     // Overwriting removes every earlier line, returns and free lines included.
-    ASSERT_TRUE(addPackage(db(), m_session, {u"A01"_s, u"双人餐"_s, true}).ok);
+    ASSERT_TRUE(addPackage(db(), m_session, {u"A01"_s, u"双人餐"_s, true}).ok());
     QList<ConsumptionLine> lines = openLines(db(), u"A01"_s);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(columnsOf(lines[0].iid),
@@ -219,12 +218,12 @@ TEST_P(ReturnsGiftsTest, PackageReplacesOrFollowsTheLines)
     EXPECT_EQ(openLinesNetTotal(db(), u"A01"_s), Money::fromString(u"39"));
 
     // Appending keeps them and numbers on.
-    ASSERT_TRUE(addPackage(db(), m_session, {u"A01"_s, u"双人餐"_s, false}).ok);
+    ASSERT_TRUE(addPackage(db(), m_session, {u"A01"_s, u"双人餐"_s, false}).ok());
     EXPECT_EQ(numbers(), (QList<int> {1, 2, 3, 4}));
     EXPECT_EQ(openLinesNetTotal(db(), u"A01"_s), Money::fromString(u"78"));
 
     // A package without items still clears the boat when overwriting.
-    ASSERT_TRUE(addPackage(db(), m_session, {u"A01"_s, u"空套餐"_s, true}).ok);
+    ASSERT_TRUE(addPackage(db(), m_session, {u"A01"_s, u"空套餐"_s, true}).ok());
     EXPECT_EQ(lineCount(), 0);
 }
 

@@ -73,7 +73,7 @@ TEST_P(BoatsTest, GeneratesMissingBoatsOnly)
     const BoatBatch batch {u"1"_s, u"3"_s, u"双人船"_s, {}};
     const MasterResult first = m_boats->generate(batch, Money::fromString(u"35"));
     EXPECT_TRUE(first.ok());
-    EXPECT_EQ(first.message, u"设置成功！");
+    EXPECT_EQ(first.text(), u"设置成功！");
     ASSERT_EQ(boatCount(), 3);
     const auto b = boat(u"2"_s);
     ASSERT_TRUE(b);
@@ -93,7 +93,7 @@ TEST_P(BoatsTest, GeneratesMissingBoatsOnly)
     db().exec(u"update ftb set fjh = 'X1' where fjh = '1'"_s);
     const MasterResult again = m_boats->generate({u"1"_s, u"4"_s, u"双人船"_s, {}}, Money::fromString(u"35"));
     EXPECT_TRUE(again.ok());
-    EXPECT_EQ(again.message, u"设置成功！");
+    EXPECT_EQ(again.text(), u"设置成功！");
     EXPECT_EQ(boatCount(), 4);
     EXPECT_TRUE(boat(u"4"_s));
     EXPECT_FALSE(boat(u"1"_s)); // its name "1 双人船" is taken by X1
@@ -108,7 +108,7 @@ TEST_P(BoatsTest, GeneratesMissingBoatsOnly)
 
     const MasterResult refused = m_boats->generate({u"3"_s, u"1"_s, u"双人船"_s, {}}, Money());
     EXPECT_FALSE(refused.ok());
-    EXPECT_EQ(refused.message, u"开始房台号不能大于结束房台号！");
+    EXPECT_EQ(refused.text(), u"开始房台号不能大于结束房台号！");
     EXPECT_EQ(boatCount(), 7);
 }
 
@@ -147,9 +147,9 @@ TEST_P(BoatsTest, NewGridRowsAreCompletedAndChecked)
     EXPECT_EQ(Money::fromVariant(stored->value(u"bxfy"_s)), Money::fromString(u"50.5"));
 
     MasterRow sameName = typed(u"A02"_s, u"A01 双人船"_s);
-    EXPECT_EQ(table.save(sameName).message, u"船名称相同不能保存！");
+    EXPECT_EQ(table.save(sameName).text(), u"船名称相同不能保存！");
     MasterRow sameNumber = typed(u"A01"_s, u"A01 大船"_s);
-    EXPECT_EQ(table.save(sameNumber).message, u"船号相同不能保存！");
+    EXPECT_EQ(table.save(sameNumber).text(), u"船号相同不能保存！");
     EXPECT_EQ(boatCount(), 2);
 }
 
@@ -165,7 +165,7 @@ TEST_P(BoatsTest, TheSameBoatFromTwoPcsGetsTheDuplicateMessage)
         return Boats(pc2, m_session).table().save(row);
     });
     EXPECT_EQ(theirs.status, MasterResult::Status::Refused);
-    EXPECT_EQ(theirs.message, u"船名称相同不能保存！");
+    EXPECT_EQ(theirs.text(), u"船名称相同不能保存！");
     EXPECT_EQ(boatCount(), 1);
 }
 
@@ -187,10 +187,10 @@ TEST_P(BoatsTest, EditedRowsAreCheckedLikeNewOnes)
     EXPECT_EQ(table.save(blank).status, MasterResult::Status::Silent);
     MasterRow clash = row(u"1"_s);
     clash.set(u"fjh"_s, u"2"_s);
-    EXPECT_EQ(table.save(clash).message, u"船号相同不能保存！");
+    EXPECT_EQ(table.save(clash).text(), u"船号相同不能保存！");
     clash = row(u"1"_s);
     clash.set(u"fjmc"_s, u"2 双人船"_s);
-    EXPECT_EQ(table.save(clash).message, u"船名称相同不能保存！");
+    EXPECT_EQ(table.save(clash).text(), u"船名称相同不能保存！");
 
     // A free boat may be renumbered and renamed; its sequence number and price stay.
     MasterRow renamed = row(u"1"_s);
@@ -208,10 +208,10 @@ TEST_P(BoatsTest, EditedRowsAreCheckedLikeNewOnes)
     db().exec(u"update ftb set fjzt = '占用', zdlsh = 'XH1' where fjh = 'A1'"_s);
     MasterRow busy = row(u"A1"_s);
     busy.set(u"fjh"_s, u"A9"_s);
-    EXPECT_EQ(table.save(busy).message, u"该船正在使用中，不能修改船号和名称！");
+    EXPECT_EQ(table.save(busy).text(), u"该船正在使用中，不能修改船号和名称！");
     busy = row(u"A1"_s);
     busy.set(u"fjmc"_s, u"A1 大船"_s);
-    EXPECT_EQ(table.save(busy).message, u"该船正在使用中，不能修改船号和名称！");
+    EXPECT_EQ(table.save(busy).text(), u"该船正在使用中，不能修改船号和名称！");
     busy = row(u"A1"_s);
     busy.set(u"edrs"_s, u"6"_s);
     EXPECT_TRUE(table.save(busy).ok());
@@ -221,7 +221,7 @@ TEST_P(BoatsTest, EditedRowsAreCheckedLikeNewOnes)
     db().exec(u"insert into ftjzmxlsb(fjh, xmmc) values('2', '矿泉水')"_s);
     MasterRow staged = row(u"2"_s);
     staged.set(u"fjh"_s, u"B2"_s);
-    EXPECT_EQ(table.save(staged).message, u"该船正在使用中，不能修改船号和名称！");
+    EXPECT_EQ(table.save(staged).text(), u"该船正在使用中，不能修改船号和名称！");
     EXPECT_TRUE(boat(u"2"_s));
 }
 

@@ -73,9 +73,9 @@ TEST_P(BoatTypeServiceTest, SavingANewTypeCreatesItAndItsMirrorItem)
 {
     seed::item(db(), {.xmmc = u"矿泉水"_s, .xh = 7, .xl = u"饮料"_s});
     BoatTypeService service(db());
-    const BoatTypeOutcome r = service.savePrice(u" 双人船 "_s, u"30.5"_s);
-    EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.messages, QStringList {u"数据保存成功！"_s});
+    const Outcome r = service.savePrice(u" 双人船 "_s, u"30.5"_s);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.texts, QStringList {u"数据保存成功！"_s});
     ASSERT_TRUE(boatType(u"双人船"_s));
     EXPECT_EQ(typePrice(u"双人船"_s), u"30.5");
     EXPECT_EQ(dbText(boatType(u"双人船"_s)->value(u"pyjsm"_s)), u"SRC");
@@ -92,8 +92,8 @@ TEST_P(BoatTypeServiceTest, SavingAnExistingTypeRepricesTypeAndMirrorButNotItsIn
     BoatTypeService service(db());
     service.mirrorMissing();
 
-    const BoatTypeOutcome r = service.savePrice(u"双人船"_s, u"45"_s);
-    EXPECT_EQ(r.messages, QStringList {u"单价修改保存成功！"_s});
+    const Outcome r = service.savePrice(u"双人船"_s, u"45"_s);
+    EXPECT_EQ(r.texts, QStringList {u"单价修改保存成功！"_s});
     EXPECT_EQ(typePrice(u"双人船"_s), u"45");
     EXPECT_EQ(dbText(boatType(u"双人船"_s)->value(u"pyjsm"_s)), u"");
     EXPECT_EQ(item(u"双人船"_s)->yhhdj, u"45");
@@ -120,9 +120,9 @@ TEST_P(BoatTypeServiceTest, BadInputIsRefusedBeforeAnythingIsWritten)
     };
     BoatTypeService service(db());
     for (const auto &c : cases) {
-        const BoatTypeOutcome r = service.savePrice(QString::fromUtf8(c.type), QString::fromUtf8(c.price));
-        EXPECT_FALSE(r.ok) << c.type << "/" << c.price;
-        EXPECT_EQ(r.messages, QStringList {QString::fromUtf8(c.message)}) << c.type << "/" << c.price;
+        const Outcome r = service.savePrice(QString::fromUtf8(c.type), QString::fromUtf8(c.price));
+        EXPECT_FALSE(r.ok()) << c.type << "/" << c.price;
+        EXPECT_EQ(r.texts, QStringList {QString::fromUtf8(c.message)}) << c.type << "/" << c.price;
     }
     EXPECT_EQ(count(u"select count(*) from ftlxb"_s), 0);
     EXPECT_EQ(count(u"select count(*) from sfxmb"_s), 0);
@@ -133,13 +133,13 @@ TEST_P(BoatTypeServiceTest, AnOrdinaryItemOfTheSameNameIsNeverTakenForTheMirror)
     seed::item(db(),
         {.xmmc = u"游船"_s, .xh = 1, .dl = u"吧台"_s, .xl = u"饮料"_s, .dw = u"瓶"_s, .cost = u"2"_s, .price = u"5"_s});
     BoatTypeService service(db());
-    const BoatTypeOutcome created = service.savePrice(u"游船"_s, u"30"_s);
-    EXPECT_EQ(created.messages, (QStringList {u"数据保存成功！"_s, u"项目名称相同！"_s}));
+    const Outcome created = service.savePrice(u"游船"_s, u"30"_s);
+    EXPECT_EQ(created.texts, (QStringList {u"数据保存成功！"_s, u"项目名称相同！"_s}));
     EXPECT_TRUE(boatType(u"游船"_s)); // the type stays
 
     service.savePrice(u"游船"_s, u"40"_s);
     service.repriceForTariff(u"游船"_s, Money::fromString(u"60"));
-    ASSERT_TRUE(service.checkRemove(u"游船"_s).ok);
+    ASSERT_TRUE(service.checkRemove(u"游船"_s).ok());
     service.remove(u"游船"_s);
 
     const auto i = item(u"游船"_s);
@@ -154,7 +154,7 @@ TEST_P(BoatTypeServiceTest, ANewTariffCreatesAMissingTypeOnly)
 {
     seed::boatType(db(), {.ftlx = u"双人船"_s, .dj = u"30"_s, .pyjsm = u"SRC"_s});
     BoatTypeService service(db());
-    EXPECT_TRUE(service.createForTariff(u"电瓶船"_s, Money::fromString(u"80")).messages.isEmpty());
+    EXPECT_TRUE(service.createForTariff(u"电瓶船"_s, Money::fromString(u"80")).texts.isEmpty());
     ASSERT_TRUE(boatType(u"电瓶船"_s));
     EXPECT_EQ(typePrice(u"电瓶船"_s), u"80");
     EXPECT_EQ(dbText(boatType(u"电瓶船"_s)->value(u"pyjsm"_s)), u"");
@@ -189,11 +189,11 @@ TEST_P(BoatTypeServiceTest, DeletingATypeTakesItsMirrorAndLeavesTariffs)
             .cgsj = u"30"_s,
             .cgjg = u"40"_s});
 
-    EXPECT_EQ(service.checkRemove(u""_s).messages, QStringList {u"船类型不能为空！"_s});
-    const BoatTypeOutcome check = service.checkRemove(u"电瓶船"_s);
-    EXPECT_TRUE(check.ok);
-    EXPECT_EQ(check.messages, QStringList {u"您确定要删除此条记录吗？"_s});
-    EXPECT_TRUE(service.remove(u"电瓶船"_s).ok);
+    EXPECT_EQ(service.checkRemove(u""_s).texts, QStringList {u"船类型不能为空！"_s});
+    const Outcome check = service.checkRemove(u"电瓶船"_s);
+    EXPECT_TRUE(check.ok());
+    EXPECT_EQ(check.questions, QStringList {u"您确定要删除此条记录吗？"_s});
+    EXPECT_TRUE(service.remove(u"电瓶船"_s).ok());
     EXPECT_FALSE(boatType(u"电瓶船"_s));
     EXPECT_FALSE(item(u"电瓶船"_s));
     EXPECT_EQ(count(u"select count(*) from x_csb"_s), 1);
@@ -205,11 +205,11 @@ TEST_P(BoatTypeServiceTest, ATypeWithBoatsIsNotDeleted)
     service.createForTariff(u"电瓶船"_s, Money::fromString(u"80"));
     seed::boat(db(), {.fjh = u"B01"_s, .fjmc = u"B01 电瓶船"_s, .ftlx = u"电瓶船"_s});
     const QStringList refusal {u"此船类型还有船只，不能删除！"_s};
-    EXPECT_EQ(service.checkRemove(u"电瓶船"_s).messages, refusal);
+    EXPECT_EQ(service.checkRemove(u"电瓶船"_s).texts, refusal);
     // Also when the boat arrived after the question was answered.
-    const BoatTypeOutcome r = service.remove(u"电瓶船"_s);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.messages, refusal);
+    const Outcome r = service.remove(u"电瓶船"_s);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.texts, refusal);
     EXPECT_TRUE(boatType(u"电瓶船"_s));
     EXPECT_TRUE(item(u"电瓶船"_s));
 }

@@ -131,7 +131,7 @@ TEST_P(ChargeItemsTest, RequiredColumnsAndNumbersAreChecked)
         r.set(QString::fromLatin1(c.column), c.value);
         const MasterResult result = table().save(r);
         EXPECT_EQ(result.status, c.status) << c.column;
-        EXPECT_EQ(result.message, c.message) << c.column;
+        EXPECT_EQ(result.text(), c.message) << c.column;
         EXPECT_EQ(r.iid, 0) << c.column;
     }
     EXPECT_EQ(items(), 0);
@@ -149,12 +149,12 @@ TEST_P(ChargeItemsTest, DuplicateNamesAreRefused)
     MasterRow again = item(u"可乐 "_s);
     const MasterResult result = table().save(again);
     EXPECT_EQ(result.status, MasterResult::Status::Refused);
-    EXPECT_EQ(result.message, u"项目名称相同！");
+    EXPECT_EQ(result.text(), u"项目名称相同！");
     EXPECT_EQ(items(), 1);
 
     MasterRow other = saved(item(u"雪碧"_s));
     other.set(u"xmmc"_s, u"可乐"_s);
-    EXPECT_EQ(table().save(other).message, u"项目名称相同！");
+    EXPECT_EQ(table().save(other).text(), u"项目名称相同！");
     EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '雪碧'"_s), 1);
 
     // Two PCs entering the same new item at once: the second one's insert hits the key.
@@ -164,7 +164,7 @@ TEST_P(ChargeItemsTest, DuplicateNamesAreRefused)
         MasterRow row = item(u"芬达"_s);
         return ChargeItems(pc2).table().save(row);
     });
-    EXPECT_EQ(theirs.message, u"项目名称相同！");
+    EXPECT_EQ(theirs.text(), u"项目名称相同！");
     EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '芬达'"_s), 1);
 }
 
@@ -272,7 +272,7 @@ TEST_P(ChargeItemsTest, RenameIsRefusedWhileTheNameIsInUse)
         renamed.set(u"xmmc"_s, u"百事可乐"_s);
         const MasterResult result = table().save(renamed);
         EXPECT_EQ(result.status, MasterResult::Status::Refused) << use.where;
-        EXPECT_EQ(result.message, u"项目正在使用中，不能修改项目名称！") << use.where;
+        EXPECT_EQ(result.text(), u"项目正在使用中，不能修改项目名称！") << use.where;
         EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '可乐'"_s), 1) << use.where;
         EXPECT_TRUE(stock(u"可乐"_s)) << use.where;
         for (const QString &t : {u"ftxhmxlsb"_s, u"ftjzmxlsb"_s, u"tcszb"_s})
@@ -293,13 +293,13 @@ TEST_P(ChargeItemsTest, RenameTakesTheStockRowAlongInOneTransaction)
     // A stock row of the new name left from a deleted item blocks the rename.
     seed::stock(db(), {.xmmc = u"旧可乐"_s, .kcsl = u"2"_s});
     cola.set(u"xmmc"_s, u"旧可乐"_s);
-    EXPECT_EQ(table().save(cola).message, u"库存中已有该项目名称，不能修改！");
+    EXPECT_EQ(table().save(cola).text(), u"库存中已有该项目名称，不能修改！");
     db().exec(u"delete from cpkcb where xmmc = '旧可乐'"_s);
 
     // A failure after the stock row was renamed leaves both names as they were.
     cola.set(u"xmmc"_s, u"百事可乐"_s);
     db().failMatching(QRegularExpression(u"^update sfxmb"_s));
-    EXPECT_EQ(table().save(cola).message, u"数据保存失败！");
+    EXPECT_EQ(table().save(cola).text(), u"数据保存失败！");
     db().clearFailure();
     EXPECT_TRUE(stock(u"可乐"_s));
     EXPECT_FALSE(stock(u"百事可乐"_s));
@@ -328,7 +328,7 @@ TEST_P(ChargeItemsTest, DeleteRenumbersAndLeavesTheStockRow)
     EXPECT_TRUE(stock(u"乙"_s));
 
     db().failMatching(QRegularExpression(u"^update sfxmb set xh"_s));
-    EXPECT_EQ(table().remove(ids[0]).message, u"数据删除失败！");
+    EXPECT_EQ(table().remove(ids[0]).text(), u"数据删除失败！");
     db().clearFailure();
     EXPECT_EQ(items(), 2);
 }
@@ -387,7 +387,7 @@ TEST_P(ChargeItemsTest, QueryWindowDeleteAsksAboutStockAndDeletesBoth)
     EXPECT_EQ(items(), 2);
 
     db().failMatching(QRegularExpression(u"^delete from cpkcb"_s));
-    EXPECT_EQ(m_items->deleteItem(sprite.iid, true).message, u"数据删除失败！");
+    EXPECT_EQ(m_items->deleteItem(sprite.iid, true).text(), u"数据删除失败！");
     db().clearFailure();
     EXPECT_EQ(items(), 2);
 
@@ -419,7 +419,7 @@ TEST_P(ChargeItemsTest, BatchChangeIsCheckedConfirmedAndAllOrNothing)
     for (const auto &c : checks) {
         const MasterResult r = ChargeItems::checkBatch({c.up, c.percent, c.kind, true}, c.rows);
         EXPECT_EQ(r.status, c.status) << c.percent.toStdString();
-        EXPECT_EQ(r.message, c.message) << c.percent.toStdString();
+        EXPECT_EQ(r.text(), c.message) << c.percent.toStdString();
         if (r.ok()) {
             EXPECT_EQ(r.questions, QStringList {u"您确定要调整查询出来的项目价格吗？"_s});
         }
@@ -450,8 +450,7 @@ TEST_P(ChargeItemsTest, BatchChangeIsCheckedConfirmedAndAllOrNothing)
 
     // A failure on the second item leaves the first one unchanged.
     db().failStatement(4); // select a, update a, select b, update b
-    EXPECT_EQ(
-        m_items->applyBatch({false, u"100"_s, PriceKind::Sales, true}, {a.iid, b.iid}).message, u"数据保存失败！");
+    EXPECT_EQ(m_items->applyBatch({false, u"100"_s, PriceKind::Sales, true}, {a.iid, b.iid}).text(), u"数据保存失败！");
     db().clearFailure();
     EXPECT_EQ(price(u"yhhdj"_s, u"甲"_s), Money::fromString(u"10.5"));
 

@@ -34,7 +34,7 @@ protected:
     static MasterRow saved(MasterDataTable &table, MasterRow r)
     {
         const MasterResult result = table.save(r);
-        EXPECT_TRUE(result.ok()) << result.message.toStdString();
+        EXPECT_TRUE(result.ok()) << result.text().toStdString();
         return r;
     }
 

@@ -39,11 +39,11 @@ protected:
 TEST_P(PackagesTest, AddsItemsUnderOneHeader)
 {
     PackageItemRequest request {u" 豪华套餐（大）A "_s, u"4.5"_s, QString(), u"可乐"_s};
-    const PackageOutcome checked = m_packages->check(request);
-    EXPECT_TRUE(checked.ok);
+    const Outcome checked = m_packages->check(request);
+    EXPECT_TRUE(checked.ok());
     EXPECT_TRUE(checked.questions.isEmpty());
     EXPECT_EQ(request.quantity, u"1");
-    ASSERT_TRUE(m_packages->add(request).ok);
+    ASSERT_TRUE(m_packages->add(request).ok());
 
     const auto header = db().selectOne(u"select pyjsmtc, tcmc from tcmlb"_s);
     ASSERT_TRUE(header);
@@ -64,11 +64,11 @@ TEST_P(PackagesTest, AddsItemsUnderOneHeader)
     EXPECT_EQ(Money::fromVariant(item->value(u"sl"_s)), Money::fromString(u"1"));
 
     // The second item joins the header; the same item twice is refused; another package may have it.
-    ASSERT_TRUE(m_packages->add({u"豪华套餐（大）A"_s, u"2"_s, u"2.5"_s, u"花生"_s}).ok);
-    const PackageOutcome twice = m_packages->add({u"豪华套餐（大）A"_s, u"1"_s, u"1"_s, u"可乐"_s});
-    EXPECT_FALSE(twice.ok);
-    EXPECT_EQ(twice.message, u"同一套餐名称中存在相同的项目名称");
-    ASSERT_TRUE(m_packages->add({u"单人套餐"_s, u"1"_s, u"1"_s, u"可乐"_s}).ok);
+    ASSERT_TRUE(m_packages->add({u"豪华套餐（大）A"_s, u"2"_s, u"2.5"_s, u"花生"_s}).ok());
+    const Outcome twice = m_packages->add({u"豪华套餐（大）A"_s, u"1"_s, u"1"_s, u"可乐"_s});
+    EXPECT_FALSE(twice.ok());
+    EXPECT_EQ(twice.text(), u"同一套餐名称中存在相同的项目名称");
+    ASSERT_TRUE(m_packages->add({u"单人套餐"_s, u"1"_s, u"1"_s, u"可乐"_s}).ok());
     EXPECT_EQ(count(u"select count(*) from tcmlb"_s), 2);
     EXPECT_EQ(count(u"select count(*) from tcszb"_s), 3);
 
@@ -81,23 +81,22 @@ TEST_P(PackagesTest, AddsItemsUnderOneHeader)
 
 TEST_P(PackagesTest, RefusalsWriteNothing)
 {
-    using Box = PackageOutcome::Box;
     const struct {
         PackageItemRequest request;
         QString message;
-        Box focus;
+        QString focus;
     } cases[] = {
-        {{u" "_s, u"1"_s, u"1"_s, u"可乐"_s}, u"请输入套餐名称！"_s, Box::Name},
-        {{u"套餐"_s, QString(), u"1"_s, u"可乐"_s}, u"请输入套餐单价！"_s, Box::Price},
-        {{u"套餐"_s, u"1"_s, u"1"_s, QString()}, u"没有项目要设置！"_s, Box::None},
-        {{u"套餐"_s, u"1.2.3"_s, u"1"_s, u"可乐"_s}, u"金额格式不对！"_s, Box::Price},
-        {{u"套餐"_s, u"1"_s, u"1.2.3"_s, u"可乐"_s}, u"数量格式不对！"_s, Box::Quantity},
-        {{u"套餐"_s, u"1"_s, u"1"_s, u"咖啡"_s}, u"没有项目要设置！"_s, Box::None},
+        {{u" "_s, u"1"_s, u"1"_s, u"可乐"_s}, u"请输入套餐名称！"_s, packagebox::name()},
+        {{u"套餐"_s, QString(), u"1"_s, u"可乐"_s}, u"请输入套餐单价！"_s, packagebox::price()},
+        {{u"套餐"_s, u"1"_s, u"1"_s, QString()}, u"没有项目要设置！"_s, QString()},
+        {{u"套餐"_s, u"1.2.3"_s, u"1"_s, u"可乐"_s}, u"金额格式不对！"_s, packagebox::price()},
+        {{u"套餐"_s, u"1"_s, u"1.2.3"_s, u"可乐"_s}, u"数量格式不对！"_s, packagebox::quantity()},
+        {{u"套餐"_s, u"1"_s, u"1"_s, u"咖啡"_s}, u"没有项目要设置！"_s, QString()},
     };
     for (const auto &c : cases) {
-        const PackageOutcome r = m_packages->add(c.request);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, c.message);
+        const Outcome r = m_packages->add(c.request);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.text(), c.message);
         EXPECT_EQ(r.focus, c.focus) << c.message.toStdString();
     }
     EXPECT_EQ(count(u"select count(*) from tcmlb"_s) + count(u"select count(*) from tcszb"_s), 0);
@@ -150,9 +149,9 @@ TEST_P(PackagesTest, SearchesInitialsInEitherCase)
 
 TEST_P(PackagesTest, DeletingItemsAndPackages)
 {
-    ASSERT_TRUE(m_packages->add({u"甲"_s, u"1"_s, u"1"_s, u"可乐"_s}).ok);
-    ASSERT_TRUE(m_packages->add({u"甲"_s, u"1"_s, u"1"_s, u"花生"_s}).ok);
-    ASSERT_TRUE(m_packages->add({u"乙"_s, u"1"_s, u"1"_s, u"可乐"_s}).ok);
+    ASSERT_TRUE(m_packages->add({u"甲"_s, u"1"_s, u"1"_s, u"可乐"_s}).ok());
+    ASSERT_TRUE(m_packages->add({u"甲"_s, u"1"_s, u"1"_s, u"花生"_s}).ok());
+    ASSERT_TRUE(m_packages->add({u"乙"_s, u"1"_s, u"1"_s, u"可乐"_s}).ok());
 
     m_packages->removeItem(m_packages->items(u"乙"_s).first().iid);
     EXPECT_EQ(texts(m_packages->packages(), u"tcmc"_s), (QStringList {u"甲"_s, u"乙"_s})); // header stays

@@ -38,8 +38,8 @@ TEST_P(TariffsTest, ANewTypeComesWithItsTariffAndTheTimeFeeReadsIt)
 {
     Tariffs tariffs(db());
     const MasterResult r = tariffs.add(tariff(u"否"_s, u" 双人船 "_s));
-    ASSERT_TRUE(r.ok()) << r.message.toStdString();
-    EXPECT_TRUE(r.message.isEmpty());
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_TRUE(r.text().isEmpty());
 
     const auto t = boatType(u"双人船"_s);
     ASSERT_TRUE(t);
@@ -71,7 +71,7 @@ TEST_P(TariffsTest, OneTariffPerTypeAndFlag)
     ASSERT_TRUE(tariffs.add(tariff(u"是"_s, u"双人船"_s)).ok());
     const MasterResult again = tariffs.add(tariff(u"是"_s, u"双人船"_s, u"30"_s, u"99"_s));
     EXPECT_FALSE(again.ok());
-    EXPECT_EQ(again.message, Tariffs::duplicateMessage());
+    EXPECT_EQ(again.text(), Tariffs::duplicateMessage());
     EXPECT_EQ(count(u"select count(*) from x_csb"_s), 1);
     EXPECT_EQ(Money::fromVariant(boatType(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"50"));
 }
@@ -95,9 +95,9 @@ TEST_P(TariffsTest, RefusesMissingAndBadInput)
         {tariff(u"是"_s, u"双人船"_s, u"60"_s, u"-5"_s), u"基本价格必须为数字！"_s},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(tariffs.add(c.input).message, c.message);
+        EXPECT_EQ(tariffs.add(c.input).text(), c.message);
         if (!c.input.cgsj.isEmpty()) { // the change dialog takes an empty overtime unit as 1
-            EXPECT_EQ(tariffs.change(c.input).message, c.message);
+            EXPECT_EQ(tariffs.change(c.input).text(), c.message);
         }
     }
     EXPECT_EQ(count(u"select count(*) from x_csb"_s) + count(u"select count(*) from ftlxb"_s), 0);
@@ -112,8 +112,8 @@ TEST_P(TariffsTest, AChangeRepricesTheTypeAndResetsItsMirror)
 
     // The change dialog takes fractions, and an empty overtime unit means 1 minute.
     const MasterResult r = tariffs.change(tariff(u"是"_s, u"双人船"_s, u"30.5"_s, u"88"_s, {}, u"15"_s, u"5"_s));
-    ASSERT_TRUE(r.ok()) << r.message.toStdString();
-    EXPECT_EQ(r.message, u"修改成功！");
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_EQ(r.text(), u"修改成功！");
     const auto row = db().selectOne(u"select * from x_csb where clx = '双人船' and sfjr = '是'"_s);
     EXPECT_EQ(Money::fromVariant(row->value(u"jbsj"_s)), Money::fromString(u"30.5"));
     EXPECT_EQ(Money::fromVariant(row->value(u"cgsj"_s)), Money::fromString(u"1"));
@@ -169,7 +169,7 @@ TEST_P(TariffsTest, ATypeCreatedAgainTakesBackItsMirrorItem)
 
     const MasterResult again = tariffs.add(tariff(u"否"_s, u"双人船"_s, u"60"_s, u"65"_s));
     ASSERT_TRUE(again.ok());
-    EXPECT_EQ(again.message, QString());
+    EXPECT_EQ(again.text(), QString());
     EXPECT_EQ(Money::fromVariant(boatType(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"65"));
     EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '双人船'"_s), 1);
     const auto item = mirror(u"双人船"_s);
@@ -180,7 +180,7 @@ TEST_P(TariffsTest, ATypeCreatedAgainTakesBackItsMirrorItem)
 
     // An ordinary item of the name is still no mirror: the type comes without one.
     seed::item(db(), {.xmmc = u"快艇"_s, .dl = u"吧台"_s, .xl = u"饮料"_s, .dw = u"瓶"_s, .price = u"5"_s});
-    EXPECT_EQ(tariffs.add(tariff(u"否"_s, u"快艇"_s)).message, u"项目名称相同！");
+    EXPECT_EQ(tariffs.add(tariff(u"否"_s, u"快艇"_s)).text(), u"项目名称相同！");
     EXPECT_EQ(dbText(db().scalar(u"select xl from sfxmb where xmmc = '快艇'"_s)), u"饮料");
 }
 

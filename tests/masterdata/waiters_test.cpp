@@ -63,13 +63,13 @@ TEST_P(WaitersTest, RefusalsForNewAndEditedRows)
         MasterRow r = c.row;
         const MasterResult result = table().save(r);
         EXPECT_EQ(result.status, c.status) << c.what;
-        EXPECT_EQ(result.message, c.message) << c.what;
+        EXPECT_EQ(result.text(), c.message) << c.what;
     }
     EXPECT_EQ(rows(), 2);
 
     // An edit passes the same rules.
     zhang.set(u"Ygxm"_s, u"李四"_s);
-    EXPECT_EQ(table().save(zhang).message, u"服务员姓名相同不能保存！");
+    EXPECT_EQ(table().save(zhang).text(), u"服务员姓名相同不能保存！");
     zhang.set(u"Ygxm"_s, QString());
     EXPECT_EQ(table().save(zhang).status, MasterResult::Status::Silent);
 
@@ -93,7 +93,7 @@ TEST_P(WaitersTest, TheSameNameFromTwoPcsGetsTheDuplicateMessage)
         MasterRow row = waiter(u"王五"_s);
         return Waiters(pc2).table().save(row);
     });
-    EXPECT_EQ(theirs.message, u"服务员姓名相同不能保存！");
+    EXPECT_EQ(theirs.text(), u"服务员姓名相同不能保存！");
     EXPECT_EQ(count(u"select count(*) from fwydjb where ygxm = '王五'"_s), 1);
 }
 

@@ -18,6 +18,7 @@
 #include "core/tglobal.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -50,12 +51,6 @@ void setYesNo(QComboBox *box, const QString &flag)
 void digitsOnly(QLineEdit *edit)
 {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
-}
-
-void showMessages(const QStringList &messages)
-{
-    for (const QString &m : messages)
-        Messages::instance().message(m);
 }
 
 // One place in a group's row: a widget (with its stretch), or a text shown as a label.
@@ -300,9 +295,7 @@ void TFormqtcs::load()
 void TFormqtcs::saveEntry(const ListGroup &group)
 {
     showingDbErrors([&] {
-        const ParameterResult r = m_params.addEntry(group.list, group.box->currentText());
-        showMessages(r.messages);
-        if (r.ok)
+        if (outcome::show(m_params.addEntry(group.list, group.box->currentText()), this, outcome::Box::Plain))
             reloadList(group.box, m_params.entries(group.list));
     });
 }
@@ -311,15 +304,10 @@ void TFormqtcs::removeEntry(const ListGroup &group)
 {
     showingDbErrors([&] {
         const QString text = group.box->currentText();
-        const ParameterResult check = m_params.checkRemoveEntry(group.list, text);
-        if (!check.ok) {
-            showMessages(check.messages);
+        const Outcome check = m_params.checkRemoveEntry(group.list, text);
+        if (!outcome::show(check, this, outcome::Box::Plain) || !outcome::confirm(check))
             return;
-        }
-        if (!Messages::instance().question(check.messages.value(0)))
-            return;
-        const ParameterResult r = m_params.removeEntry(group.list, text);
-        showMessages(r.messages);
+        outcome::show(m_params.removeEntry(group.list, text), this, outcome::Box::Plain);
         reloadList(group.box, m_params.entries(group.list));
     });
 }
@@ -332,9 +320,8 @@ void TFormqtcs::boatTypeChosen()
 void TFormqtcs::saveBoatType()
 {
     showingDbErrors([this] {
-        const BoatTypeOutcome r = m_boatTypes.savePrice(m_boatType->currentText(), m_boatPrice->text());
-        showMessages(r.messages);
-        if (!r.ok)
+        if (!outcome::show(
+                m_boatTypes.savePrice(m_boatType->currentText(), m_boatPrice->text()), this, outcome::Box::Plain))
             return;
         reloadList(m_boatType, m_boatTypes.names());
         m_boatPrice->clear();
@@ -345,15 +332,10 @@ void TFormqtcs::removeBoatType()
 {
     showingDbErrors([this] {
         const QString type = m_boatType->currentText();
-        const BoatTypeOutcome check = m_boatTypes.checkRemove(type);
-        if (!check.ok) {
-            showMessages(check.messages);
+        const Outcome check = m_boatTypes.checkRemove(type);
+        if (!outcome::show(check, this, outcome::Box::Plain) || !outcome::confirm(check))
             return;
-        }
-        if (!Messages::instance().question(check.messages.value(0)))
-            return;
-        const BoatTypeOutcome r = m_boatTypes.remove(type);
-        showMessages(r.messages);
+        outcome::show(m_boatTypes.remove(type), this, outcome::Box::Plain);
         reloadList(m_boatType, m_boatTypes.names());
         m_boatPrice->clear();
     });
@@ -362,48 +344,49 @@ void TFormqtcs::removeBoatType()
 void TFormqtcs::savePrintInfo()
 {
     showingDbErrors([this] {
-        const ParameterResult r
+        const Result<QString> r
             = m_params.savePrintInfo(m_company->text(), m_remark->text(), m_left->text(), *context().settings);
         if (!r.value.isEmpty())
             m_left->setText(r.value);
-        showMessages(r.messages);
+        outcome::show(r, this, outcome::Box::Plain);
     });
 }
 
 void TFormqtcs::savePassword()
 {
     showingDbErrors([this] {
-        const ParameterResult r = m_params.saveDiscountPassword(m_password->text());
-        if (r.ok)
+        const Outcome r = m_params.saveDiscountPassword(m_password->text());
+        if (r.ok())
             m_password->clear();
-        showMessages(r.messages);
+        outcome::show(r, this, outcome::Box::Plain);
     });
 }
 
 void TFormqtcs::savePhoneAndPlace()
 {
     showingDbErrors([this] {
-        showMessages(m_params
-                         .savePhoneAndPlace(m_helpPhone->text(), m_ticketOffice->text(), m_handheld->currentText(),
-                             *context().settings)
-                         .messages);
+        outcome::show(m_params.savePhoneAndPlace(
+                          m_helpPhone->text(), m_ticketOffice->text(), m_handheld->currentText(), *context().settings),
+            this, outcome::Box::Plain);
     });
 }
 
 void TFormqtcs::saveCommissionRate()
 {
     showingDbErrors([this] {
-        const ParameterResult r = m_params.saveCommissionRate(m_commission->text());
-        if (r.ok)
+        const Result<QString> r = m_params.saveCommissionRate(m_commission->text());
+        if (r.ok())
             m_commission->setText(r.value);
-        showMessages(r.messages);
+        outcome::show(r, this, outcome::Box::Plain);
     });
 }
 
 void TFormqtcs::saveDepositFlag()
 {
-    showingDbErrors(
-        [this] { showMessages(m_params.saveDepositFlag(m_deposit->currentText(), *context().session).messages); });
+    showingDbErrors([this] {
+        outcome::show(
+            m_params.saveDepositFlag(m_deposit->currentText(), *context().session), this, outcome::Box::Plain);
+    });
 }
 
 void TFormqtcs::mealPeriodChosen()
@@ -418,28 +401,30 @@ void TFormqtcs::mealPeriodChosen()
 void TFormqtcs::saveMealPeriod()
 {
     showingDbErrors([this] {
-        showMessages(m_params.saveMealPeriod(m_meal->currentText(), m_mealStart->text(), m_mealEnd->text()).messages);
+        outcome::show(m_params.saveMealPeriod(m_meal->currentText(), m_mealStart->text(), m_mealEnd->text()), this,
+            outcome::Box::Plain);
     });
 }
 
 void TFormqtcs::checkHourBox(QLineEdit *box)
 {
-    const ParameterResult r = Parameters::checkHourBox(box->text());
-    if (r.ok)
+    if (outcome::show(Parameters::checkHourBox(box->text()), this, outcome::Box::Plain))
         return;
-    showMessages(r.messages);
     QTimer::singleShot(0, box, [box] { box->setFocus(); });
 }
 
 void TFormqtcs::saveHourRounding()
 {
-    showingDbErrors([this] { showMessages(m_params.saveHourRounding(m_over->text(), m_under->text()).messages); });
+    showingDbErrors([this] {
+        outcome::show(m_params.saveHourRounding(m_over->text(), m_under->text()), this, outcome::Box::Plain);
+    });
 }
 
 void TFormqtcs::saveOvertimeAmount()
 {
     showingDbErrors([this] {
-        showMessages(m_params.saveOvertimeAmount(m_perMinute->text(), m_minutes->text(), *context().settings).messages);
+        outcome::show(m_params.saveOvertimeAmount(m_perMinute->text(), m_minutes->text(), *context().settings), this,
+            outcome::Box::Plain);
     });
 }
 

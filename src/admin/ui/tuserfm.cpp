@@ -17,6 +17,7 @@
 #include "core/tdbhouse.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -41,9 +42,9 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { rowChosen(row); });
 
     const QString users = QStringLiteral("userk");
-    m_code = makeLineEdit(this, QStringLiteral("editCode"), columnWidth(users, QStringLiteral("dm")));
-    m_name = makeLineEdit(this, QStringLiteral("editName"), columnWidth(users, QStringLiteral("loginuser")));
-    m_id = makeLineEdit(this, QStringLiteral("editId"), columnWidth(users, QStringLiteral("userid")));
+    m_code = makeLineEdit(this, operatorbox::code(), columnWidth(users, QStringLiteral("dm")));
+    m_name = makeLineEdit(this, operatorbox::name(), columnWidth(users, QStringLiteral("loginuser")));
+    m_id = makeLineEdit(this, operatorbox::id(), columnWidth(users, QStringLiteral("userid")));
     for (QLineEdit *e : {m_code, m_name, m_id}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, &Tuserfm::startEditOnTyping);
@@ -174,10 +175,8 @@ void Tuserfm::addNew()
 
 void Tuserfm::edit()
 {
-    const AdminResult checked = m_service.checkEdit(m_code->text(), m_selectedCode);
-    if (!checked.ok) {
+    if (!outcome::show(m_service.checkEdit(m_code->text(), m_selectedCode), this)) {
         m_code->setReadOnly(true);
-        ShowInfoBox(checked.message);
         return;
     }
     m_code->setReadOnly(false);
@@ -198,23 +197,6 @@ void Tuserfm::cancel()
         m_name->setReadOnly(false);
 }
 
-void Tuserfm::focusField(OperatorField field)
-{
-    switch (field) {
-    case OperatorField::Code:
-        m_code->setFocus();
-        break;
-    case OperatorField::Name:
-        m_name->setFocus();
-        break;
-    case OperatorField::Id:
-        m_id->setFocus();
-        break;
-    case OperatorField::None:
-        break;
-    }
-}
-
 void Tuserfm::save()
 {
     showingDbErrors([this] { saveRow(); });
@@ -228,20 +210,13 @@ void Tuserfm::saveRow()
         editing = row ? row->dm : QString();
     const OperatorInput input {m_code->text(), m_name->text(), m_id->text()};
 
-    const OperatorSaveResult checked = m_service.checkSave(input, editing);
-    if (!checked.ok) {
-        ShowInfoBox(checked.message);
-        focusField(checked.focus);
+    if (!outcome::show(m_service.checkSave(input, editing), this))
         return;
-    }
     const std::optional<QString> password = m_passwordDialog(this);
-    const OperatorSaveResult saved = m_service.save(input, password, editing);
-    if (!saved.ok) {
-        ShowInfoBox(saved.message);
-        if (saved.writeFailed)
+    const Result<SaveRefusal> saved = m_service.save(input, password, editing);
+    if (!outcome::show(saved, this)) {
+        if (saved.value.writeFailed)
             cancel();
-        else
-            focusField(saved.focus);
         return;
     }
     setEditing(Mode::Browse);
@@ -257,19 +232,17 @@ void Tuserfm::remove()
 
 void Tuserfm::removeRow()
 {
-    const AdminResult checked = m_service.checkDelete(m_selectedCode);
-    if (!checked.ok) {
+    const Outcome checked = m_service.checkDelete(m_selectedCode);
+    if (!checked.ok()) {
         if (OperatorService::isBuiltIn(m_selectedCode))
             m_code->setReadOnly(true);
-        ShowInfoBox(checked.message);
+        outcome::show(checked, this);
         return;
     }
     const OperatorRow *row = currentRow();
     if (!row || !Messages::instance().question(OperatorService::deleteQuestion()))
         return;
-    const AdminResult done = m_service.deleteOperator(row->dm);
-    if (!done.ok)
-        ShowInfoBox(done.message);
+    outcome::show(m_service.deleteOperator(row->dm), this);
     setEditing(Mode::Browse);
     showingDbErrors([this] { reload(); });
     cancel();
@@ -285,8 +258,7 @@ void Tuserfm::changePasswordOfCode()
     const std::optional<PasswordChange> typed = m_passwordChangeDialog(this);
     if (!typed || typed->oldPassword.isEmpty() || typed->newPassword.isEmpty())
         return;
-    const AdminResult done = m_service.changePassword(m_code->text(), typed->oldPassword, typed->newPassword);
-    ShowInfoBox(done.message);
+    outcome::show(m_service.changePassword(m_code->text(), typed->oldPassword, typed->newPassword), this);
 }
 
 bool Tuserfm::eventFilter(QObject *watched, QEvent *event)

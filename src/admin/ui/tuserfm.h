@@ -52,7 +52,6 @@ private:
     void startEditOnTyping();
     void guardCodeBox();
     void setEditing(Mode mode);
-    void focusField(OperatorField field);
     const OperatorRow *currentRow() const;
 
     OperatorService m_service;

@@ -15,6 +15,7 @@
 #include "core/tdbhouse.h"
 
 #include "widgets/formhelpers.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -200,10 +201,9 @@ void Tyhsqglfm::activate(Pane pane)
     }
 }
 
-void Tyhsqglfm::report(const AdminResult &result)
+void Tyhsqglfm::report(const Outcome &result)
 {
-    if (!result.message.isEmpty())
-        ShowInfoBox(result.message);
+    outcome::show(result, this);
 }
 
 void Tyhsqglfm::grant()

@@ -41,7 +41,7 @@ private:
     void activate(Pane pane);
     void grantFromList(Pane pane);
     void grantFromListNow(Pane pane);
-    void report(const AdminResult &result);
+    void report(const Outcome &result);
 
     RightsService m_service;
     QComboBox *m_code = nullptr;

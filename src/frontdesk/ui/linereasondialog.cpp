@@ -6,7 +6,9 @@
 
 #include "core/columnwidth.h"
 #include "core/messages.h"
+#include "frontdesk/returnsgifts.h"
 #include "widgets/formhelpers.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -18,7 +20,7 @@ LineReasonDialog::LineReasonDialog(
 {
     m_item = makeReadOnlyEdit(this, u"Edit1"_s, line.itemName);
     m_price = makeReadOnlyEdit(this, u"Edit2"_s, line.priceText);
-    m_quantity = makeReadOnlyEdit(this, u"Edit3"_s, line.quantity);
+    m_quantity = makeReadOnlyEdit(this, returnQuantityBox(), line.quantity);
     // A return stores the reason in bz, a gift in tdyy: both of one width.
     m_reason = makeEditableCombo(this, u"ComboBox1"_s, columnWidth(u"ftxhmxlsb"_s, u"tdyy"_s));
     m_reason->setEditText(line.reason);
@@ -53,12 +55,11 @@ void LineReasonDialog::focusQuantity()
         m_quantity->selectAll();
 }
 
-void LineReasonDialog::finish(bool ok, const QString &message, bool quantityToCorrect)
+void LineReasonDialog::finish(const Outcome &r)
 {
-    Messages::instance().info(message);
-    if (ok)
+    if (outcome::show(r, this))
         accept();
-    else if (quantityToCorrect)
+    else if (r.focus == m_quantity->objectName())
         focusQuantity();
     else
         reject();

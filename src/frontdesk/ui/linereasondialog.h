@@ -2,6 +2,7 @@
 
 #include <QList>
 
+#include "core/outcome.h"
 #include "frontdesk/ui/counterdialog.h"
 
 class QComboBox;
@@ -32,7 +33,7 @@ protected:
         std::function<void()> onOk);
     // Shows the action's message, then closes the dialog, or keeps it open
     // on the quantity when the operator can put it right.
-    void finish(bool ok, const QString &message, bool quantityToCorrect);
+    void finish(const Outcome &r);
 
     void showEvent(QShowEvent *event) override;
 

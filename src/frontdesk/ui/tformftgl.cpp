@@ -30,6 +30,7 @@
 #include "frontdesk/ui/tformktgl.h"
 #include "frontdesk/ui/tformxhjz.h"
 #include "widgets/formhelpers.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -429,19 +430,12 @@ void TFormftgl::cancelOpening()
 {
     const QString boat = selectedBoat();
     showingDbErrors([&] {
-        const CancelCheck check = checkCancelOpening(*context().db, *context().session, boat, selectedCaption());
-        if (check.refused) {
-            Messages::instance().info(check.message);
+        const Result<QString> check = checkCancelOpening(*context().db, *context().session, boat, selectedCaption());
+        if (!outcome::show(check, this) || !outcome::confirm(check))
             return;
-        }
-        if (!Messages::instance().question(check.question))
+        if (!outcome::show(
+                performCancelOpening(*context().db, *context().session, boat, Clock::today(), check.value), this))
             return;
-        const RentalResult r
-            = performCancelOpening(*context().db, *context().session, boat, Clock::today(), check.billNumber);
-        if (!r.ok) {
-            Messages::instance().info(r.message);
-            return;
-        }
         reload();
     });
 }

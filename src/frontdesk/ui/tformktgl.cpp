@@ -22,6 +22,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -187,11 +188,9 @@ bool TFormktgl::save(const QDateTime &openedAt)
     in.shownBillNumber = m_bill->text();
     if (!showingDbErrors([&] { m_result = openRental(*m_context.db, *m_context.session, in); }))
         return false;
-    if (!m_result.ok) {
-        Messages::instance().info(m_result.message);
+    if (!outcome::show(m_result, this))
         return false;
-    }
-    m_bill->setText(m_result.billNumber); // another PC may have taken the number shown
+    m_bill->setText(m_result.value.billNumber); // another PC may have taken the number shown
     return true;
 }
 

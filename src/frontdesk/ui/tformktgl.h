@@ -28,7 +28,7 @@ public:
     void openByKeyboard(); // F7: now, no deposit question, no receipt
     void previewReceipt(); // "打印押金收据"
 
-    const OpeningResult &result() const { return m_result; }
+    const Result<Opening> &result() const { return m_result; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,7 +41,7 @@ private:
 
     AppContext m_context;
     OpeningHandover m_handover;
-    OpeningResult m_result;
+    Result<Opening> m_result;
     bool m_shown = false;
 
     QLineEdit *m_caption = nullptr; // Edit3

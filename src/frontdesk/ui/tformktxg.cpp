@@ -11,6 +11,7 @@
 #include "core/tdbhouse.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -87,15 +88,14 @@ void TFormktxg::save()
 {
     if (m_guests->text().trimmed().isEmpty())
         m_guests->setText(u"0"_s);
-    RentalResult r;
+    Outcome r;
     if (!showingDbErrors([&] {
             r = saveGuestData(*context().db,
                 {m_boat->text(), m_bill->text(), m_slip->text(), m_waiter->currentText(), m_guests->text()});
         }))
         return;
-    if (!r.ok) {
-        Messages::instance().info(r.message);
-        if (r.message == rentaltext::rentalClosed())
+    if (!outcome::show(r, this)) {
+        if (r.text() == rentaltext::rentalClosed())
             reject(); // nothing left to edit
         return;
     }

@@ -18,6 +18,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -239,10 +240,8 @@ void TFormqrjz::settle()
     input.invoiceAmount = m_invoiceAmount->text();
     if (!showingDbErrors([&] { m_result = settleCheckout(*m_context.db, *m_context.session, input); }))
         return;
-    if (!m_result.ok) {
-        Messages::instance().message(m_result.message);
+    if (!outcome::show(m_result, this, outcome::Box::Plain))
         return;
-    }
     m_settled = true;
     m_confirm->setEnabled(false);
     printSlip();
@@ -255,7 +254,7 @@ void TFormqrjz::printSlip()
     // The bill is settled: whatever goes wrong with the slip, the dialog closes.
     try {
         const QString strleft = m_context.settings ? m_context.settings->strleft : QString();
-        PrintService::instance().preview(renderSettledBillSlip(m_result.bill, strleft, Clock::now()));
+        PrintService::instance().preview(renderSettledBillSlip(m_result.value, strleft, Clock::now()));
     } catch (const std::exception &e) {
         Messages::instance().error(QString::fromStdString(e.what()));
     }

@@ -31,7 +31,7 @@ public:
     void startLayout(); // Timer1: cash, and the deposits as money received
 
     bool isSettled() const { return m_settled; }
-    const CheckoutResult &result() const { return m_result; }
+    const Result<SettledBill> &result() const { return m_result; }
     QTimer *layoutTimer() const { return m_timer; }
 
 protected:
@@ -45,7 +45,7 @@ private:
     void printSlip();
 
     AppContext m_context;
-    CheckoutResult m_result;
+    Result<SettledBill> m_result;
     bool m_shown = false;
     bool m_settled = false;
 

@@ -22,6 +22,7 @@
 #include "frontdesk/ui/tformqrjz.h"
 #include "widgets/formhelpers.h"
 #include "widgets/gridhelpers.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -249,18 +250,12 @@ QString TFormsygl::totalText() const
     return m_total->text();
 }
 
-void TFormsygl::showMessages(const QStringList &messages)
-{
-    for (const QString &m : messages)
-        Messages::instance().info(m);
-}
-
 void TFormsygl::stageCandidate(int row)
 {
     if (row < 0 || row >= m_candidates.size())
         return;
     showingDbErrors([&] {
-        showMessages(m_desk.stage(m_candidates[row].fjh).messages);
+        outcome::show(m_desk.stage(m_candidates[row].fjh), this);
         reload();
     });
 }
@@ -270,7 +265,7 @@ void TFormsygl::unstageBoat(int row)
     if (row < 0 || row >= m_staged.size())
         return;
     showingDbErrors([&] {
-        showMessages(m_desk.unstage(m_staged[row].fjh).messages);
+        outcome::show(m_desk.unstage(m_staged[row].fjh), this);
         reload();
     });
 }
@@ -278,10 +273,10 @@ void TFormsygl::unstageBoat(int row)
 void TFormsygl::searchAndStage(bool byEnter)
 {
     showingDbErrors([&] {
-        const StageResult r = m_desk.searchAndStage(m_search->text(), byEnter);
-        if (!r.boatNumber.isEmpty())
-            m_search->setText(r.boatNumber);
-        showMessages(r.messages);
+        const Result<QString> r = m_desk.searchAndStage(m_search->text(), byEnter);
+        if (!r.value.isEmpty())
+            m_search->setText(r.value);
+        outcome::show(r, this);
         reload();
     });
 }
@@ -296,16 +291,14 @@ void TFormsygl::addMissingCandidates()
 
 void TFormsygl::checkout()
 {
-    CheckoutHandover handover;
+    Result<CheckoutHandover> handover;
     if (!showingDbErrors([&] { handover = m_desk.checkoutHandover(); }))
         return;
-    m_total->setText(handover.total);
-    if (!handover.ok) {
-        Messages::instance().info(handover.message);
+    m_total->setText(handover.value.total);
+    if (!outcome::show(handover, this))
         return;
-    }
     if (m_checkoutDialog)
-        m_checkoutDialog(this, handover);
+        m_checkoutDialog(this, handover.value);
     m_total->clear();
     showingDbErrors([this] { reload(); });
 }

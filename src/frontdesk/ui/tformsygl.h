@@ -46,7 +46,6 @@ protected:
 
 private:
     void formShow();
-    void showMessages(const QStringList &messages);
     void fillLines(const Rows &lines);
 
     CashierDesk m_desk;

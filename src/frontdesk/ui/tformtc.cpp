@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "frontdesk/returnsgifts.h"
 #include "widgets/formhelpers.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -62,17 +63,16 @@ void TFormtc::showEvent(QShowEvent *event)
 void TFormtc::confirm()
 {
     const QString package = m_package->currentIndex() < 0 ? QString() : m_package->currentText();
-    ConsumptionResult r;
+    Outcome r;
     if (!showingDbErrors([&] {
             r = addPackage(*context().db, *context().session, {m_boat->text(), package, m_overwrite->isChecked()});
         }))
         return;
-    if (r.ok) {
+    if (outcome::show(r, this)) {
         accept();
         return;
     }
-    Messages::instance().info(r.message);
-    if (r.message != returntext::choosePackage())
+    if (r.text() != returntext::choosePackage())
         reject();
 }
 

@@ -5,6 +5,7 @@
 
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -30,13 +31,13 @@ bool TFormtdgl::run(const AppContext &context, const ReturnForm &form, QWidget *
 
 void TFormtdgl::confirm()
 {
-    ReturnResult r;
+    Outcome r;
     if (!showingDbErrors([&] {
             r = performReturn(*context().db, *context().session,
                 {m_form.boatNumber, m_form.iid, quantityEdit()->text(), reasonBox()->currentText()});
         }))
         return;
-    finish(r.ok, r.message, r.badQuantity);
+    finish(r);
 }
 
 } // namespace quorvel

@@ -31,6 +31,7 @@
 #include "widgets/gridhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
+#include "widgets/showoutcome.h"
 #include "widgets/windowsizing.h"
 
 namespace quorvel {
@@ -376,10 +377,7 @@ void TFormxhjz::addLine()
         caption.truncate(arrow);
     AddLineInput input {boatNumber(), caption, m_items[index.row()], m_quantity->text()};
     showingDbErrors([&] {
-        const AddLineResult r = addConsumptionLine(*m_context.db, *m_context.session, input);
-        if (!r.ok) {
-            Messages::instance().info(r.message);
-        } else {
+        if (outcome::show(addConsumptionLine(*m_context.db, *m_context.session, input), this)) {
             reloadLines(true);
             showTotal(openLinesTotal(*m_context.db, boatNumber()));
         }
@@ -397,16 +395,10 @@ void TFormxhjz::deleteCurrentLine()
             return;
         }
         const qint64 iid = line->iid;
-        const DeleteCheck check = checkDeleteLine(*m_context.db, boatNumber(), *line);
-        if (check.refused) {
-            Messages::instance().info(check.message);
+        const Outcome check = checkDeleteLine(*m_context.db, boatNumber(), *line);
+        if (!outcome::show(check, this) || !outcome::confirm(check))
             return;
-        }
-        if (!Messages::instance().question(check.question))
-            return;
-        const ConsumptionResult r = deleteConsumptionLine(*m_context.db, boatNumber(), iid);
-        if (!r.ok)
-            Messages::instance().info(r.message);
+        outcome::show(deleteConsumptionLine(*m_context.db, boatNumber(), iid), this);
         reloadLines(false);
         showTotal(openLinesTotal(*m_context.db, boatNumber()));
     });
@@ -438,14 +430,10 @@ void TFormxhjz::returnCurrentLine()
     closeBoardPopUp();
     showingDbErrors([&] {
         const ConsumptionLine *line = currentLine();
-        const ReturnCheck check = checkReturn(*m_context.db, boatNumber(), line ? line->iid : 0);
-        if (!check.refusal.isEmpty()) {
-            Messages::instance().info(check.refusal);
+        const Result<ReturnForm> check = checkReturn(*m_context.db, boatNumber(), line ? line->iid : 0);
+        if (!outcome::show(check, this) || !m_returnDialog)
             return;
-        }
-        if (!check.form || !m_returnDialog)
-            return;
-        m_returnDialog(this, *check.form);
+        m_returnDialog(this, check.value);
         reloadLines(false);
         showTotal(openLinesTotal(*m_context.db, boatNumber()));
     });
@@ -456,14 +444,10 @@ void TFormxhjz::giftCurrentLine()
     closeBoardPopUp();
     showingDbErrors([&] {
         const ConsumptionLine *line = currentLine();
-        const GiftCheck check = checkGift(*m_context.db, boatNumber(), line ? line->iid : 0);
-        if (!check.refusal.isEmpty()) {
-            Messages::instance().info(check.refusal);
+        const Result<GiftForm> check = checkGift(*m_context.db, boatNumber(), line ? line->iid : 0);
+        if (!outcome::show(check, this) || !m_giftDialog)
             return;
-        }
-        if (!check.form || !m_giftDialog)
-            return;
-        m_giftDialog(this, *check.form);
+        m_giftDialog(this, check.value);
         reloadLines(false);
         showTotal(openLinesTotal(*m_context.db, boatNumber()));
     });

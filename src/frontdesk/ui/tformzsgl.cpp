@@ -3,6 +3,7 @@
 #include <QComboBox>
 
 #include "widgets/formhelpers.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -24,12 +25,12 @@ bool TFormzsgl::run(const AppContext &context, const GiftForm &form, QWidget *pa
 
 void TFormzsgl::confirm()
 {
-    ConsumptionResult r;
+    Outcome r;
     if (!showingDbErrors([&] {
             r = performGift(*context().db, {m_form.boatNumber, m_form.iid, reasonBox()->currentText()});
         }))
         return;
-    finish(r.ok, r.message, false); // nothing in the dialog can change a refusal
+    finish(r); // nothing in the dialog can change a refusal
 }
 
 } // namespace quorvel

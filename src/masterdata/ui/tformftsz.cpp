@@ -14,6 +14,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/masterdatagrid.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -100,7 +101,7 @@ void TFormftsz::generate()
         return;
     if (r.ok())
         grid()->reload();
-    Messages::instance().message(r.message);
+    outcome::show(r, this, outcome::Box::Plain);
 }
 
 void TFormftsz::clearAll()
@@ -127,7 +128,7 @@ void TFormftsz::bindCardId()
     showingDbErrors([&] {
         const MasterResult r = m_boats.setCardId(boat->iid, *id);
         if (!r.ok())
-            Messages::instance().message(r.message);
+            outcome::show(r, this, outcome::Box::Plain);
     });
     grid()->reload();
 }

@@ -12,6 +12,7 @@
 #include "core/session.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -19,11 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void showMessages(const QStringList &messages)
-{
-    for (const QString &m : messages)
-        Messages::instance().message(m);
-}
+constexpr auto Plain = outcome::Box::Plain;
 
 } // namespace
 
@@ -84,13 +81,12 @@ void TFormfyxg::reloadTypes()
 void TFormfyxg::save()
 {
     Session *session = m_context.session;
-    BoatTypeOutcome r;
+    Outcome r;
     if (!showingDbErrors([&] {
             r = m_types.savePrice(m_type->currentText(), m_price->text(), session && session->PriceFormFromBoatSetup);
         }))
         return;
-    showMessages(r.messages);
-    if (!r.ok)
+    if (!outcome::show(r, this, Plain))
         return;
     reloadTypes();
     m_price->clear();
@@ -101,18 +97,14 @@ void TFormfyxg::save()
 void TFormfyxg::remove()
 {
     const QString type = m_type->currentText();
-    BoatTypeOutcome check;
+    Outcome check;
     if (!showingDbErrors([&] { check = m_types.checkRemove(type); }))
         return;
-    if (!check.ok) {
-        showMessages(check.messages);
+    if (!outcome::show(check, this, Plain) || !outcome::confirm(check))
         return;
-    }
-    if (!Messages::instance().question(check.messages.value(0)))
-        return;
-    BoatTypeOutcome r;
+    Outcome r;
     if (showingDbErrors([&] { r = m_types.remove(type); }))
-        showMessages(r.messages);
+        outcome::show(r, this, Plain);
     reloadTypes();
     m_price->clear();
 }

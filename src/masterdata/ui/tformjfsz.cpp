@@ -12,6 +12,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/gridexport.h"
 #include "widgets/masterdatagrid.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -117,7 +118,7 @@ void TFormjfsz::deleteTariff()
     showingDbErrors([&] {
         const MasterResult r = m_tariffs.remove(row->iid);
         if (!r.ok())
-            Messages::instance().message(r.message);
+            outcome::show(r, this, outcome::Box::Plain);
     });
     reload();
 }

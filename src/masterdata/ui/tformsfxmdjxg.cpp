@@ -17,6 +17,7 @@
 #include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -151,7 +152,7 @@ void TFormsfxmdjxg::adjust()
     const QList<qint64> iids = m_grid->iids();
     const MasterResult check = ChargeItems::checkBatch(c, int(iids.size()));
     if (check.status == MasterResult::Status::Refused)
-        Messages::instance().message(check.message);
+        outcome::show(check, this, outcome::Box::Plain);
     if (!check.ok())
         return;
     for (const QString &q : check.questions) {
@@ -161,7 +162,7 @@ void TFormsfxmdjxg::adjust()
     const MasterResult done = m_items.applyBatch(c, iids);
     if (!done.ok()) {
         if (done.status == MasterResult::Status::Refused)
-            Messages::instance().message(done.message);
+            outcome::show(done, this, outcome::Box::Plain);
         return;
     }
     fetch();

@@ -4,6 +4,7 @@
 
 #include "masterdata/ui/tariffboxes.h"
 #include "widgets/formhelpers.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -33,7 +34,7 @@ void TFormxgjs::save()
     MasterResult r;
     if (!showingDbErrors([&] { r = m_tariffs.change(m_boxes->input()); }))
         return;
-    Messages::instance().message(r.message);
+    outcome::show(r, this, outcome::Box::Plain);
     if (r.ok())
         accept();
 }

@@ -10,6 +10,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -103,7 +104,7 @@ void TFormxmcx::deleteOne()
         done = m_items.deleteItem(item->iid, true);
     }
     if (!done.ok()) {
-        Messages::instance().message(done.message);
+        outcome::show(done, this, outcome::Box::Plain);
         return;
     }
     fetch();

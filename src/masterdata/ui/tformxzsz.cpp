@@ -4,6 +4,7 @@
 
 #include "masterdata/ui/tariffboxes.h"
 #include "widgets/formhelpers.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -39,8 +40,7 @@ void TFormxzsz::save()
     MasterResult r;
     if (!showingDbErrors([&] { r = m_tariffs.add(m_boxes->input()); }))
         return;
-    if (!r.message.isEmpty())
-        Messages::instance().message(r.message);
+    outcome::show(r, this, outcome::Box::Plain);
     if (!r.ok())
         return;
     m_boxes->clearNumbers();

@@ -14,6 +14,7 @@
 #include "widgets/masterdatagrid.h"
 #include "widgets/masterdatamodel.h"
 #include "widgets/numerickeyfilter.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 
@@ -35,9 +36,9 @@ TFormxztc::TFormxztc(const AppContext &context, QWidget *parent)
     setObjectName(u"Formxztc"_s);
     setWindowTitle(u"新增套餐"_s);
 
-    m_name = makeLineEdit(this, u"edtName"_s, columnWidth(u"tcmlb"_s, u"tcmc"_s));
-    m_price = makeLineEdit(this, u"edtPrice"_s, 18);
-    m_quantity = makeLineEdit(this, u"edtQuantity"_s, 18);
+    m_name = makeLineEdit(this, packagebox::name(), columnWidth(u"tcmlb"_s, u"tcmc"_s));
+    m_price = makeLineEdit(this, packagebox::price(), 18);
+    m_quantity = makeLineEdit(this, packagebox::quantity(), 18);
     NumericKeyFilter::install(m_price);
     NumericKeyFilter::install(m_quantity);
     auto *top = new QHBoxLayout;
@@ -161,35 +162,18 @@ void TFormxztc::addItem()
     const auto item = m_items->currentRow();
     PackageItemRequest request {
         m_name->text(), m_price->text(), m_quantity->text(), item ? item->text(u"xmmc"_s) : QString()};
-    PackageOutcome r;
+    Outcome r;
     if (!showingDbErrors([&] { r = m_packages.check(request); }))
         return;
     m_quantity->setText(request.quantity);
-    if (r.ok) {
-        for (const QString &q : r.questions) {
-            if (!Messages::instance().question(q))
-                return;
-        }
+    if (r.ok()) {
+        if (!outcome::confirm(r))
+            return;
         if (!showingDbErrors([&] { r = m_packages.add(request); }))
             return;
     }
-    if (!r.ok) {
-        Messages::instance().message(r.message);
-        switch (r.focus) {
-        case PackageOutcome::Box::Name:
-            m_name->setFocus();
-            break;
-        case PackageOutcome::Box::Price:
-            m_price->setFocus();
-            break;
-        case PackageOutcome::Box::Quantity:
-            m_quantity->setFocus();
-            break;
-        case PackageOutcome::Box::None:
-            break;
-        }
+    if (!outcome::show(r, this, outcome::Box::Plain))
         return;
-    }
     showPackage();
     m_quantity->setText(u"1"_s);
     m_price->clear();

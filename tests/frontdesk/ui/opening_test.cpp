@@ -74,7 +74,7 @@ TEST_P(OpeningDialogTest, OpensABoatThroughTheDialogAndPrintsTheReceipt)
     messages.answers = {true}; // print the receipt
     QTest::mouseClick(child<QPushButton>(dialog, u"spSkinButton5"_s), Qt::LeftButton);
     EXPECT_EQ(messages.asked, QStringList {u"您确定是否需要打印！"_s});
-    EXPECT_EQ(dialog.result().billNumber, u"XH26071400100001");
+    EXPECT_EQ(dialog.result().value.billNumber, u"XH26071400100001");
     EXPECT_FALSE(dialog.isVisible());
 
     const Row b = boat(u"A01"_s);
@@ -147,8 +147,8 @@ TEST_P(OpeningDialogTest, F7OpensAtTheCurrentTimeWithoutQuestions)
     EXPECT_TRUE(messages.asked.isEmpty());
     EXPECT_TRUE(printer.printed.isEmpty());
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result().billNumber, u"XH26071400100002");
-    EXPECT_TRUE(dialog.result().billNumberChanged);
+    EXPECT_EQ(dialog.result().value.billNumber, u"XH26071400100002");
+    EXPECT_TRUE(dialog.result().value.billNumberChanged);
     const Row b = boat(u"A01"_s);
     EXPECT_EQ(dbText(b.value(u"zdlsh"_s)), u"XH26071400100002");
     EXPECT_EQ(dbDateTime(b.value(u"djsj"_s)), now().addSecs(125));
@@ -195,7 +195,7 @@ TEST_P(OpeningDialogTest, GuestDataDialogSavesWithoutMovingTheOpening)
     in.waiter = u"小李"_s;
     in.guests = u"2"_s;
     in.openedAt = now().addSecs(-3600);
-    ASSERT_TRUE(openRental(db(), m_session, in).ok);
+    ASSERT_TRUE(openRental(db(), m_session, in).ok());
 
     TFormktxg dialog(context(), u"A01"_s);
     dialog.show();
@@ -220,7 +220,7 @@ TEST_P(OpeningDialogTest, GuestDataDialogSavesWithoutMovingTheOpening)
 
 TEST_P(OpeningDialogTest, SlipAndWaiterBoxesHoldNoMoreThanTheirColumns)
 {
-    ASSERT_TRUE(openRental(db(), m_session, {u"A01"_s, {}, u"小李"_s, u"2"_s, {}, now(), false, {}}).ok);
+    ASSERT_TRUE(openRental(db(), m_session, {u"A01"_s, {}, u"小李"_s, u"2"_s, {}, now(), false, {}}).ok());
     addBoat(u"A02"_s, u"脚踏船"_s);
     TFormktgl opening(context(), *openingHandover(db(), u"A02"_s, false));
     TFormktxg guestData(context(), u"A01"_s);

@@ -136,7 +136,7 @@ TEST_P(BoardWindowTest, OpeningAReservedBoatUsesUpItsReservation)
         dialog.show();
         if (opens)
             dialog.openByKeyboard();
-        return dialog.result().ok;
+        return dialog.result().ok();
     });
 
     click(*w, 0);

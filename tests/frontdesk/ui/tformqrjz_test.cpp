@@ -31,10 +31,10 @@ protected:
         addBoat(u"B01"_s, u"画舫"_s);
         open(u"B01"_s, now().addSecs(-1800), u"120"_s);
         addOpenLine(u"B01"_s, u"可乐"_s, u"20"_s, u"5"_s);
-        EXPECT_TRUE(desk().stage(u"B01"_s).ok);
-        const CheckoutHandover h = desk().checkoutHandover();
-        EXPECT_TRUE(h.ok);
-        auto d = std::make_unique<TFormqrjz>(context(), h);
+        EXPECT_TRUE(desk().stage(u"B01"_s).ok());
+        const Result<CheckoutHandover> h = desk().checkoutHandover();
+        EXPECT_TRUE(h.ok());
+        auto d = std::make_unique<TFormqrjz>(context(), h.value);
         d->show();
         d->layoutTimer()->stop();
         d->startLayout();
