@@ -39,7 +39,7 @@ MasterDataWindow::MasterDataWindow(
     layout->addWidget(m_grid, 1);
 }
 
-void MasterDataWindow::setTable(MasterDataTable *table)
+void MasterDataWindow::setTable(TableRows *table)
 {
     m_grid->setTable(table);
 }

@@ -8,7 +8,7 @@ class QPushButton;
 namespace quorvel {
 
 class MasterDataGrid;
-class MasterDataTable;
+class TableRows;
 
 // A master-data window: "新增", "删除", "保存", "返回" and "帮助&H" over one
 // grid of a table. Windows add their own commands and describe the table.
@@ -25,7 +25,7 @@ public:
     void remove();
 
 protected:
-    void setTable(MasterDataTable *table); // not owned
+    void setTable(TableRows *table); // not owned
     // A command placed before "返回".
     QPushButton *addCommand(const QString &name, const QString &caption);
 

@@ -11,8 +11,8 @@
 #include "core/appcontext.h"
 #include "core/dbvalue.h"
 #include "core/session.h"
+#include "core/tablerows.h"
 #include "core/tdbhouse.h"
-#include "masterdata/masterdatatable.h"
 #include "support/testdb.h"
 
 namespace quorvel::test {
@@ -45,7 +45,7 @@ protected:
     }
 
     // A grid row saved through its table, which must accept it.
-    static MasterRow saved(MasterDataTable &table, MasterRow r)
+    static TableRow saved(TableRows &table, TableRow r)
     {
         const MasterResult result = table.save(r);
         EXPECT_TRUE(result.ok()) << result.message.toStdString();
@@ -84,10 +84,10 @@ protected:
 };
 
 // One column of the rows, in order.
-inline QStringList texts(const QList<MasterRow> &rows, const QString &column = QStringLiteral("xmmc"))
+inline QStringList texts(const QList<TableRow> &rows, const QString &column = QStringLiteral("xmmc"))
 {
     QStringList out;
-    for (const MasterRow &r : rows)
+    for (const TableRow &r : rows)
         out << r.text(column);
     return out;
 }
