@@ -26,7 +26,7 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
     , m_passwordDialog([](QWidget *p) { return TDialogfm::ask(p); })
     , m_passwordChangeDialog([](QWidget *p) { return Tmmlr1_fm::ask(p); })
 {
-    setObjectName(QStringLiteral("Tuserfm"));
+    setObjectName(QStringLiteral("userfm"));
     setWindowTitle(QStringLiteral("用户管理"));
 
     m_grid = new QTableWidget(0, 3, this);

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "core/columnwidth.h"
-#include "core/session.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 
@@ -27,10 +26,11 @@ void showMessages(const QStringList &messages)
 
 } // namespace
 
-TFormfyxg::TFormfyxg(const AppContext &context, QWidget *parent)
+TFormfyxg::TFormfyxg(const AppContext &context, bool fromBoatSetup, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
     , m_types(*context.db)
+    , m_fromBoatSetup(fromBoatSetup)
 {
     setObjectName(u"Formfyxg"_s);
     setWindowTitle(u"计时费用修改"_s);
@@ -64,9 +64,9 @@ TFormfyxg::TFormfyxg(const AppContext &context, QWidget *parent)
         [this](const QString &type) { showingDbErrors([&] { m_price->setText(m_types.priceText(type)); }); });
 }
 
-void TFormfyxg::open(const AppContext &context, QWidget *parent)
+void TFormfyxg::open(const AppContext &context, bool fromBoatSetup, QWidget *parent)
 {
-    TFormfyxg window(context, parent);
+    TFormfyxg window(context, fromBoatSetup, parent);
     window.exec();
 }
 
@@ -83,19 +83,15 @@ void TFormfyxg::reloadTypes()
 
 void TFormfyxg::save()
 {
-    Session *session = m_context.session;
     BoatTypeOutcome r;
-    if (!showingDbErrors([&] {
-            r = m_types.savePrice(m_type->currentText(), m_price->text(), session && session->PriceFormFromBoatSetup);
-        }))
+    if (!showingDbErrors([&] { r = m_types.savePrice(m_type->currentText(), m_price->text(), m_fromBoatSetup); }))
         return;
     showMessages(r.messages);
     if (!r.ok)
         return;
     reloadTypes();
     m_price->clear();
-    if (session)
-        session->PriceFormFromBoatSetup = true;
+    m_fromBoatSetup = true;
 }
 
 void TFormfyxg::remove()
@@ -115,13 +111,6 @@ void TFormfyxg::remove()
         showMessages(r.messages);
     reloadTypes();
     m_price->clear();
-}
-
-void TFormfyxg::done(int result)
-{
-    if (m_context.session)
-        m_context.session->PriceFormFromBoatSetup = false;
-    QDialog::done(result);
 }
 
 } // namespace quorvel
