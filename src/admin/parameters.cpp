@@ -6,13 +6,13 @@
 #include <QTime>
 
 #include "core/columnwidth.h"
+#include "core/commontext.h"
 #include "core/installdefaults.h"
 #include "core/money.h"
 #include "core/passwordhash.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
-#include "masterdata/masterdatatable.h"
 
 namespace quorvel {
 
@@ -52,7 +52,7 @@ const ListDef &listDef(PickList list)
     return classes;
 }
 
-const QString SaveFailed = MasterDataTable::saveFailedMessage();
+const QString SaveFailed = commontext::saveFailed();
 const QString Saved = u"数据保存成功！"_s;
 const QString BadNumber = u"数据格式不对！"_s;
 
@@ -113,7 +113,7 @@ QTime readTime(const QString &text)
 
 } // namespace
 
-const QString Parameters::DeleteQuestion = MasterDataTable::deleteRowQuestion();
+const QString Parameters::DeleteQuestion = commontext::deleteRowQuestion();
 
 void seedDiscountPassword(Tdbhouse &db)
 {

@@ -35,7 +35,9 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormsfxm"),
             [](const AppContext &context) -> QWidget * {
                 auto *w = new TFormsfxm(context);
-                w->setPriceWindow([context](QWidget *parent) { TFormfyxg::open(context, parent); });
+                w->setPriceWindow([context](QWidget *parent, bool fromBoatSetup) {
+                    TFormfyxg::open(context, fromBoatSetup, parent);
+                });
                 return w;
             }},
         {QStringLiteral("TFormftsz"), make<TFormftsz>()},

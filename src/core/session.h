@@ -22,7 +22,6 @@ struct Session {
     bool LoginSucceeded = false;
     bool LoginDialogActive = false;
     double BoatSetupPrice = 20.0;
-    bool PriceFormFromBoatSetup = false;
 
     // Forgets the operator (a refused or ended login leaves nobody behind).
     void clearOperator()

@@ -1,6 +1,7 @@
 #include "masterdata/boats.h"
 
 #include "core/columnwidth.h"
+#include "core/commontext.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "masterdata/boattypeservice.h"
@@ -16,11 +17,9 @@ const QString Name = u"fjmc"_s;
 const QString State = u"fjzt"_s;
 const QString Free = u"空闲"_s;
 
-MasterColumn hiddenColumn(const QString &name, ColumnKind kind)
+GridColumn hiddenColumn(const QString &name, CellKind kind)
 {
-    MasterColumn c {name, name, kind};
-    c.hidden = true;
-    return c;
+    return {.name = name, .caption = name, .kind = kind, .hidden = true};
 }
 
 } // namespace
@@ -30,7 +29,7 @@ BoatValidator::BoatValidator(const Session &session)
 {
 }
 
-bool BoatValidator::inUse(Tdbhouse &db, const MasterRow &stored)
+bool BoatValidator::inUse(Tdbhouse &db, const TableRow &stored)
 {
     if (stored.text(State) != Free)
         return true;
@@ -41,7 +40,7 @@ bool BoatValidator::inUse(Tdbhouse &db, const MasterRow &stored)
         || scalarInt(db, u"select count(*) from zbjzfjb where fjh = :fjh"_s, p) > 0;
 }
 
-MasterResult BoatValidator::beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old)
+MasterResult BoatValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
 {
     const QString number = row.text(Number);
     const QString name = row.text(Name);
@@ -70,7 +69,7 @@ MasterResult BoatValidator::beforePost(Tdbhouse &db, MasterRow &row, const Maste
     return MasterResult::done();
 }
 
-QString BoatValidator::conflictMessage(Tdbhouse &db, const MasterRow &row)
+QString BoatValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
 {
     // Another boat of that name or number; row.iid is 0 for a new boat.
     if (scalarInt(db, u"select count(*) from ftb where fjmc = :fjmc and iid <> :iid"_s,
@@ -91,28 +90,26 @@ Boats::Boats(Tdbhouse &db, Session &session)
 {
 }
 
-MasterTableDef Boats::tableDef()
+TableRowsDef Boats::tableDef()
 {
-    MasterTableDef d;
+    TableRowsDef d;
     d.table = u"ftb"_s;
-    MasterColumn state {State, u"状态"_s, ColumnKind::PickList, false, 70};
-    state.choices = states();
-    MasterColumn type {u"ftlx"_s, u"船类型"_s, ColumnKind::PickList, false, 120};
-    type.pickSql = u"select ftlx from ftlxb order by iid"_s;
-    MasterColumn seats {u"edrs"_s, u"额定人数"_s, ColumnKind::Number, false, 70};
-    seats.maxValue = 32767;
     d.columns = {
-        {Number, u"船号"_s, ColumnKind::Text, false, 90},
-        {Name, u"名称"_s, ColumnKind::Text, false, 160},
-        state,
-        type,
-        seats,
-        {u"snr"_s, u"对应卡片ID号"_s, ColumnKind::Text, false, 160},
-        hiddenColumn(u"xh"_s, ColumnKind::Number),
-        hiddenColumn(u"sfjf"_s, ColumnKind::Flag),
-        hiddenColumn(u"xybxs"_s, ColumnKind::Number),
-        hiddenColumn(u"dybxs"_s, ColumnKind::Number),
-        hiddenColumn(u"bxfy"_s, ColumnKind::Money),
+        {.name = Number, .caption = u"船号"_s, .width = 90},
+        {.name = Name, .caption = u"名称"_s, .width = 160},
+        {.name = State, .caption = u"状态"_s, .kind = CellKind::PickList, .width = 70, .choices = states()},
+        {.name = u"ftlx"_s,
+            .caption = u"船类型"_s,
+            .kind = CellKind::PickList,
+            .width = 120,
+            .pickSql = u"select ftlx from ftlxb order by iid"_s},
+        {.name = u"edrs"_s, .caption = u"额定人数"_s, .kind = CellKind::Number, .width = 70, .maxValue = 32767},
+        {.name = u"snr"_s, .caption = u"对应卡片ID号"_s, .width = 160},
+        hiddenColumn(u"xh"_s, CellKind::Number),
+        hiddenColumn(u"sfjf"_s, CellKind::Flag),
+        hiddenColumn(u"xybxs"_s, CellKind::Number),
+        hiddenColumn(u"dybxs"_s, CellKind::Number),
+        hiddenColumn(u"bxfy"_s, CellKind::Money),
     };
     d.nameColumn = Number;
     d.deleteQuestion = [](const QString &) { return deleteQuestion(); };
@@ -136,7 +133,7 @@ QStringList Boats::letters()
 
 QString Boats::deleteQuestion()
 {
-    return MasterDataTable::deleteRowQuestion();
+    return commontext::deleteRowQuestion();
 }
 
 QString Boats::clearQuestion()
@@ -271,7 +268,7 @@ MasterResult Boats::setCardId(qint64 iid, const QString &cardId)
         return MasterResult::refused(tooLong);
     const int changed = m_db.exec(u"update ftb set snr = :snr where iid = :iid"_s, {{u"snr"_s, id}, {u"iid"_s, iid}});
     if (changed != 1)
-        return MasterResult::refused(MasterDataTable::saveFailedMessage()); // another PC deleted the boat
+        return MasterResult::refused(commontext::saveFailed()); // another PC deleted the boat
     return MasterResult::done();
 }
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "core/money.h"
-#include "masterdata/masterdatatable.h"
+#include "core/tablerows.h"
 
 namespace quorvel {
 
@@ -12,16 +12,16 @@ class Tdbhouse;
 struct Session;
 
 // The rules of a boat row (ftb) saved from the setup grid, for new and edited rows alike.
-class BoatValidator : public MasterValidator {
+class BoatValidator : public RowValidator {
 public:
     // New rows take the setup price of the session (BoatSetupPrice).
     explicit BoatValidator(const Session &session);
-    MasterResult beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old) override;
+    MasterResult beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) override;
     // The name or number another boat has.
-    QString conflictMessage(Tdbhouse &db, const MasterRow &row) override;
+    QString conflictMessage(Tdbhouse &db, const TableRow &row) override;
 
 private:
-    static bool inUse(Tdbhouse &db, const MasterRow &stored);
+    static bool inUse(Tdbhouse &db, const TableRow &stored);
 
     const Session &m_session;
 };
@@ -46,8 +46,8 @@ class Boats {
 public:
     Boats(Tdbhouse &db, Session &session);
 
-    static MasterTableDef tableDef();
-    MasterDataTable &table() { return m_table; }
+    static TableRowsDef tableDef();
+    TableRows &table() { return m_table; }
 
     static QStringList states(); // "空闲", "占用", "预订"
     static QStringList letters(); // A to Z without L
@@ -84,7 +84,7 @@ public:
 private:
     Tdbhouse &m_db;
     Session &m_session;
-    MasterDataTable m_table;
+    TableRows m_table;
 };
 
 } // namespace quorvel

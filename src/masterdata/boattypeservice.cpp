@@ -1,9 +1,10 @@
 #include "masterdata/boattypeservice.h"
 
 #include "core/columnwidth.h"
+#include "core/commontext.h"
 #include "core/routines.h"
+#include "core/tablerows.h"
 #include "core/tdbhouse.h"
-#include "masterdata/masterdatatable.h"
 
 namespace quorvel {
 
@@ -150,7 +151,7 @@ Outcome BoatTypeService::checkRemove(const QString &typeText)
     // Boats keep their type name; without the type row they would lose their price and their place in the lists.
     if (boatsOfType(type) > 0)
         return Outcome::refused(u"此船类型还有船只，不能删除！"_s);
-    return Outcome::ask(MasterDataTable::deleteRowQuestion());
+    return Outcome::ask(commontext::deleteRowQuestion());
 }
 
 Outcome BoatTypeService::remove(const QString &typeText)

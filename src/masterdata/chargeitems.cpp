@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/commontext.h"
 #include "core/routines.h"
 #include "core/tdbhouse.h"
 
@@ -14,24 +15,7 @@ namespace {
 const QString Name = u"xmmc"_s;
 const QString StockKept = u"Sfcykc"_s;
 
-MasterColumn money(const QString &name, const QString &caption)
-{
-    return {name, caption, ColumnKind::Money, false, 90};
-}
-
-MasterColumn flag(const QString &name, const QString &caption)
-{
-    return {name, caption, ColumnKind::Flag, false, 90};
-}
-
-MasterColumn pick(const QString &name, const QString &caption, const QString &sql)
-{
-    MasterColumn c {name, caption, ColumnKind::PickList, false, 100};
-    c.pickSql = sql;
-    return c;
-}
-
-QString flagText(const MasterRow &row, const QString &column)
+QString flagText(const TableRow &row, const QString &column)
 {
     const QVariant v = row.value(column);
     if (!v.isValid() || v.isNull())
@@ -41,7 +25,7 @@ QString flagText(const MasterRow &row, const QString &column)
 
 } // namespace
 
-MasterResult ChargeItemValidator::beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old)
+MasterResult ChargeItemValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
 {
     const QString name = row.text(Name);
     if (name.isEmpty() || row.isBlank(u"dl"_s) || row.isBlank(u"xl"_s) || row.isBlank(u"dw"_s))
@@ -76,12 +60,12 @@ bool ChargeItemValidator::nameTaken(Tdbhouse &db, const QString &name, qint64 ii
         > 0;
 }
 
-QString ChargeItemValidator::conflictMessage(Tdbhouse &db, const MasterRow &row)
+QString ChargeItemValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
 {
     return nameTaken(db, row.text(Name), row.iid) ? ChargeItems::duplicateNameMessage() : QString();
 }
 
-void ChargeItemValidator::afterPost(Tdbhouse &db, const MasterRow &row, const MasterRow *old)
+void ChargeItemValidator::afterPost(Tdbhouse &db, const TableRow &row, const TableRow *old)
 {
     // Only giving up stock keeping drops the stock row, and only an empty one.
     if (old && old->flag(StockKept) && !row.flag(StockKept))
@@ -108,7 +92,7 @@ MasterResult ChargeItemValidator::rename(Tdbhouse &db, const QString &oldName, c
     return MasterResult::done();
 }
 
-void ChargeItemValidator::keepStockRow(Tdbhouse &db, const MasterRow &row)
+void ChargeItemValidator::keepStockRow(Tdbhouse &db, const TableRow &row)
 {
     const Params p {{u"cplb"_s, row.text(u"xl"_s)}, {u"xmmc"_s, row.text(Name)}, {u"pyjsm"_s, row.text(u"Pyjsm"_s)},
         {u"dw"_s, row.text(u"dw"_s)}, {u"dj"_s, QVariant::fromValue(row.money(u"cbdj"_s))}};
@@ -129,18 +113,33 @@ ChargeItems::ChargeItems(Tdbhouse &db)
 {
 }
 
-MasterTableDef ChargeItems::tableDef()
+TableRowsDef ChargeItems::tableDef()
 {
-    MasterTableDef d;
+    TableRowsDef d;
     d.table = u"sfxmb"_s;
     d.columns = {
-        {u"xh"_s, u"序号"_s, ColumnKind::Number, true, 50}, {Name, u"项目名称"_s, ColumnKind::Text, false, 160},
-        pick(u"dl"_s, u"大类"_s, u"select dllx from dlb order by iid"_s),
-        pick(u"xl"_s, u"小类"_s, u"select xllx from xlb order by iid"_s),
-        pick(u"dw"_s, u"单位"_s, u"select dwmc from dwb order by iid"_s), money(u"cbdj"_s, u"成本单价"_s),
-        money(u"yhhdj"_s, u"销售单价"_s), flag(StockKept, u"是否参与库存"_s), flag(u"sfcyjf"_s, u"是否参与积分"_s),
-        flag(u"Sfcyyf"_s, u"是否参与折扣"_s), money(u"Ygtc"_s, u"员工提成/元"_s),
-        {u"Pyjsm"_s, u"拼音检索码"_s, ColumnKind::Text, true, 100}, // recomputed at every save
+        {.name = u"xh"_s, .caption = u"序号"_s, .kind = CellKind::Number, .width = 50, .readOnly = true},
+        {.name = Name, .caption = u"项目名称"_s, .width = 160},
+        {.name = u"dl"_s,
+            .caption = u"大类"_s,
+            .kind = CellKind::PickList,
+            .pickSql = u"select dllx from dlb order by iid"_s},
+        {.name = u"xl"_s,
+            .caption = u"小类"_s,
+            .kind = CellKind::PickList,
+            .pickSql = u"select xllx from xlb order by iid"_s},
+        {.name = u"dw"_s,
+            .caption = u"单位"_s,
+            .kind = CellKind::PickList,
+            .pickSql = u"select dwmc from dwb order by iid"_s},
+        {.name = u"cbdj"_s, .caption = u"成本单价"_s, .kind = CellKind::Money, .width = 90},
+        {.name = u"yhhdj"_s, .caption = u"销售单价"_s, .kind = CellKind::Money, .width = 90},
+        {.name = StockKept, .caption = u"是否参与库存"_s, .kind = CellKind::Flag, .width = 90},
+        {.name = u"sfcyjf"_s, .caption = u"是否参与积分"_s, .kind = CellKind::Flag, .width = 90},
+        {.name = u"Sfcyyf"_s, .caption = u"是否参与折扣"_s, .kind = CellKind::Flag, .width = 90},
+        {.name = u"Ygtc"_s, .caption = u"员工提成/元"_s, .kind = CellKind::Money, .width = 90},
+        // recomputed at every save
+        {.name = u"Pyjsm"_s, .caption = u"拼音检索码"_s, .width = 100, .readOnly = true},
     };
     d.sequenceColumn = u"xh"_s;
     d.nameColumn = Name;
@@ -148,15 +147,13 @@ MasterTableDef ChargeItems::tableDef()
     return d;
 }
 
-MasterTableDef ChargeItems::batchGridDef()
+GridDef ChargeItems::batchGridDef()
 {
-    MasterTableDef d = tableDef();
-    QList<MasterColumn> shown;
-    for (const MasterColumn &c : d.columns) {
-        if (c.kind != ColumnKind::Flag && c.name != u"Ygtc")
-            shown << c;
+    GridDef d;
+    for (const GridColumn &c : tableDef().columns) {
+        if (c.kind != CellKind::Flag && c.name != u"Ygtc")
+            d.columns << c;
     }
-    d.columns = shown;
     return d;
 }
 
@@ -215,11 +212,11 @@ QStringList ChargeItems::classes()
     return m_table.pickValues(*m_table.def().column(u"xl"_s));
 }
 
-QList<MasterRow> ChargeItems::query(const ItemFilter &filter)
+QList<TableRow> ChargeItems::query(const ItemFilter &filter)
 {
-    const MasterTableDef def = tableDef();
+    const TableRowsDef def = tableDef();
     QStringList columns {u"iid"_s};
-    for (const MasterColumn &c : def.columns)
+    for (const GridColumn &c : def.columns)
         columns << c.name;
     QString sql = u"select "_s + columns.join(u',') + u" from sfxmb where "_s + m_db.likeNoCase(Name, u"xmmc"_s);
     Params p {{u"xmmc"_s, Tdbhouse::likePrefix(filter.name)}};
@@ -235,21 +232,21 @@ QList<MasterRow> ChargeItems::query(const ItemFilter &filter)
         sql += u" and xl = :xl"_s;
         p.insert(u"xl"_s, filter.itemClass);
     }
-    QList<MasterRow> rows;
+    QList<TableRow> rows;
     for (const Row &r : m_db.select(sql + u" order by iid"_s, p))
-        rows << MasterDataTable::fromRecord(def, r);
+        rows << TableRows::fromRecord(def, r);
     return rows;
 }
 
 TRowDatas ChargeItems::exportRows(const ItemFilter &filter)
 {
-    const QList<MasterRow> items = query(filter);
+    const QList<TableRow> items = query(filter);
     if (items.isEmpty())
         return {};
     TRowDatas rows;
     rows << TColDatas {u"序号"_s, u"项目名称"_s, u"大类"_s, u"小类"_s, u"单位"_s, u"成本单价"_s, u"销售单价"_s,
         u"是否参与库存"_s, u"是否参与积分"_s, u"员工提成"_s, u"拼音检索码"_s, QString()};
-    for (const MasterRow &i : items) {
+    for (const TableRow &i : items) {
         const auto amount = [&](const QString &c) { return i.isBlank(c) ? QString() : i.money(c).toPlainString(); };
         rows << TColDatas {i.isBlank(u"xh"_s) ? QString() : QString::number(i.number(u"xh"_s)), i.text(Name),
             i.text(u"dl"_s), i.text(u"xl"_s), i.text(u"dw"_s), amount(u"cbdj"_s), amount(u"yhhdj"_s),
@@ -263,7 +260,7 @@ QString ChargeItems::stockQuestion(const QString &name)
     return u"项目名称为： "_s + name + u"还有库存数量，您确定要删除吗？"_s;
 }
 
-MasterResult ChargeItems::checkDelete(const MasterRow &item)
+MasterResult ChargeItems::checkDelete(const TableRow &item)
 {
     const QString name = item.text(Name);
     QStringList questions {u"您确定要删除项目名称为： "_s + name + u"记录吗？"_s};
@@ -291,7 +288,7 @@ MasterResult ChargeItems::deleteItem(qint64 iid, bool stockQuestionAnswered)
         m_db.exec(u"delete from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, name}});
         transaction.commit();
     } catch (const DbError &e) {
-        return MasterResult::refused(e.operatorText(MasterDataTable::deleteFailedMessage()));
+        return MasterResult::refused(e.operatorText(commontext::deleteFailed()));
     }
     return MasterResult::done();
 }
@@ -368,11 +365,11 @@ MasterResult ChargeItems::applyBatch(const BatchPriceChange &change, const QList
         }
         transaction.commit();
     } catch (const DbError &e) {
-        return MasterResult::refused(e.operatorText(MasterDataTable::saveFailedMessage()));
+        return MasterResult::refused(e.operatorText(commontext::saveFailed()));
     } catch (const std::out_of_range &) {
-        return MasterResult::refused(MasterDataTable::saveFailedMessage());
+        return MasterResult::refused(commontext::saveFailed());
     } catch (const std::overflow_error &) { // a stored price past what Money holds
-        return MasterResult::refused(MasterDataTable::saveFailedMessage());
+        return MasterResult::refused(commontext::saveFailed());
     }
     return MasterResult::done();
 }

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/tablerows.h"
 #include "core/texport2excel.h"
-#include "masterdata/masterdatatable.h"
 
 namespace quorvel {
 
@@ -16,17 +16,17 @@ class Tdbhouse;
 // The rules of a charge item (sfxmb) and of the stock row (cpkcb) that a stock-kept item
 // keeps under its name. Every save of an item passes here, from the setup grid and from
 // the boat-type operations alike.
-class ChargeItemValidator : public MasterValidator {
+class ChargeItemValidator : public RowValidator {
 public:
-    MasterResult beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old) override;
-    void afterPost(Tdbhouse &db, const MasterRow &row, const MasterRow *old) override;
+    MasterResult beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) override;
+    void afterPost(Tdbhouse &db, const TableRow &row, const TableRow *old) override;
     // The name another item has.
-    QString conflictMessage(Tdbhouse &db, const MasterRow &row) override;
+    QString conflictMessage(Tdbhouse &db, const TableRow &row) override;
 
 private:
     static bool nameTaken(Tdbhouse &db, const QString &name, qint64 iid); // by an item other than iid
     static MasterResult rename(Tdbhouse &db, const QString &oldName, const QString &newName, qint64 iid);
-    static void keepStockRow(Tdbhouse &db, const MasterRow &row);
+    static void keepStockRow(Tdbhouse &db, const TableRow &row);
 };
 
 // The filter boxes of the item query and the batch price change.
@@ -53,9 +53,9 @@ class ChargeItems {
 public:
     explicit ChargeItems(Tdbhouse &db);
 
-    static MasterTableDef tableDef(); // the setup grid
-    static MasterTableDef batchGridDef(); // the grid of the batch price change
-    MasterDataTable &table() { return m_table; }
+    static TableRowsDef tableDef(); // the setup grid
+    static GridDef batchGridDef(); // the grid of the batch price change
+    TableRows &table() { return m_table; }
 
     static QString duplicateNameMessage();
     static QString nameInUseMessage();
@@ -72,13 +72,13 @@ public:
     QStringList classes();
 
     // The item query, in entry order.
-    QList<MasterRow> query(const ItemFilter &filter);
+    QList<TableRow> query(const ItemFilter &filter);
     // Title row and one row per item, each 12 cells wide; empty when nothing matches.
     TRowDatas exportRows(const ItemFilter &filter);
 
     // "单条删除": the questions to ask, then the delete of the item and its stock row
     // in one transaction. A quantity that appeared in between asks again.
-    MasterResult checkDelete(const MasterRow &item);
+    MasterResult checkDelete(const TableRow &item);
     MasterResult deleteItem(qint64 iid, bool stockQuestionAnswered);
 
     // "开始调整": refusals and the confirming question, then every price of the rows in
@@ -95,7 +95,7 @@ private:
     static std::optional<Money> percentOf(const BatchPriceChange &change);
 
     Tdbhouse &m_db;
-    MasterDataTable m_table;
+    TableRows m_table;
 };
 
 } // namespace quorvel

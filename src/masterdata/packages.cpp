@@ -14,11 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-MasterColumn shown(const QString &name, const QString &caption, ColumnKind kind, int width)
-{
-    return {name, caption, kind, true, width};
-}
-
 std::optional<Row> chargeItem(Tdbhouse &db, const QString &name)
 {
     return db.selectOne(u"select xmmc, dw, yhhdj, Pyjsm, dl, xl from sfxmb where xmmc= :xmmc"_s, {{u"xmmc"_s, name}});
@@ -32,32 +27,41 @@ Packages::Packages(Tdbhouse &db, const Session &session)
 {
 }
 
-MasterTableDef Packages::listDef()
+GridDef Packages::listDef()
 {
-    return {u"tcmlb"_s, {shown(u"tcmc"_s, u"套餐名称"_s, ColumnKind::Text, 200)}};
+    return {{{.name = u"tcmc"_s, .caption = u"套餐名称"_s, .width = 200, .readOnly = true}}};
 }
 
-MasterTableDef Packages::itemsDef()
+GridDef Packages::itemsDef()
 {
-    return {u"tcszb"_s,
-        {shown(u"xmmc"_s, u"项目名称"_s, ColumnKind::Text, 160), shown(u"dw"_s, u"单位"_s, ColumnKind::Text, 60),
-            shown(u"sl"_s, u"数量"_s, ColumnKind::Text, 60), shown(u"yfhdj"_s, u"优惠单价"_s, ColumnKind::Money, 80),
-            shown(u"djrq"_s, u"登记日期"_s, ColumnKind::Text, 100)}};
+    return {{
+        {.name = u"xmmc"_s, .caption = u"项目名称"_s, .width = 160, .readOnly = true},
+        {.name = u"dw"_s, .caption = u"单位"_s, .width = 60, .readOnly = true},
+        {.name = u"sl"_s, .caption = u"数量"_s, .width = 60, .readOnly = true},
+        {.name = u"yfhdj"_s, .caption = u"优惠单价"_s, .kind = CellKind::Money, .width = 80, .readOnly = true},
+        {.name = u"djrq"_s, .caption = u"登记日期"_s, .width = 100, .readOnly = true},
+    }};
 }
 
-MasterTableDef Packages::chosenDef()
+GridDef Packages::chosenDef()
 {
-    return {u"tcszb"_s,
-        {shown(u"xmmc"_s, u"项目名称"_s, ColumnKind::Text, 140), shown(u"dw"_s, u"单位"_s, ColumnKind::Text, 50),
-            shown(u"yfhdj"_s, u"优惠单价"_s, ColumnKind::Money, 70), shown(u"sl"_s, u"数量"_s, ColumnKind::Text, 50),
-            shown(u"tcmc"_s, u"套餐名称"_s, ColumnKind::Text, 120)}};
+    return {{
+        {.name = u"xmmc"_s, .caption = u"项目名称"_s, .width = 140, .readOnly = true},
+        {.name = u"dw"_s, .caption = u"单位"_s, .width = 50, .readOnly = true},
+        {.name = u"yfhdj"_s, .caption = u"优惠单价"_s, .kind = CellKind::Money, .width = 70, .readOnly = true},
+        {.name = u"sl"_s, .caption = u"数量"_s, .width = 50, .readOnly = true},
+        {.name = u"tcmc"_s, .caption = u"套餐名称"_s, .width = 120, .readOnly = true},
+    }};
 }
 
-MasterTableDef Packages::chargeItemsDef()
+GridDef Packages::chargeItemsDef()
 {
-    return {u"sfxmb"_s,
-        {shown(u"Pyjsm"_s, u"检索码"_s, ColumnKind::Text, 80), shown(u"xmmc"_s, u"项目名称"_s, ColumnKind::Text, 140),
-            shown(u"yhhdj"_s, u"销售单价"_s, ColumnKind::Money, 70), shown(u"dw"_s, u"单位"_s, ColumnKind::Text, 50)}};
+    return {{
+        {.name = u"Pyjsm"_s, .caption = u"检索码"_s, .width = 80, .readOnly = true},
+        {.name = u"xmmc"_s, .caption = u"项目名称"_s, .width = 140, .readOnly = true},
+        {.name = u"yhhdj"_s, .caption = u"销售单价"_s, .kind = CellKind::Money, .width = 70, .readOnly = true},
+        {.name = u"dw"_s, .caption = u"单位"_s, .width = 50, .readOnly = true},
+    }};
 }
 
 QString Packages::allClasses()
@@ -85,21 +89,21 @@ QString Packages::itemDeleteQuestion(const QString &item)
     return u"您确定要删除项目名称为："_s + item + u"的记录吗？"_s;
 }
 
-QList<MasterRow> Packages::packages()
+QList<TableRow> Packages::packages()
 {
-    QList<MasterRow> rows;
+    QList<TableRow> rows;
     for (const Row &r : m_db.select(u"select iid, tcmc from tcmlb order by iid"_s))
-        rows << MasterDataTable::fromRecord(listDef(), r);
+        rows << TableRows::fromRecord(listDef(), r);
     return rows;
 }
 
-QList<MasterRow> Packages::items(const QString &package)
+QList<TableRow> Packages::items(const QString &package)
 {
-    QList<MasterRow> rows;
-    const MasterTableDef def = chosenDef();
+    QList<TableRow> rows;
+    const GridDef def = chosenDef();
     for (const Row &r :
         m_db.select(u"select * from tcszb where tcmc= :tcmc order by iid"_s, {{u"tcmc"_s, package.trimmed()}})) {
-        MasterRow row = MasterDataTable::fromRecord(def, r);
+        TableRow row = TableRows::fromRecord(def, r);
         const QVariant quantity = r.value(u"sl"_s);
         row.set(u"sl"_s, quantity.isNull() ? QVariant() : QVariant(Money::fromVariant(quantity).toDouble()));
         const QDateTime entered = dbDateTime(r.value(u"djrq"_s));
@@ -114,21 +118,21 @@ QStringList Packages::classes()
     return QStringList {allClasses()} + firstColumnTexts(m_db, u"select distinct xl from sfxmb order by xl"_s);
 }
 
-QList<MasterRow> Packages::chargeItemRows(const QString &sql, const Params &params)
+QList<TableRow> Packages::chargeItemRows(const QString &sql, const Params &params)
 {
-    QList<MasterRow> rows;
-    const MasterTableDef def = chargeItemsDef();
+    QList<TableRow> rows;
+    const GridDef def = chargeItemsDef();
     for (const Row &r : m_db.select(sql, params))
-        rows << MasterDataTable::fromRecord(def, r);
+        rows << TableRows::fromRecord(def, r);
     return rows;
 }
 
-QList<MasterRow> Packages::chargeItems()
+QList<TableRow> Packages::chargeItems()
 {
     return chargeItemRows(u"select * from sfxmb order by iid"_s, {});
 }
 
-QList<MasterRow> Packages::searchChargeItems(const QString &initials, const QString &itemClass)
+QList<TableRow> Packages::searchChargeItems(const QString &initials, const QString &itemClass)
 {
     const bool anyClass = itemClass.isEmpty() || itemClass == allClasses();
     QString sql = u"select * from sfxmb where "_s;
@@ -147,7 +151,7 @@ QList<MasterRow> Packages::searchChargeItems(const QString &initials, const QStr
     return chargeItemRows(sql + u" order by xmmc"_s, params);
 }
 
-QList<MasterRow> Packages::chargeItemsOfClass(const QString &itemClass)
+QList<TableRow> Packages::chargeItemsOfClass(const QString &itemClass)
 {
     if (itemClass.isEmpty() || itemClass == allClasses())
         return chargeItemRows(u"select * from sfxmb order by xmmc"_s, {});

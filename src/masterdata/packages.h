@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "masterdata/masterdatatable.h"
+#include "core/tablerows.h"
 
 namespace quorvel {
 
@@ -41,10 +41,10 @@ class Packages {
 public:
     Packages(Tdbhouse &db, const Session &session);
 
-    static MasterTableDef listDef(); // the package names
-    static MasterTableDef itemsDef(); // a package's items in the package window
-    static MasterTableDef chosenDef(); // a package's items in the creation dialog
-    static MasterTableDef chargeItemsDef(); // the charge items to choose from
+    static GridDef listDef(); // the package names
+    static GridDef itemsDef(); // a package's items in the package window
+    static GridDef chosenDef(); // a package's items in the creation dialog
+    static GridDef chargeItemsDef(); // the charge items to choose from
 
     static QString allClasses(); // "所有类别"
     static QString nameMissingOnEnter();
@@ -52,16 +52,16 @@ public:
     static QString packageDeleteQuestion(const QString &package);
     static QString itemDeleteQuestion(const QString &item);
 
-    QList<MasterRow> packages(); // in entry order
-    QList<MasterRow> items(const QString &package); // in entry order
+    QList<TableRow> packages(); // in entry order
+    QList<TableRow> items(const QString &package); // in entry order
 
     // The class box: "所有类别", then every class of the charge items.
     QStringList classes();
-    QList<MasterRow> chargeItems(); // in entry order
+    QList<TableRow> chargeItems(); // in entry order
     // By initials prefix in either letter case, within the class unless it is "所有类别";
     // an empty text lists the whole class.
-    QList<MasterRow> searchChargeItems(const QString &initials, const QString &itemClass);
-    QList<MasterRow> chargeItemsOfClass(const QString &itemClass); // by name
+    QList<TableRow> searchChargeItems(const QString &initials, const QString &itemClass);
+    QList<TableRow> chargeItemsOfClass(const QString &itemClass); // by name
 
     // The refusal, or the questions to ask; the request's empty quantity becomes "1".
     Outcome check(PackageItemRequest &request);
@@ -73,7 +73,7 @@ public:
     void removeItem(qint64 iid);
 
 private:
-    QList<MasterRow> chargeItemRows(const QString &sql, const QVariantMap &params);
+    QList<TableRow> chargeItemRows(const QString &sql, const QVariantMap &params);
 
     Tdbhouse &m_db;
     const Session &m_session;

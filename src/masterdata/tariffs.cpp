@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/columnwidth.h"
+#include "core/commontext.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
 #include "masterdata/boattypeservice.h"
@@ -57,20 +58,17 @@ Tariffs::Tariffs(Tdbhouse &db)
 {
 }
 
-MasterTableDef Tariffs::listDef()
+GridDef Tariffs::listDef()
 {
-    MasterTableDef d;
-    d.table = u"x_csb"_s;
-    d.columns = {
-        {u"sfjr"_s, u"是否假日"_s, ColumnKind::Text, true, 70},
-        {u"clx"_s, u"船类型"_s, ColumnKind::Text, true, 140},
-        {u"jbsj"_s, u"基本时间"_s, ColumnKind::Text, true, 80},
-        {u"jbjg"_s, u"基本价格"_s, ColumnKind::Money, true, 80},
-        {u"cgsj"_s, u"超过多长时间(分)"_s, ColumnKind::Text, true, 120},
-        {u"cgjg"_s, u"超时价格"_s, ColumnKind::Money, true, 80},
-        {u"waitsj"_s, u"扣除等待时间"_s, ColumnKind::Text, true, 100},
-    };
-    return d;
+    return {{
+        {.name = u"sfjr"_s, .caption = u"是否假日"_s, .width = 70, .readOnly = true},
+        {.name = u"clx"_s, .caption = u"船类型"_s, .width = 140, .readOnly = true},
+        {.name = u"jbsj"_s, .caption = u"基本时间"_s, .width = 80, .readOnly = true},
+        {.name = u"jbjg"_s, .caption = u"基本价格"_s, .kind = CellKind::Money, .width = 80, .readOnly = true},
+        {.name = u"cgsj"_s, .caption = u"超过多长时间(分)"_s, .width = 120, .readOnly = true},
+        {.name = u"cgjg"_s, .caption = u"超时价格"_s, .kind = CellKind::Money, .width = 80, .readOnly = true},
+        {.name = u"waitsj"_s, .caption = u"扣除等待时间"_s, .width = 100, .readOnly = true},
+    }};
 }
 
 QStringList Tariffs::holidayFlags()
@@ -80,7 +78,7 @@ QStringList Tariffs::holidayFlags()
 
 QString Tariffs::deleteQuestion()
 {
-    return MasterDataTable::deleteRowQuestion();
+    return commontext::deleteRowQuestion();
 }
 
 QString Tariffs::changedMessage()
@@ -98,7 +96,7 @@ QString Tariffs::badHolidayMessage()
     return u"是否节假日只能选择“是”或“否”！"_s;
 }
 
-QList<MasterRow> Tariffs::query(const TariffFilter &filter)
+QList<TableRow> Tariffs::query(const TariffFilter &filter)
 {
     QString sql = u"select * from x_csb"_s;
     Params params;
@@ -113,9 +111,9 @@ QList<MasterRow> Tariffs::query(const TariffFilter &filter)
         }
     }
     sql += u" order by clx,sfjr"_s;
-    QList<MasterRow> rows;
+    QList<TableRow> rows;
     for (const Row &r : m_db.select(sql, params)) {
-        MasterRow row;
+        TableRow row;
         row.iid = dbInt(r.value(u"iid"_s));
         row.set(u"sfjr"_s, dbText(r.value(u"sfjr"_s)));
         row.set(u"clx"_s, dbText(r.value(u"clx"_s)));
@@ -134,7 +132,7 @@ QStringList Tariffs::types()
     return firstColumnTexts(m_db, u"select distinct clx from x_csb order by clx"_s);
 }
 
-TariffInput Tariffs::inputOf(const MasterRow &listed)
+TariffInput Tariffs::inputOf(const TableRow &listed)
 {
     return {listed.text(u"sfjr"_s), listed.text(u"clx"_s), plain(listed.value(u"jbsj"_s)),
         plain(listed.value(u"jbjg"_s)), plain(listed.value(u"cgsj"_s)), plain(listed.value(u"cgjg"_s)),
@@ -210,7 +208,7 @@ MasterResult Tariffs::change(const TariffInput &input)
                                   u" where sfjr= :sfjr and clx= :clx"_s,
         v.params());
     if (changed == 0)
-        return MasterResult::refused(MasterDataTable::saveFailedMessage()); // another PC deleted it
+        return MasterResult::refused(commontext::saveFailed()); // another PC deleted it
     BoatTypeService(m_db).repriceForTariff(v.clx, v.jbjg);
     tx.commit();
     return MasterResult::done(changedMessage());

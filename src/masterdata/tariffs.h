@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "masterdata/masterdatatable.h"
+#include "core/tablerows.h"
 
 namespace quorvel {
 
@@ -36,12 +36,12 @@ class Tariffs {
 public:
     explicit Tariffs(Tdbhouse &db);
 
-    static MasterTableDef listDef(); // the columns of the tariff list
+    static GridDef listDef(); // the columns of the tariff list
     static QStringList holidayFlags(); // "是", "否"
 
-    QList<MasterRow> query(const TariffFilter &filter = {});
+    QList<TableRow> query(const TariffFilter &filter = {});
     QStringList types(); // the boat types that have a tariff
-    static TariffInput inputOf(const MasterRow &listed); // a listed row as the change dialog shows it
+    static TariffInput inputOf(const TableRow &listed); // a listed row as the change dialog shows it
 
     // "保存" of the add dialog: the tariff, and the boat type with its mirror item when the
     // type is new, in one transaction. Done may carry a note ("项目名称相同！").

@@ -11,22 +11,9 @@ namespace {
 
 const QString Name = u"Ygxm"_s;
 
-MasterColumn text(const QString &name, const QString &caption, int width = 100)
-{
-    return {name, caption, ColumnKind::Text, false, width};
-}
-
-MasterColumn pick(const QString &name, const QString &caption, const QString &sql, const QStringList &choices = {})
-{
-    MasterColumn c {name, caption, ColumnKind::PickList, false, 90};
-    c.pickSql = sql;
-    c.choices = choices;
-    return c;
-}
-
 } // namespace
 
-MasterResult WaiterValidator::beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old)
+MasterResult WaiterValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
 {
     const QString name = row.text(Name);
     if (name.isEmpty())
@@ -41,7 +28,7 @@ MasterResult WaiterValidator::beforePost(Tdbhouse &db, MasterRow &row, const Mas
     return MasterResult::done();
 }
 
-QString WaiterValidator::conflictMessage(Tdbhouse &db, const MasterRow &row)
+QString WaiterValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
 {
     // Another staff member of that name; row.iid is 0 for a new one.
     if (scalarInt(db, u"select count(*) from fwydjb where ygxm = :ygxm and iid <> :iid"_s,
@@ -56,23 +43,33 @@ Waiters::Waiters(Tdbhouse &db)
 {
 }
 
-MasterTableDef Waiters::tableDef()
+TableRowsDef Waiters::tableDef()
 {
-    MasterTableDef d;
+    TableRowsDef d;
     d.table = u"fwydjb"_s;
-    MasterColumn age {u"Nl"_s, u"年龄"_s, ColumnKind::Number, false, 50};
-    age.maxValue = 32767; // smallint
     d.columns = {
-        {u"xh"_s, u"序号"_s, ColumnKind::Number, true, 50},
-        text(Name, u"姓名"_s, 90),
-        pick(u"Ygxb"_s, u"性别"_s, {}, {u"男"_s, u"女"_s}),
-        age,
-        pick(u"gw"_s, u"岗位"_s, u"select gwmc from gwmcb order by iid"_s),
-        pick(u"Bmmc"_s, u"部门名称"_s, u"select bmmc from bmmcb order by iid"_s),
-        text(u"lxfs"_s, u"联系方式"_s),
-        text(u"Sfzh"_s, u"身份证号"_s, 150),
-        {u"Pyjsm"_s, u"拼音检索码"_s, ColumnKind::Text, true, 90}, // follows the name
-        text(u"jtzz"_s, u"家庭住址"_s, 200),
+        {.name = u"xh"_s, .caption = u"序号"_s, .kind = CellKind::Number, .width = 50, .readOnly = true},
+        {.name = Name, .caption = u"姓名"_s, .width = 90},
+        {.name = u"Ygxb"_s,
+            .caption = u"性别"_s,
+            .kind = CellKind::PickList,
+            .width = 90,
+            .choices = {u"男"_s, u"女"_s}},
+        {.name = u"Nl"_s, .caption = u"年龄"_s, .kind = CellKind::Number, .width = 50, .maxValue = 32767}, // smallint
+        {.name = u"gw"_s,
+            .caption = u"岗位"_s,
+            .kind = CellKind::PickList,
+            .width = 90,
+            .pickSql = u"select gwmc from gwmcb order by iid"_s},
+        {.name = u"Bmmc"_s,
+            .caption = u"部门名称"_s,
+            .kind = CellKind::PickList,
+            .width = 90,
+            .pickSql = u"select bmmc from bmmcb order by iid"_s},
+        {.name = u"lxfs"_s, .caption = u"联系方式"_s},
+        {.name = u"Sfzh"_s, .caption = u"身份证号"_s, .width = 150},
+        {.name = u"Pyjsm"_s, .caption = u"拼音检索码"_s, .width = 90, .readOnly = true}, // follows the name
+        {.name = u"jtzz"_s, .caption = u"家庭住址"_s, .width = 200},
     };
     d.sequenceColumn = u"xh"_s;
     d.nameColumn = Name;

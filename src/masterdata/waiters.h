@@ -1,16 +1,16 @@
 #pragma once
 
-#include "masterdata/masterdatatable.h"
+#include "core/tablerows.h"
 
 namespace quorvel {
 
 class Tdbhouse;
 
 // The rules of a staff member (fwydjb), for new and edited rows alike.
-class WaiterValidator : public MasterValidator {
+class WaiterValidator : public RowValidator {
 public:
-    MasterResult beforePost(Tdbhouse &db, MasterRow &row, const MasterRow *old) override;
-    QString conflictMessage(Tdbhouse &db, const MasterRow &row) override;
+    MasterResult beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) override;
+    QString conflictMessage(Tdbhouse &db, const TableRow &row) override;
 };
 
 // The waiters and other staff of the register window.
@@ -18,13 +18,13 @@ class Waiters {
 public:
     explicit Waiters(Tdbhouse &db);
 
-    static MasterTableDef tableDef();
-    MasterDataTable &table() { return m_table; }
+    static TableRowsDef tableDef();
+    TableRows &table() { return m_table; }
 
     static QString duplicateNameMessage();
 
 private:
-    MasterDataTable m_table;
+    TableRows m_table;
 };
 
 } // namespace quorvel

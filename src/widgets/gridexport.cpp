@@ -37,11 +37,11 @@ QVariant typedByColumn(const QModelIndex &index, const QString &text)
         return text;
     bool ok = false;
     switch (model->def().columns.at(index.column()).kind) {
-    case ColumnKind::Money: {
+    case CellKind::Money: {
         const Money m = Money::parse(text.trimmed(), &ok);
         return ok ? QVariant::fromValue(m) : QVariant(text);
     }
-    case ColumnKind::Number: {
+    case CellKind::Number: {
         const qint64 n = text.trimmed().toLongLong(&ok);
         return ok ? QVariant(n) : QVariant(text);
     }

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include "core/commontext.h"
 #include "core/messages.h"
 #include "widgets/displaydelegate.h"
 #include "widgets/formhelpers.h"
@@ -15,6 +16,21 @@
 #include "widgets/windowsizing.h"
 
 namespace quorvel {
+
+namespace {
+
+bool sameColumns(const GridDef &a, const GridDef &b)
+{
+    if (a.columns.size() != b.columns.size())
+        return false;
+    for (int i = 0; i < a.columns.size(); ++i) {
+        if (a.columns.at(i).name != b.columns.at(i).name)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 // The cell editors, chosen by the column's kind.
 class MasterDataEditors : public DisplayDelegate {
@@ -27,32 +43,37 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        const MasterColumn &c = m_grid->m_model->def().columns.at(index.column());
+        const GridColumn &c = m_grid->m_model->def().columns.at(index.column());
         QWidget *editor = nullptr;
         switch (c.kind) {
-        case ColumnKind::Text: {
+        case CellKind::Text: {
             auto *e = new QLineEdit(parent);
             if (c.maxLength > 0)
                 e->setMaxLength(c.maxLength);
             editor = e;
             break;
         }
-        case ColumnKind::Money:
-        case ColumnKind::Number: {
+        case CellKind::Money:
+        case CellKind::Number:
+        case CellKind::Quantity: {
             auto *e = new QLineEdit(parent);
             e->setMaxLength(18);
             NumericKeyFilter::install(e);
             editor = e;
             break;
         }
-        case ColumnKind::PickList: {
+        case CellKind::PickList: {
             auto *box = new QComboBox(parent);
             box->addItem(QString());
             box->addItems(m_grid->pickValues(index.column()));
             editor = box;
             break;
         }
-        case ColumnKind::Flag:
+        case CellKind::Date:
+        case CellKind::DateTime:
+            editor = new QLineEdit(parent);
+            break;
+        case CellKind::Flag:
             return nullptr;
         }
         editor->setObjectName(QStringLiteral("editor_") + c.name);
@@ -111,7 +132,7 @@ template<typename F> bool MasterDataGrid::guarded(F &&f)
     return showingDbErrors(std::forward<F>(f));
 }
 
-void MasterDataGrid::setTable(MasterDataTable *table)
+void MasterDataGrid::setTable(TableRows *table)
 {
     m_table = table;
     m_model->setEditable(true);
@@ -120,10 +141,10 @@ void MasterDataGrid::setTable(MasterDataTable *table)
     reload();
 }
 
-void MasterDataGrid::setReadOnlyRows(const MasterTableDef &def, const QList<MasterRow> &rows)
+void MasterDataGrid::setReadOnlyRows(const GridDef &def, const QList<TableRow> &rows)
 {
     m_table = nullptr;
-    const bool fresh = m_model->def().table != def.table || m_model->columnCount() != def.columns.size();
+    const bool fresh = !sameColumns(m_model->def(), def);
     m_model->setEditable(false);
     if (fresh) {
         m_model->setDef(def);
@@ -150,7 +171,7 @@ int MasterDataGrid::rowCount() const
     return m_model->rowCount();
 }
 
-std::optional<MasterRow> MasterDataGrid::currentRow() const
+std::optional<TableRow> MasterDataGrid::currentRow() const
 {
     const int row = currentIndex().row();
     if (row < 0 || row >= m_model->rowCount())
@@ -161,7 +182,7 @@ std::optional<MasterRow> MasterDataGrid::currentRow() const
 QList<qint64> MasterDataGrid::iids() const
 {
     QList<qint64> ids;
-    for (const MasterRow &r : m_model->rows()) {
+    for (const TableRow &r : m_model->rows()) {
         if (r.iid != 0)
             ids << r.iid;
     }
@@ -182,7 +203,7 @@ void MasterDataGrid::reload()
         m_picks.clear();
         const auto &columns = m_table->def().columns;
         for (int i = 0; i < columns.size(); ++i) {
-            if (columns.at(i).kind == ColumnKind::PickList)
+            if (columns.at(i).kind == CellKind::PickList)
                 m_picks.insert(i, m_table->pickValues(columns.at(i)));
         }
         m_model->setRows(m_table->load());
@@ -206,7 +227,7 @@ bool MasterDataGrid::postRow(int row)
 {
     if (!m_table || !m_model->isPending(row))
         return true;
-    MasterRow values = m_model->row(row);
+    TableRow values = m_model->row(row);
     const MasterResult result = m_table->save(values);
     if (result.ok()) {
         m_model->replaceRow(row, values);
@@ -233,7 +254,7 @@ bool MasterDataGrid::appendRow()
     }
     if (row < 0)
         row = m_model->appendNewRow(m_newRowValues ? m_newRowValues() : QVariantMap());
-    const int nameColumn = qMax(0, m_model->def().indexOf(m_model->def().nameColumn));
+    const int nameColumn = m_table ? qMax(0, m_model->def().indexOf(m_table->def().nameColumn)) : 0;
     setCurrentIndex(m_model->index(row, nameColumn));
     setFocus();
     return true;
@@ -275,7 +296,7 @@ void MasterDataGrid::removeCurrent()
     const int row = currentIndex().row();
     if (row < 0)
         return;
-    const MasterRow values = m_model->row(row);
+    const TableRow values = m_model->row(row);
     if (!Messages::instance().question(m_table->deleteQuestion(values)))
         return;
     if (values.iid == 0) {
@@ -313,7 +334,7 @@ void MasterDataGrid::toggleFlag(const QModelIndex &index)
     const int row = index.row();
     if (m_model->row(row).iid == 0)
         return; // a new row is posted with its other columns
-    MasterRow values = m_model->row(row);
+    TableRow values = m_model->row(row);
     const MasterResult result = m_table->save(values);
     if (result.ok()) {
         m_model->replaceRow(row, values);
@@ -322,7 +343,7 @@ void MasterDataGrid::toggleFlag(const QModelIndex &index)
     }
     m_model->toggleFlag(index);
     Messages::instance().message(
-        result.status == MasterResult::Status::Refused ? result.text() : MasterDataTable::saveFailedMessage());
+        result.status == MasterResult::Status::Refused ? result.text() : commontext::saveFailed());
 }
 
 void MasterDataGrid::moveNext()

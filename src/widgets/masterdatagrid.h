@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QTableView>
 
-#include "masterdata/masterdatatable.h"
+#include "core/tablerows.h"
 
 namespace quorvel {
 
@@ -28,18 +28,18 @@ public:
     explicit MasterDataGrid(QWidget *parent = nullptr);
 
     // Edits the rows of table (not owned).
-    void setTable(MasterDataTable *table);
+    void setTable(TableRows *table);
     // Shows rows read elsewhere: read-only, whole rows selected.
-    void setReadOnlyRows(const MasterTableDef &def, const QList<MasterRow> &rows);
+    void setReadOnlyRows(const GridDef &def, const QList<TableRow> &rows);
     // Enter in the last column appends a row.
     void setAppendOnEnterAtEnd(bool on) { m_appendAtEnd = on; }
     // The values a row appended by appendRow() starts with (it still counts as untouched).
     void setNewRowValues(std::function<QVariantMap()> values) { m_newRowValues = std::move(values); }
 
     MasterDataModel *rowsModel() const { return m_model; }
-    MasterDataTable *table() const { return m_table; }
+    TableRows *table() const { return m_table; }
     int rowCount() const;
-    std::optional<MasterRow> currentRow() const;
+    std::optional<TableRow> currentRow() const;
     QList<qint64> iids() const;
     QStringList pickValues(int column) const { return m_picks.value(column); }
 
@@ -73,7 +73,7 @@ private:
     template<typename F> bool guarded(F &&f);
 
     MasterDataModel *m_model = nullptr;
-    MasterDataTable *m_table = nullptr;
+    TableRows *m_table = nullptr;
     QHash<int, QStringList> m_picks;
     QPointer<QWidget> m_editor;
     bool m_appendAtEnd = false;

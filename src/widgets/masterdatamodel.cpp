@@ -7,11 +7,11 @@ namespace quorvel {
 namespace {
 
 // The text an editor starts from and gives back.
-QString editText(const MasterColumn &column, const QVariant &v)
+QString editText(const GridColumn &column, const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return {};
-    if (column.kind == ColumnKind::Money && v.metaType() == QMetaType::fromType<Money>())
+    if (column.kind == CellKind::Money && v.metaType() == QMetaType::fromType<Money>())
         return v.value<Money>().toPlainString();
     return v.toString();
 }
@@ -23,7 +23,7 @@ MasterDataModel::MasterDataModel(QObject *parent)
 {
 }
 
-void MasterDataModel::setDef(const MasterTableDef &def)
+void MasterDataModel::setDef(const GridDef &def)
 {
     beginResetModel();
     m_def = def;
@@ -32,7 +32,7 @@ void MasterDataModel::setDef(const MasterTableDef &def)
     endResetModel();
 }
 
-void MasterDataModel::setRows(const QList<MasterRow> &rows)
+void MasterDataModel::setRows(const QList<TableRow> &rows)
 {
     beginResetModel();
     m_rows = rows;
@@ -40,7 +40,7 @@ void MasterDataModel::setRows(const QList<MasterRow> &rows)
     endResetModel();
 }
 
-void MasterDataModel::replaceRow(int row, const MasterRow &values)
+void MasterDataModel::replaceRow(int row, const TableRow &values)
 {
     m_rows[row] = values;
     m_changed[row] = false;
@@ -51,7 +51,7 @@ int MasterDataModel::appendNewRow(const QVariantMap &values)
 {
     const int row = int(m_rows.size());
     beginInsertRows({}, row, row);
-    MasterRow fresh;
+    TableRow fresh;
     fresh.values = values;
     m_rows.append(fresh);
     m_changed.append(false);
@@ -89,14 +89,14 @@ bool MasterDataModel::isUntouchedNew(int row) const
 bool MasterDataModel::isFlag(const QModelIndex &index) const
 {
     return index.isValid() && index.column() < m_def.columns.size()
-        && m_def.columns.at(index.column()).kind == ColumnKind::Flag;
+        && m_def.columns.at(index.column()).kind == CellKind::Flag;
 }
 
 void MasterDataModel::toggleFlag(const QModelIndex &index)
 {
     if (!isFlag(index) || !m_editable || m_def.columns.at(index.column()).readOnly)
         return;
-    MasterRow &r = m_rows[index.row()];
+    TableRow &r = m_rows[index.row()];
     const QString &name = m_def.columns.at(index.column()).name;
     r.set(name, r.flag(name) ? 0 : 1);
     m_changed[index.row()] = true;
@@ -117,10 +117,10 @@ QVariant MasterDataModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    const MasterColumn &c = m_def.columns.at(index.column());
-    const MasterRow &r = m_rows.at(index.row());
+    const GridColumn &c = m_def.columns.at(index.column());
+    const TableRow &r = m_rows.at(index.row());
     const QVariant v = r.value(c.name);
-    if (c.kind == ColumnKind::Flag) {
+    if (c.kind == CellKind::Flag) {
         if (role == Qt::CheckStateRole)
             return r.flag(c.name) ? Qt::Checked : Qt::Unchecked;
         return {};
@@ -139,8 +139,8 @@ bool MasterDataModel::setData(const QModelIndex &index, const QVariant &value, i
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    const MasterColumn &c = m_def.columns.at(index.column());
-    MasterRow &r = m_rows[index.row()];
+    const GridColumn &c = m_def.columns.at(index.column());
+    TableRow &r = m_rows[index.row()];
     const QString typed = value.toString();
     // An editor closed without a change leaves the row as it was.
     if (typed == editText(c, r.value(c.name)))
@@ -156,8 +156,8 @@ Qt::ItemFlags MasterDataModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    const MasterColumn &c = m_def.columns.at(index.column());
-    if (m_editable && !c.readOnly && c.kind != ColumnKind::Flag)
+    const GridColumn &c = m_def.columns.at(index.column());
+    if (m_editable && !c.readOnly && c.kind != CellKind::Flag)
         f |= Qt::ItemIsEditable;
     return f;
 }

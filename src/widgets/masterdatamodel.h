@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 
-#include "masterdata/masterdatatable.h"
+#include "core/tablerows.h"
 
 namespace quorvel {
 
@@ -15,15 +15,15 @@ class MasterDataModel : public QAbstractTableModel {
 public:
     explicit MasterDataModel(QObject *parent = nullptr);
 
-    void setDef(const MasterTableDef &def);
-    const MasterTableDef &def() const { return m_def; }
+    void setDef(const GridDef &def);
+    const GridDef &def() const { return m_def; }
     void setEditable(bool editable) { m_editable = editable; }
     bool editable() const { return m_editable; }
 
-    void setRows(const QList<MasterRow> &rows);
-    const QList<MasterRow> &rows() const { return m_rows; }
-    const MasterRow &row(int row) const { return m_rows.at(row); }
-    void replaceRow(int row, const MasterRow &values); // stored values: the row is clean again
+    void setRows(const QList<TableRow> &rows);
+    const QList<TableRow> &rows() const { return m_rows; }
+    const TableRow &row(int row) const { return m_rows.at(row); }
+    void replaceRow(int row, const TableRow &values); // stored values: the row is clean again
     int appendNewRow(const QVariantMap &values = {}); // values: what a new row starts with
     void removeRowAt(int row);
     int rowOf(qint64 iid) const; // -1 when absent
@@ -41,8 +41,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    MasterTableDef m_def;
-    QList<MasterRow> m_rows;
+    GridDef m_def;
+    QList<TableRow> m_rows;
     QList<bool> m_changed;
     bool m_editable = true;
 };

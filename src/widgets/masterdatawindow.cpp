@@ -11,7 +11,7 @@
 namespace quorvel {
 
 MasterDataWindow::MasterDataWindow(
-    const AppContext &context, const QString &objectName, const QString &caption, QWidget *parent)
+    const AppContext &context, const QString &objectName, const QString &caption, Commands commands, QWidget *parent)
     : MaximizedMdiChild(context, parent)
 {
     setObjectName(objectName);
@@ -30,8 +30,13 @@ MasterDataWindow::MasterDataWindow(
     connect(m_back, &QPushButton::clicked, this, &QWidget::close);
 
     m_tools = new QHBoxLayout;
-    for (QPushButton *b : {add, del, keep, m_back, helpButton})
+    const std::pair<QPushButton *, Command> standard[] {{add, Command::Add}, {del, Command::Delete},
+        {keep, Command::Save}, {m_back, Command::Back}, {helpButton, Command::Help}};
+    for (const auto &[b, command] : standard) {
         m_tools->addWidget(b);
+        if (!commands.testFlag(command))
+            b->hide();
+    }
     m_tools->addStretch();
 
     auto *layout = new QVBoxLayout(this);
@@ -39,7 +44,7 @@ MasterDataWindow::MasterDataWindow(
     layout->addWidget(m_grid, 1);
 }
 
-void MasterDataWindow::setTable(MasterDataTable *table)
+void MasterDataWindow::setTable(TableRows *table)
 {
     m_grid->setTable(table);
 }
@@ -48,6 +53,13 @@ QPushButton *MasterDataWindow::addCommand(const QString &name, const QString &ca
 {
     auto *b = makeButton(this, name, caption);
     m_tools->insertWidget(m_tools->indexOf(m_back), b);
+    return b;
+}
+
+QPushButton *MasterDataWindow::addHiddenCommand(const QString &name, const QString &caption)
+{
+    QPushButton *b = addCommand(name, caption);
+    b->hide();
     return b;
 }
 

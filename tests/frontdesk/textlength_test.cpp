@@ -46,17 +46,17 @@ protected:
         return in;
     }
 
-    static MasterRow row(const QString &column, const QString &value)
+    static TableRow row(const QString &column, const QString &value)
     {
-        MasterRow r;
+        TableRow r;
         r.set(column, value);
         return r;
     }
 
     // A charge item complete enough to be saved.
-    static MasterRow item(const QString &name)
+    static TableRow item(const QString &name)
     {
-        MasterRow r = row(u"xmmc"_s, name);
+        TableRow r = row(u"xmmc"_s, name);
         r.set(u"dl"_s, u"吧台"_s);
         r.set(u"xl"_s, u"饮料"_s);
         r.set(u"dw"_s, u"瓶"_s);
@@ -102,20 +102,20 @@ TEST_P(TextLengthTest, TooLongTextIsRefusedAndNothingIsStored)
             u"退单原因长度不能超过100个字符！"_s, u"select count(*) from ftxhmxlsb"_s},
         {"waiter row",
             [&] {
-                MasterRow r = row(u"Ygxm"_s, chars(41));
+                TableRow r = row(u"Ygxm"_s, chars(41));
                 return Waiters(db()).table().save(r).text();
             },
             u"姓名长度不能超过40个字符！"_s, u"select count(*) from fwydjb"_s},
         {"waiter row, picked department",
             [&] {
-                MasterRow r = row(u"Ygxm"_s, u"小张"_s);
+                TableRow r = row(u"Ygxm"_s, u"小张"_s);
                 r.set(u"Bmmc"_s, chars(81));
                 return Waiters(db()).table().save(r).text();
             },
             u"部门名称长度不能超过80个字符！"_s, u"select count(*) from fwydjb"_s},
         {"item name",
             [&] {
-                MasterRow r = item(chars(81));
+                TableRow r = item(chars(81));
                 return ChargeItems(db()).table().save(r).text();
             },
             u"项目名称长度不能超过80个字符！"_s, u"select count(*) from sfxmb"_s},
@@ -156,7 +156,7 @@ TEST_P(TextLengthTest, TextAsLongAsItsColumnIsStoredCountedInCharacters)
     EXPECT_EQ(text(u"A01"_s, "sgdh"), slip);
     EXPECT_EQ(text(u"A01"_s, "fwy"), waiter);
 
-    MasterRow longest = item(chars(80));
+    TableRow longest = item(chars(80));
     const MasterResult saved = ChargeItems(db()).table().save(longest);
     ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
     EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = :n"_s, {{u"n"_s, chars(80)}}), 1);
@@ -171,7 +171,7 @@ TEST_P(TextLengthTest, NulCharactersAreDroppedBeforeStoring)
     EXPECT_EQ(text(u"A01"_s, "sgdh"), u"S01");
     EXPECT_EQ(text(u"A01"_s, "fwy"), u"小李");
 
-    MasterRow waiter = row(u"Ygxm"_s, u"张"_s + nul + u"三"_s);
+    TableRow waiter = row(u"Ygxm"_s, u"张"_s + nul + u"三"_s);
     const MasterResult saved = Waiters(db()).table().save(waiter);
     ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
     EXPECT_EQ(count(u"select count(*) from fwydjb where ygxm = '张三' and pyjsm = 'zs'"_s), 1);

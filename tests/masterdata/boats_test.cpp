@@ -55,9 +55,9 @@ protected:
     qint64 boatCount() { return count(u"select count(*) from ftb"_s); }
 
     // A grid row as typed.
-    static MasterRow typed(const QString &number, const QString &name, const QString &state = u"空闲"_s)
+    static TableRow typed(const QString &number, const QString &name, const QString &state = u"空闲"_s)
     {
-        MasterRow r;
+        TableRow r;
         r.set(u"fjh"_s, number);
         r.set(u"fjmc"_s, name);
         r.set(u"fjzt"_s, state);
@@ -125,17 +125,17 @@ TEST_P(BoatsTest, ChoosingATypeSetsTheSetupPrice)
 TEST_P(BoatsTest, NewGridRowsAreCompletedAndChecked)
 {
     m_boats->chooseType(u"四人船"_s);
-    MasterDataTable &table = m_boats->table();
+    TableRows &table = m_boats->table();
 
-    for (const MasterRow &incomplete :
+    for (const TableRow &incomplete :
         {typed(u"A01"_s, QString()), typed(QString(), u"A01 双人船"_s), typed(u"A01"_s, u"A01 双人船"_s, QString())}) {
-        MasterRow row = incomplete;
+        TableRow row = incomplete;
         EXPECT_EQ(table.save(row).status, MasterResult::Status::Silent);
     }
     EXPECT_EQ(boatCount(), 0);
 
     seed::boat(db(), {.fjh = u"B01"_s, .fjmc = u"B01 双人船"_s, .fjzt = u"空闲"_s, .xh = 7});
-    MasterRow row = typed(u" A01 "_s, u"A01 双人船"_s);
+    TableRow row = typed(u" A01 "_s, u"A01 双人船"_s);
     ASSERT_TRUE(table.save(row).ok());
     const auto stored = boat(u"A01"_s);
     ASSERT_TRUE(stored);
@@ -146,9 +146,9 @@ TEST_P(BoatsTest, NewGridRowsAreCompletedAndChecked)
     EXPECT_EQ(dbInt(stored->value(u"dybxs"_s)), 60);
     EXPECT_EQ(Money::fromVariant(stored->value(u"bxfy"_s)), Money::fromString(u"50.5"));
 
-    MasterRow sameName = typed(u"A02"_s, u"A01 双人船"_s);
+    TableRow sameName = typed(u"A02"_s, u"A01 双人船"_s);
     EXPECT_EQ(table.save(sameName).text(), u"船名称相同不能保存！");
-    MasterRow sameNumber = typed(u"A01"_s, u"A01 大船"_s);
+    TableRow sameNumber = typed(u"A01"_s, u"A01 大船"_s);
     EXPECT_EQ(table.save(sameNumber).text(), u"船号相同不能保存！");
     EXPECT_EQ(boatCount(), 2);
 }
@@ -158,10 +158,10 @@ TEST_P(BoatsTest, NewGridRowsAreCompletedAndChecked)
 TEST_P(BoatsTest, TheSameBoatFromTwoPcsGetsTheDuplicateMessage)
 {
     Transaction first(db());
-    MasterRow mine = typed(u"A01"_s, u"A01 双人船"_s);
+    TableRow mine = typed(u"A01"_s, u"A01 双人船"_s);
     ASSERT_TRUE(m_boats->table().save(mine).ok());
     const MasterResult theirs = secondPcSaves(first, [&](Tdbhouse &pc2) {
-        MasterRow row = typed(u"A01"_s, u"A01 双人船"_s);
+        TableRow row = typed(u"A01"_s, u"A01 双人船"_s);
         return Boats(pc2, m_session).table().save(row);
     });
     EXPECT_EQ(theirs.status, MasterResult::Status::Refused);
@@ -173,19 +173,19 @@ TEST_P(BoatsTest, EditedRowsAreCheckedLikeNewOnes)
 {
     m_boats->generate({u"1"_s, u"2"_s, u"双人船"_s, {}}, Money::fromString(u"35"));
     db().exec(u"update ftb set xh = 5 where fjh = '1'"_s);
-    MasterDataTable &table = m_boats->table();
+    TableRows &table = m_boats->table();
     auto row = [&](const QString &number) {
-        for (const MasterRow &r : table.load()) {
+        for (const TableRow &r : table.load()) {
             if (r.text(u"fjh"_s) == number)
                 return r;
         }
-        return MasterRow();
+        return TableRow();
     };
 
-    MasterRow blank = row(u"1"_s);
+    TableRow blank = row(u"1"_s);
     blank.set(u"fjh"_s, u" "_s);
     EXPECT_EQ(table.save(blank).status, MasterResult::Status::Silent);
-    MasterRow clash = row(u"1"_s);
+    TableRow clash = row(u"1"_s);
     clash.set(u"fjh"_s, u"2"_s);
     EXPECT_EQ(table.save(clash).text(), u"船号相同不能保存！");
     clash = row(u"1"_s);
@@ -193,7 +193,7 @@ TEST_P(BoatsTest, EditedRowsAreCheckedLikeNewOnes)
     EXPECT_EQ(table.save(clash).text(), u"船名称相同不能保存！");
 
     // A free boat may be renumbered and renamed; its sequence number and price stay.
-    MasterRow renamed = row(u"1"_s);
+    TableRow renamed = row(u"1"_s);
     renamed.set(u"fjh"_s, u"A1"_s);
     renamed.set(u"fjmc"_s, u"A1 双人船"_s);
     renamed.set(u"edrs"_s, QString());
@@ -206,7 +206,7 @@ TEST_P(BoatsTest, EditedRowsAreCheckedLikeNewOnes)
 
     // An occupied boat keeps its number and name, but other columns can change.
     db().exec(u"update ftb set fjzt = '占用', zdlsh = 'XH1' where fjh = 'A1'"_s);
-    MasterRow busy = row(u"A1"_s);
+    TableRow busy = row(u"A1"_s);
     busy.set(u"fjh"_s, u"A9"_s);
     EXPECT_EQ(table.save(busy).text(), u"该船正在使用中，不能修改船号和名称！");
     busy = row(u"A1"_s);
@@ -219,7 +219,7 @@ TEST_P(BoatsTest, EditedRowsAreCheckedLikeNewOnes)
 
     // A free boat with lines still staged under its number is in use as well.
     db().exec(u"insert into ftjzmxlsb(fjh, xmmc) values('2', '矿泉水')"_s);
-    MasterRow staged = row(u"2"_s);
+    TableRow staged = row(u"2"_s);
     staged.set(u"fjh"_s, u"B2"_s);
     EXPECT_EQ(table.save(staged).text(), u"该船正在使用中，不能修改船号和名称！");
     EXPECT_TRUE(boat(u"2"_s));
@@ -243,11 +243,11 @@ TEST_P(BoatsTest, CardIdsAndClearing)
 TEST_P(BoatsTest, StaleGridRowDoesNotUndoAnotherPcsChange)
 {
     seed::boat(db(), {.fjh = u"A01"_s, .fjmc = u"A01 双人船"_s, .fjzt = u"空闲"_s, .ftlx = u"双人船"_s, .edrs = 4});
-    QList<MasterRow> rows = m_boats->table().load();
+    QList<TableRow> rows = m_boats->table().load();
     ASSERT_EQ(rows.size(), 1);
     // Another PC opens the boat while the setup grid still shows it free.
     secondConnection()->exec(u"update ftb set fjzt = '占用', zdlsh = 'XH2612100010001' where fjh = 'A01'"_s);
-    MasterRow &row = rows[0];
+    TableRow &row = rows[0];
     row.set(u"snr"_s, u"CARD-7"_s);
     EXPECT_TRUE(m_boats->table().save(row).ok());
     const auto stored = boat(u"A01"_s);

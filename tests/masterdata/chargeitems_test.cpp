@@ -53,10 +53,10 @@ protected:
         m_items = std::make_unique<ChargeItems>(db());
     }
 
-    static MasterRow item(
+    static TableRow item(
         const QString &name, const QVariant &stock = {}, const QVariant &points = {}, const QVariant &discount = {})
     {
-        MasterRow r;
+        TableRow r;
         r.set(u"xmmc"_s, name);
         r.set(u"dl"_s, u"吧台"_s);
         r.set(u"xl"_s, u"饮料"_s);
@@ -69,9 +69,9 @@ protected:
         return r;
     }
 
-    MasterRow saved(MasterRow r) { return MasterDataTest::saved(table(), std::move(r)); }
+    TableRow saved(TableRow r) { return MasterDataTest::saved(table(), std::move(r)); }
 
-    MasterDataTable &table() { return m_items->table(); }
+    TableRows &table() { return m_items->table(); }
     qint64 items() { return count(u"select count(*) from sfxmb"_s); }
     std::optional<Row> stock(const QString &name)
     {
@@ -89,7 +89,7 @@ protected:
 
 TEST_P(ChargeItemsTest, NewItemsAreNumberedAndCompleted)
 {
-    MasterRow first = item(u" 可乐 "_s);
+    TableRow first = item(u" 可乐 "_s);
     first.set(u"cbdj"_s, QVariant());
     first.set(u"yhhdj"_s, u""_s);
     first = saved(first);
@@ -104,7 +104,7 @@ TEST_P(ChargeItemsTest, NewItemsAreNumberedAndCompleted)
     EXPECT_FALSE(first.value(u"Sfcykc"_s).isValid());
     EXPECT_EQ(count(u"select count(*) from sfxmb where sfcykc is null"_s), 1);
 
-    const MasterRow second = saved(item(u"雪碧Sprite7"_s));
+    const TableRow second = saved(item(u"雪碧Sprite7"_s));
     EXPECT_EQ(second.number(u"xh"_s), 2);
     EXPECT_EQ(second.text(u"Pyjsm"_s), u"xbSprite7");
     EXPECT_EQ(second.money(u"cbdj"_s), Money::fromString(u"2.5"));
@@ -127,7 +127,7 @@ TEST_P(ChargeItemsTest, RequiredColumnsAndNumbersAreChecked)
         {"Ygtc", u"abc"_s, MasterResult::Status::Refused, u"员工提成/元必须为数字！"_s},
     };
     for (const auto &c : cases) {
-        MasterRow r = item(u"可乐"_s);
+        TableRow r = item(u"可乐"_s);
         r.set(QString::fromLatin1(c.column), c.value);
         const MasterResult result = table().save(r);
         EXPECT_EQ(result.status, c.status) << c.column;
@@ -137,7 +137,7 @@ TEST_P(ChargeItemsTest, RequiredColumnsAndNumbersAreChecked)
     EXPECT_EQ(items(), 0);
 
     // An edited item loses no required column either.
-    MasterRow stored = saved(item(u"可乐"_s));
+    TableRow stored = saved(item(u"可乐"_s));
     stored.set(u"dw"_s, QVariant());
     EXPECT_EQ(table().save(stored).status, MasterResult::Status::Silent);
     EXPECT_EQ(count(u"select count(*) from sfxmb where dw = '瓶'"_s), 1);
@@ -146,13 +146,13 @@ TEST_P(ChargeItemsTest, RequiredColumnsAndNumbersAreChecked)
 TEST_P(ChargeItemsTest, DuplicateNamesAreRefused)
 {
     saved(item(u"可乐"_s));
-    MasterRow again = item(u"可乐 "_s);
+    TableRow again = item(u"可乐 "_s);
     const MasterResult result = table().save(again);
     EXPECT_EQ(result.status, MasterResult::Status::Refused);
     EXPECT_EQ(result.text(), u"项目名称相同！");
     EXPECT_EQ(items(), 1);
 
-    MasterRow other = saved(item(u"雪碧"_s));
+    TableRow other = saved(item(u"雪碧"_s));
     other.set(u"xmmc"_s, u"可乐"_s);
     EXPECT_EQ(table().save(other).text(), u"项目名称相同！");
     EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '雪碧'"_s), 1);
@@ -161,7 +161,7 @@ TEST_P(ChargeItemsTest, DuplicateNamesAreRefused)
     Transaction first(db());
     saved(item(u"芬达"_s));
     const MasterResult theirs = secondPcSaves(first, [](Tdbhouse &pc2) {
-        MasterRow row = item(u"芬达"_s);
+        TableRow row = item(u"芬达"_s);
         return ChargeItems(pc2).table().save(row);
     });
     EXPECT_EQ(theirs.text(), u"项目名称相同！");
@@ -193,7 +193,7 @@ TEST_P(ChargeItemsTest, OnlyStockKeptItemsHaveAStockRow)
 
 TEST_P(ChargeItemsTest, StockRowFollowsTheItemAndKeepsItsQuantity)
 {
-    MasterRow cola = saved(item(u"可乐"_s, 1, 1, 1));
+    TableRow cola = saved(item(u"可乐"_s, 1, 1, 1));
     setOnHand(u"可乐"_s, u"5"_s);
 
     // Price, unit and class changes reach the stock row; the quantity stays.
@@ -265,10 +265,10 @@ TEST_P(ChargeItemsTest, RenameIsRefusedWhileTheNameIsInUse)
         {"staged line", u"insert into ftjzmxlsb(fjh, xmmc, iid) values('1', '可乐', 1)"_s},
         {"package item", u"insert into tcszb(tcmc, xmmc) values('套餐', '可乐')"_s},
     };
-    MasterRow cola = saved(item(u"可乐"_s, 1));
+    TableRow cola = saved(item(u"可乐"_s, 1));
     for (const auto &use : uses) {
         db().exec(use.sql);
-        MasterRow renamed = cola;
+        TableRow renamed = cola;
         renamed.set(u"xmmc"_s, u"百事可乐"_s);
         const MasterResult result = table().save(renamed);
         EXPECT_EQ(result.status, MasterResult::Status::Refused) << use.where;
@@ -287,7 +287,7 @@ TEST_P(ChargeItemsTest, RenameIsRefusedWhileTheNameIsInUse)
 
 TEST_P(ChargeItemsTest, RenameTakesTheStockRowAlongInOneTransaction)
 {
-    MasterRow cola = saved(item(u"可乐"_s, 1));
+    TableRow cola = saved(item(u"可乐"_s, 1));
     setOnHand(u"可乐"_s, u"7"_s);
 
     // A stock row of the new name left from a deleted item blocks the rename.
@@ -322,7 +322,7 @@ TEST_P(ChargeItemsTest, DeleteRenumbersAndLeavesTheStockRow)
     ASSERT_TRUE(table().remove(ids[1]).ok());
     ASSERT_TRUE(table().remove(ids[3]).ok());
     QStringList order;
-    for (const MasterRow &r : table().load())
+    for (const TableRow &r : table().load())
         order << QString::number(r.number(u"xh"_s)) + r.text(u"xmmc"_s);
     EXPECT_EQ(order, (QStringList {u"1甲"_s, u"2丙"_s}));
     EXPECT_TRUE(stock(u"乙"_s));
@@ -336,7 +336,7 @@ TEST_P(ChargeItemsTest, DeleteRenumbersAndLeavesTheStockRow)
 TEST_P(ChargeItemsTest, QueryFiltersAndExport)
 {
     saved(item(u"可乐"_s, 1, 0));
-    MasterRow snack = item(u"可比克"_s);
+    TableRow snack = item(u"可比克"_s);
     snack.set(u"dl"_s, u"厨部"_s);
     snack.set(u"xl"_s, u"小吃"_s);
     snack.set(u"Ygtc"_s, u"0.5"_s);
@@ -345,7 +345,7 @@ TEST_P(ChargeItemsTest, QueryFiltersAndExport)
 
     const auto names = [&](const ItemFilter &f) {
         QStringList n;
-        for (const MasterRow &r : m_items->query(f))
+        for (const TableRow &r : m_items->query(f))
             n << r.text(u"xmmc"_s);
         return n;
     };
@@ -371,8 +371,8 @@ TEST_P(ChargeItemsTest, QueryFiltersAndExport)
 
 TEST_P(ChargeItemsTest, QueryWindowDeleteAsksAboutStockAndDeletesBoth)
 {
-    const MasterRow cola = saved(item(u"可乐"_s, 1));
-    const MasterRow sprite = saved(item(u"雪碧"_s, 1));
+    const TableRow cola = saved(item(u"可乐"_s, 1));
+    const TableRow sprite = saved(item(u"雪碧"_s, 1));
     setOnHand(u"雪碧"_s, u"3"_s);
 
     EXPECT_EQ(m_items->checkDelete(cola).questions, QStringList {u"您确定要删除项目名称为： 可乐记录吗？"_s});
@@ -425,11 +425,11 @@ TEST_P(ChargeItemsTest, BatchChangeIsCheckedConfirmedAndAllOrNothing)
         }
     }
 
-    MasterRow a = item(u"甲"_s, 1);
+    TableRow a = item(u"甲"_s, 1);
     a.set(u"yhhdj"_s, u"10"_s);
     a.set(u"cbdj"_s, u"10"_s);
     a = saved(a);
-    MasterRow b = item(u"乙"_s);
+    TableRow b = item(u"乙"_s);
     b.set(u"yhhdj"_s, u"10"_s);
     b = saved(b);
     const auto price = [&](const QString &column, const QString &name) {

@@ -9,8 +9,8 @@
 #include <QThread>
 
 #include "core/dbvalue.h"
+#include "core/tablerows.h"
 #include "core/tdbhouse.h"
-#include "masterdata/masterdatatable.h"
 #include "support/apptest.h"
 #include "support/seed.h"
 
@@ -31,7 +31,7 @@ protected:
     }
 
     // A grid row saved through its table, which must accept it.
-    static MasterRow saved(MasterDataTable &table, MasterRow r)
+    static TableRow saved(TableRows &table, TableRow r)
     {
         const MasterResult result = table.save(r);
         EXPECT_TRUE(result.ok()) << result.text().toStdString();
@@ -88,10 +88,10 @@ protected:
 };
 
 // One column of the rows, in order.
-inline QStringList texts(const QList<MasterRow> &rows, const QString &column = QStringLiteral("xmmc"))
+inline QStringList texts(const QList<TableRow> &rows, const QString &column = QStringLiteral("xmmc"))
 {
     QStringList out;
-    for (const MasterRow &r : rows)
+    for (const TableRow &r : rows)
         out << r.text(column);
     return out;
 }

@@ -73,7 +73,7 @@ TEST_P(PackagesTest, AddsItemsUnderOneHeader)
     EXPECT_EQ(count(u"select count(*) from tcszb"_s), 3);
 
     EXPECT_EQ(texts(m_packages->packages(), u"tcmc"_s), (QStringList {u"豪华套餐（大）A"_s, u"单人套餐"_s}));
-    const QList<MasterRow> items = m_packages->items(u"豪华套餐（大）A"_s);
+    const QList<TableRow> items = m_packages->items(u"豪华套餐（大）A"_s);
     EXPECT_EQ(texts(items), (QStringList {u"可乐"_s, u"花生"_s}));
     EXPECT_DOUBLE_EQ(items.at(1).value(u"sl"_s).toDouble(), 2.5);
     EXPECT_EQ(items.at(1).value(u"djrq"_s).toDate(), QDate(2024, 6, 3));

@@ -127,7 +127,7 @@ TEST_P(TariffsTest, AChangeRepricesTheTypeAndResetsItsMirror)
     EXPECT_EQ(Money::fromVariant(db().scalar(u"select jbjg from x_csb where sfjr = '否'"_s)), Money::fromString(u"50"));
 
     // The row shown in the list round-trips into the change dialog.
-    const QList<MasterRow> listed = tariffs.query({u"双人船"_s, u"是"_s});
+    const QList<TableRow> listed = tariffs.query({u"双人船"_s, u"是"_s});
     ASSERT_EQ(listed.size(), 1);
     const TariffInput shown = Tariffs::inputOf(listed.first());
     EXPECT_EQ(shown.jbsj, u"30.5");
@@ -201,7 +201,7 @@ TEST_P(TariffsTest, QueryByTypePrefixAndFlag)
         ASSERT_TRUE(tariffs.add(t).ok());
     auto listed = [&](const TariffFilter &f) {
         QStringList out;
-        for (const MasterRow &r : tariffs.query(f))
+        for (const TableRow &r : tariffs.query(f))
             out << r.text(u"clx"_s) + r.text(u"sfjr"_s);
         return out;
     };

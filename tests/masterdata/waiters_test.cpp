@@ -11,18 +11,18 @@ class WaitersTest : public MasterDataTest {
 protected:
     void prepare() override { m_waiters = std::make_unique<Waiters>(db()); }
 
-    static MasterRow waiter(const QString &name, const QVariant &age = {})
+    static TableRow waiter(const QString &name, const QVariant &age = {})
     {
-        MasterRow r;
+        TableRow r;
         r.set(u"Ygxm"_s, name);
         r.set(u"Ygxb"_s, u"女"_s);
         r.set(u"Nl"_s, age);
         return r;
     }
 
-    MasterRow saved(MasterRow r) { return MasterDataTest::saved(table(), std::move(r)); }
+    TableRow saved(TableRow r) { return MasterDataTest::saved(table(), std::move(r)); }
 
-    MasterDataTable &table() { return m_waiters->table(); }
+    TableRows &table() { return m_waiters->table(); }
     qint64 rows() { return count(u"select count(*) from fwydjb"_s); }
 
     std::unique_ptr<Waiters> m_waiters;
@@ -30,26 +30,26 @@ protected:
 
 TEST_P(WaitersTest, NewStaffAreNumberedAndCompleted)
 {
-    const MasterRow first = saved(waiter(u" 张小花 "_s));
+    const TableRow first = saved(waiter(u" 张小花 "_s));
     EXPECT_EQ(first.number(u"xh"_s), 1);
     EXPECT_EQ(first.text(u"Ygxm"_s), u"张小花");
     EXPECT_EQ(first.text(u"Pyjsm"_s), u"zxh");
     EXPECT_TRUE(first.value(u"Nl"_s).isValid());
     EXPECT_EQ(first.number(u"Nl"_s), 0);
 
-    const MasterRow second = saved(waiter(u"李四"_s, u"23"_s));
+    const TableRow second = saved(waiter(u"李四"_s, u"23"_s));
     EXPECT_EQ(second.number(u"xh"_s), 2);
     EXPECT_EQ(second.number(u"Nl"_s), 23);
 }
 
 TEST_P(WaitersTest, RefusalsForNewAndEditedRows)
 {
-    MasterRow zhang = saved(waiter(u"张三"_s));
-    const MasterRow li = saved(waiter(u"李四"_s));
+    TableRow zhang = saved(waiter(u"张三"_s));
+    const TableRow li = saved(waiter(u"李四"_s));
 
     const struct {
         const char *what;
-        MasterRow row;
+        TableRow row;
         MasterResult::Status status;
         QString message;
     } cases[] = {
@@ -60,7 +60,7 @@ TEST_P(WaitersTest, RefusalsForNewAndEditedRows)
         {"age too large", waiter(u"王五"_s, u"40000"_s), MasterResult::Status::Refused, u"年龄必须为整数！"_s},
     };
     for (const auto &c : cases) {
-        MasterRow r = c.row;
+        TableRow r = c.row;
         const MasterResult result = table().save(r);
         EXPECT_EQ(result.status, c.status) << c.what;
         EXPECT_EQ(result.text(), c.message) << c.what;
@@ -80,7 +80,7 @@ TEST_P(WaitersTest, RefusalsForNewAndEditedRows)
     EXPECT_EQ(zhang.number(u"xh"_s), 1);
     EXPECT_EQ(zhang.number(u"Nl"_s), 0);
 
-    MasterRow same = li; // saving a row under its own name is no duplicate
+    TableRow same = li; // saving a row under its own name is no duplicate
     same.set(u"lxfs"_s, u"13800000000"_s);
     saved(same);
 }
@@ -90,7 +90,7 @@ TEST_P(WaitersTest, TheSameNameFromTwoPcsGetsTheDuplicateMessage)
     Transaction first(db());
     saved(waiter(u"王五"_s));
     const MasterResult theirs = secondPcSaves(first, [](Tdbhouse &pc2) {
-        MasterRow row = waiter(u"王五"_s);
+        TableRow row = waiter(u"王五"_s);
         return Waiters(pc2).table().save(row);
     });
     EXPECT_EQ(theirs.text(), u"服务员姓名相同不能保存！");
@@ -105,7 +105,7 @@ TEST_P(WaitersTest, DeleteRenumbersInEntryOrder)
     EXPECT_EQ(table().deleteQuestion(table().loadRow(ids[1]).value()), u"您确定要删除服务员姓名为：乙的记录吗？");
     ASSERT_TRUE(table().remove(ids[1]).ok());
     QStringList order;
-    for (const MasterRow &r : table().load())
+    for (const TableRow &r : table().load())
         order << QString::number(r.number(u"xh"_s)) + r.text(u"Ygxm"_s);
     EXPECT_EQ(order, (QStringList {u"1甲"_s, u"2丙"_s}));
     EXPECT_EQ(saved(waiter(u"丁"_s)).number(u"xh"_s), 3);

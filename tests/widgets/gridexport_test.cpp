@@ -171,14 +171,14 @@ TEST(GridExportTypes, ValuesBecomeCellsASpreadsheetComputesWith)
 
 TEST(GridExportTypes, MoneyTypedIntoAMasterDataGridIsExportedAsANumber)
 {
-    MasterTableDef def;
+    TableRowsDef def;
     def.table = QStringLiteral("t");
     def.columns = {{QStringLiteral("bh"), QStringLiteral("编号")},
-        {QStringLiteral("dj"), QStringLiteral("单价"), ColumnKind::Money},
-        {QStringLiteral("sl"), QStringLiteral("数量"), ColumnKind::Number}};
+        {QStringLiteral("dj"), QStringLiteral("单价"), CellKind::Money},
+        {QStringLiteral("sl"), QStringLiteral("数量"), CellKind::Number}};
     MasterDataModel model;
     model.setDef(def);
-    MasterRow stored;
+    TableRow stored;
     stored.iid = 1;
     stored.set(QStringLiteral("bh"), QStringLiteral("01"));
     stored.set(QStringLiteral("dj"), QVariant::fromValue(Money::fromString(u"5")));

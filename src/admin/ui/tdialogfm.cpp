@@ -16,7 +16,7 @@ namespace quorvel {
 TDialogfm::TDialogfm(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TDialogfm"));
+    setObjectName(QStringLiteral("Dialogfm"));
     setWindowTitle(QStringLiteral("对话输入框"));
     setModal(true);
 

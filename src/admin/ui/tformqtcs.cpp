@@ -104,7 +104,7 @@ TFormqtcs::TFormqtcs(const AppContext &context, QWidget *parent)
     , m_params(*context.db)
     , m_boatTypes(*context.db)
 {
-    setObjectName(u"TFormqtcs"_s);
+    setObjectName(u"Formqtcs"_s);
     setWindowTitle(u"其它参数设置"_s);
 
     // Boat types: only deletion is offered here; the price box and its save stay hidden.

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "admin/ui/tdialogfm.h"
@@ -18,6 +18,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/showoutcome.h"
+#include "widgets/rowsetmodel.h"
 
 namespace quorvel {
 
@@ -27,19 +28,25 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
     , m_passwordDialog([](QWidget *p) { return TDialogfm::ask(p); })
     , m_passwordChangeDialog([](QWidget *p) { return Tmmlr1_fm::ask(p); })
 {
-    setObjectName(QStringLiteral("Tuserfm"));
+    setObjectName(QStringLiteral("userfm"));
     setWindowTitle(QStringLiteral("用户管理"));
 
-    m_grid = new QTableWidget(0, 3, this);
+    m_model = new RowSetModel({{
+                                  {.name = QStringLiteral("dm"), .caption = QStringLiteral("用户代码")},
+                                  {.name = QStringLiteral("loginuser"), .caption = QStringLiteral("用户姓名")},
+                                  {.name = QStringLiteral("userid"), .caption = QStringLiteral("用户ID")},
+                              }},
+        this);
+    m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setHorizontalHeaderLabels(
-        {QStringLiteral("用户代码"), QStringLiteral("用户姓名"), QStringLiteral("用户ID")});
+    m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row) { rowChosen(row); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) { rowChosen(current.row()); });
 
     const QString users = QStringLiteral("userk");
     m_code = makeLineEdit(this, operatorbox::code(), columnWidth(users, QStringLiteral("dm")));
@@ -101,25 +108,25 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
 
 const OperatorRow *Tuserfm::currentRow() const
 {
-    const int row = m_grid->currentRow();
+    const int row = m_grid->currentIndex().row();
     return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
 }
 
 void Tuserfm::reload(const QString &currentCode)
 {
     m_rows = m_service.operators();
-    const QSignalBlocker block(m_grid);
-    m_grid->setRowCount(int(m_rows.size()));
+    const QSignalBlocker block(m_grid->selectionModel());
+    QList<QVariantMap> rows;
     int current = m_rows.isEmpty() ? -1 : 0;
     for (int i = 0; i < m_rows.size(); ++i) {
         const OperatorRow &r = m_rows.at(i);
-        m_grid->setItem(i, 0, new QTableWidgetItem(r.dm));
-        m_grid->setItem(i, 1, new QTableWidgetItem(r.loginuser));
-        m_grid->setItem(i, 2, new QTableWidgetItem(r.userid));
+        rows.append({{QStringLiteral("dm"), r.dm}, {QStringLiteral("loginuser"), r.loginuser},
+            {QStringLiteral("userid"), r.userid}});
         if (!currentCode.isEmpty() && r.dm == currentCode)
             current = i;
     }
-    m_grid->setCurrentCell(current, 0);
+    m_model->setRows(std::move(rows));
+    m_grid->setCurrentIndex(m_model->index(current, 0));
     rowChosen(current);
 }
 
@@ -188,7 +195,7 @@ void Tuserfm::edit()
 void Tuserfm::cancel()
 {
     setEditing(Mode::Browse);
-    rowChosen(m_grid->currentRow());
+    rowChosen(m_grid->currentIndex().row());
     m_code->setReadOnly(true);
     m_name->setReadOnly(true);
     if (m_code->text().isEmpty())

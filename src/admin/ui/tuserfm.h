@@ -12,9 +12,11 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace quorvel {
+
+class RowSetModel;
 
 // The operator window: the list of operators, adding, editing and deleting
 // them, and their password changes.
@@ -58,7 +60,8 @@ private:
     PasswordDialog m_passwordDialog;
     PasswordChangeDialog m_passwordChangeDialog;
 
-    QTableWidget *m_grid = nullptr;
+    QTableView *m_grid = nullptr;
+    RowSetModel *m_model = nullptr;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_id = nullptr;

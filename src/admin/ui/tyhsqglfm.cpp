@@ -48,7 +48,7 @@ Tyhsqglfm::Tyhsqglfm(const AppContext &context, QWidget *parent)
     : MdiChild(context, parent)
     , m_service(*context.db)
 {
-    setObjectName(QStringLiteral("Tyhsqglfm"));
+    setObjectName(QStringLiteral("yhsqglfm"));
     setWindowTitle(QStringLiteral("用户授权管理"));
 
     m_savedHintPalette = QToolTip::palette();

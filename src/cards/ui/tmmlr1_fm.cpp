@@ -46,7 +46,7 @@ QLineEdit *passwordBox(QWidget *parent, const QString &name, const QString &allo
 Tmmlr1_fm::Tmmlr1_fm(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Tmmlr1_fm"));
+    setObjectName(QStringLiteral("mmlr1_fm"));
     setWindowTitle(QStringLiteral("密码录入框"));
     setModal(true);
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@
 #include "frontdesk/ui/tformqrjz.h"
 #include "widgets/formhelpers.h"
 #include "widgets/gridhelpers.h"
+#include "widgets/rowsetmodel.h"
 #include "widgets/showoutcome.h"
 
 namespace quorvel {
@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QTableView *grid(QWidget *parent, const QString &name, QStandardItemModel *model, const QString &hint)
+QTableView *grid(QWidget *parent, const QString &name, RowSetModel *model, const QString &hint)
 {
     QTableView *view = makeReadOnlyGrid(parent, name, model, 24);
     view->setToolTip(hint);
@@ -38,11 +38,36 @@ QTableView *grid(QWidget *parent, const QString &name, QStandardItemModel *model
     return view;
 }
 
-void boatRows(QStandardItemModel *model, const QList<std::pair<QString, QString>> &boats)
+const GridDef &boatColumns()
 {
-    model->removeRows(0, model->rowCount());
+    static const GridDef def {{{.name = u"fjh"_s, .caption = u"船号"_s}, {.name = u"fjmc"_s, .caption = u"名称"_s}}};
+    return def;
+}
+
+const GridDef &lineColumns()
+{
+    static const GridDef def {{
+        {.name = u"xh"_s, .caption = u"序号"_s, .kind = CellKind::Number},
+        {.name = u"fjh"_s, .caption = u"船号"_s},
+        {.name = u"xmmcbz"_s, .caption = u"项目名称"_s},
+        {.name = u"sl"_s, .caption = u"数量/基本价格"_s, .kind = CellKind::Quantity},
+        {.name = u"yfhdj"_s, .caption = u"单价"_s, .kind = CellKind::Money},
+        {.name = u"xsje"_s, .caption = u"金额"_s, .kind = CellKind::Money},
+        {.name = u"xhsj"_s, .caption = u"消费时长分"_s},
+        {.name = u"djsj"_s, .caption = u"登记时间"_s, .kind = CellKind::DateTime},
+        {.name = u"scsj"_s, .caption = u"上船时间"_s},
+        {.name = u"jzsj"_s, .caption = u"下船时间"_s, .kind = CellKind::DateTime},
+        {.name = u"czy"_s, .caption = u"记帐人"_s},
+    }};
+    return def;
+}
+
+void boatRows(RowSetModel *model, const QList<std::pair<QString, QString>> &boats)
+{
+    QList<QVariantMap> rows;
     for (const auto &[fjh, fjmc] : boats)
-        model->appendRow({makeReadOnlyCell(fjh), makeReadOnlyCell(fjmc)});
+        rows.append({{u"fjh"_s, fjh}, {u"fjmc"_s, fjmc}});
+    model->setRows(std::move(rows));
 }
 
 // A group with its grid and the note under it.
@@ -66,25 +91,21 @@ TFormsygl::TFormsygl(const AppContext &context, QWidget *parent)
     setObjectName(u"Formsygl"_s);
     setWindowTitle(u"前台收银管理"_s);
 
-    m_candidateModel = new QStandardItemModel(0, 2, this);
-    m_candidateModel->setHorizontalHeaderLabels({u"船号"_s, u"名称"_s});
+    m_candidateModel = new RowSetModel(boatColumns(), this);
     m_candidateGrid = grid(this, u"DBGrid1"_s, m_candidateModel, u"提示：请双击列表中的记录！"_s);
     connect(m_candidateGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             stageCandidate(index.row());
     });
 
-    m_stagedModel = new QStandardItemModel(0, 2, this);
-    m_stagedModel->setHorizontalHeaderLabels({u"船号"_s, u"名称"_s});
+    m_stagedModel = new RowSetModel(boatColumns(), this);
     m_stagedGrid = grid(this, u"DBGrid2"_s, m_stagedModel, u"提示：请双击列表中的记录！"_s);
     connect(m_stagedGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             unstageBoat(index.row());
     });
 
-    m_lineModel = new QStandardItemModel(0, 11, this);
-    m_lineModel->setHorizontalHeaderLabels({u"序号"_s, u"船号"_s, u"项目名称"_s, u"数量/基本价格"_s, u"单价"_s,
-        u"金额"_s, u"消费时长分"_s, u"登记时间"_s, u"上船时间"_s, u"下船时间"_s, u"记帐人"_s});
+    m_lineModel = new RowSetModel(lineColumns(), this);
     m_lineGrid = grid(this, u"DBGrid3"_s, m_lineModel, QString());
 
     // A boat number, or a card ID swiped by the reader.
@@ -224,20 +245,7 @@ void TFormsygl::reload()
 
 void TFormsygl::fillLines(const Rows &lines)
 {
-    m_lineModel->removeRows(0, m_lineModel->rowCount());
-    const auto moneyOf
-        = [](const QVariant &v) { return v.isNull() ? QVariant() : QVariant::fromValue(Money::fromVariant(v)); };
-    const auto timeOf = [](const QVariant &v) {
-        const QDateTime t = dbDateTime(v);
-        return t.isValid() ? QVariant(t) : QVariant();
-    };
-    const auto cell = [](const QVariant &value) { return makeReadOnlyCell(value); };
-    for (const Row &line : lines) {
-        const auto v = [&](const char *column) { return line.value(QLatin1String(column)); };
-        m_lineModel->appendRow({cell(dbInt(v("xh"))), cell(dbText(v("fjh"))), cell(dbText(v("xmmcbz"))),
-            cell(dbDouble(v("sl"))), cell(moneyOf(v("yfhdj"))), cell(moneyOf(v("xsje"))), cell(dbText(v("xhsj"))),
-            cell(timeOf(v("djsj"))), cell(dbText(v("scsj"))), cell(timeOf(v("jzsj"))), cell(dbText(v("czy")))});
-    }
+    m_lineModel->setRecords(lines);
 }
 
 int TFormsygl::stagedLineCount() const

@@ -9,11 +9,12 @@
 
 class QLabel;
 class QLineEdit;
-class QStandardItemModel;
 class QTableView;
 class QTimer;
 
 namespace quorvel {
+
+class RowSetModel;
 
 // The cashier desk: the operator picks landed boats, stages them with their
 // time fee and hands all of them to one checkout.
@@ -58,9 +59,9 @@ private:
     QTableView *m_candidateGrid = nullptr; // DBGrid1
     QTableView *m_stagedGrid = nullptr; // DBGrid2
     QTableView *m_lineGrid = nullptr; // DBGrid3
-    QStandardItemModel *m_candidateModel = nullptr;
-    QStandardItemModel *m_stagedModel = nullptr;
-    QStandardItemModel *m_lineModel = nullptr;
+    RowSetModel *m_candidateModel = nullptr;
+    RowSetModel *m_stagedModel = nullptr;
+    RowSetModel *m_lineModel = nullptr;
     QLineEdit *m_search = nullptr; // Edit1
     QLabel *m_total = nullptr; // lhj
     QTimer *m_focusTimer = nullptr;

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -31,28 +30,51 @@
 #include "widgets/gridhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
+#include "widgets/rowsetmodel.h"
 #include "widgets/showoutcome.h"
 #include "widgets/windowsizing.h"
 
 namespace quorvel {
 
-namespace {
+using namespace Qt::StringLiterals;
 
-QTableView *grid(QWidget *parent, const QString &name, QStandardItemModel *model, const QStringList &titles)
-{
-    model->setHorizontalHeaderLabels(titles);
-    return makeReadOnlyGrid(parent, name, model, 22);
-}
+namespace {
 
 QVariant money(const Money &m)
 {
     return QVariant::fromValue(m);
 }
 
-QVariant quantity(const Money &m)
+const GridDef &itemColumns()
 {
-    return m.toDouble();
+    static const GridDef def {{
+        {.name = u"pyjsm"_s, .caption = u"检索码"_s},
+        {.name = u"xmmc"_s, .caption = u"项目名称"_s},
+        {.name = u"yhhdj"_s, .caption = u"销售单价"_s, .kind = CellKind::Money},
+        {.name = u"dw"_s, .caption = u"单位"_s},
+    }};
+    return def;
 }
+
+const GridDef &lineColumns()
+{
+    static const GridDef def {{
+        {.name = u"xh"_s, .caption = u"序号"_s, .kind = CellKind::Number},
+        {.name = u"xmmcbz"_s, .caption = u"项目名称"_s},
+        {.name = u"dw"_s, .caption = u"单位"_s},
+        {.name = u"sl"_s, .caption = u"数量"_s, .kind = CellKind::Quantity},
+        {.name = u"yfhdj"_s, .caption = u"单价"_s, .kind = CellKind::Money},
+        {.name = u"xsje"_s, .caption = u"消费金额"_s, .kind = CellKind::Money},
+        {.name = u"dyf"_s, .caption = u"打印否"_s},
+        {.name = u"kwsm"_s, .caption = u"备注"_s},
+        {.name = u"fwy"_s, .caption = u"服务员"_s},
+        {.name = u"czy"_s, .caption = u"操作员"_s},
+    }};
+    return def;
+}
+
+// Whether the line is charged yet, for its colour.
+const QString Charged = u"charged"_s;
 
 bool isEnter(const QKeyEvent *e)
 {
@@ -84,9 +106,8 @@ TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &hando
     m_addButton->setAutoDefault(true); // Enter on the focused button adds
     auto *addHidden = makeButton(this, QStringLiteral("BitBtn1"), QString());
     addHidden->setVisible(false);
-    m_itemModel = new QStandardItemModel(this);
-    m_itemGrid = grid(this, QStringLiteral("DBGrid2"), m_itemModel,
-        {QStringLiteral("检索码"), QStringLiteral("项目名称"), QStringLiteral("销售单价"), QStringLiteral("单位")});
+    m_itemModel = new RowSetModel(itemColumns(), this);
+    m_itemGrid = makeReadOnlyGrid(this, QStringLiteral("DBGrid2"), m_itemModel, 22);
     m_itemGrid->setToolTip(QStringLiteral("双击可以新增消费"));
 
     auto *itemGroup = new QGroupBox(QStringLiteral("消费项目清单"), this);
@@ -113,11 +134,10 @@ TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &hando
     m_boat = new QLineEdit(handover.boatNumber, this);
     m_boat->setObjectName(QStringLiteral("Edit3"));
     m_boat->setVisible(false);
-    m_lineModel = new QStandardItemModel(this);
-    m_lineGrid = grid(this, QStringLiteral("DBGrid1"), m_lineModel,
-        {QStringLiteral("序号"), QStringLiteral("项目名称"), QStringLiteral("单位"), QStringLiteral("数量"),
-            QStringLiteral("单价"), QStringLiteral("消费金额"), QStringLiteral("打印否"), QStringLiteral("备注"),
-            QStringLiteral("服务员"), QStringLiteral("操作员")});
+    m_lineModel = new RowSetModel(lineColumns(), this);
+    m_lineModel->setRowColour(
+        [](const QVariantMap &line) { return line.value(Charged).toBool() ? QColor(0, 128, 0) : QColor(Qt::red); });
+    m_lineGrid = makeReadOnlyGrid(this, QStringLiteral("DBGrid1"), m_lineModel, 22);
     m_lineGrid->setToolTip(QStringLiteral("双击可以删除一条记录"));
     m_total = new QLabel(handover.total, this);
     m_total->setObjectName(QStringLiteral("lhj"));
@@ -306,10 +326,10 @@ void TFormxhjz::searchItems()
         return;
     }
     m_items = found;
-    m_itemModel->removeRows(0, m_itemModel->rowCount());
+    QList<QVariantMap> rows;
     for (const SaleItem &i : m_items)
-        m_itemModel->appendRow({makeReadOnlyCell(i.pyjsm), makeReadOnlyCell(i.xmmc), makeReadOnlyCell(money(i.yhhdj)),
-            makeReadOnlyCell(i.dw)});
+        rows.append({{u"pyjsm"_s, i.pyjsm}, {u"xmmc"_s, i.xmmc}, {u"yhhdj"_s, money(i.yhhdj)}, {u"dw"_s, i.dw}});
+    m_itemModel->setRows(std::move(rows));
     if (!m_items.isEmpty())
         m_itemGrid->setCurrentIndex(m_itemModel->index(0, 0));
 }
@@ -318,13 +338,13 @@ void TFormxhjz::reloadLines(bool toLast)
 {
     const int keep = m_lineGrid->currentIndex().isValid() ? m_lineGrid->currentIndex().row() : 0;
     m_lines = openLines(*m_context.db, boatNumber());
-    m_lineModel->removeRows(0, m_lineModel->rowCount());
+    QList<QVariantMap> rows;
     for (const ConsumptionLine &l : m_lines) {
-        const QColor colour = l.isCharged() ? QColor(0, 128, 0) : QColor(Qt::red);
-        const auto cell = [&](const QVariant &value) { return makeReadOnlyCell(value, colour); };
-        m_lineModel->appendRow({cell(l.xh), cell(l.xmmcbz), cell(l.dw), cell(quantity(l.sl)), cell(money(l.yfhdj)),
-            cell(money(l.xsje)), cell(l.dyf), cell(l.kwsm), cell(l.fwy), cell(l.czy)});
+        rows.append({{u"xh"_s, l.xh}, {u"xmmcbz"_s, l.xmmcbz}, {u"dw"_s, l.dw}, {u"sl"_s, l.sl.toDouble()},
+            {u"yfhdj"_s, money(l.yfhdj)}, {u"xsje"_s, money(l.xsje)}, {u"dyf"_s, l.dyf}, {u"kwsm"_s, l.kwsm},
+            {u"fwy"_s, l.fwy}, {u"czy"_s, l.czy}, {Charged, l.isCharged()}});
     }
+    m_lineModel->setRows(std::move(rows));
     if (m_lines.isEmpty())
         return;
     const int row = toLast ? int(m_lines.size()) - 1 : std::min(keep, int(m_lines.size()) - 1);

@@ -15,10 +15,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
 
 namespace quorvel {
+
+class RowSetModel;
 
 // Consumption entry: the goods and services of one open rental, entered by
 // initials and quantity, with returns, gifts, packages and the pre-checkout slip.
@@ -89,9 +90,9 @@ private:
     QComboBox *m_category = nullptr; // ComboBox1
     QPushButton *m_addButton = nullptr; // spSkinButton1
     QTableView *m_itemGrid = nullptr; // DBGrid2
-    QStandardItemModel *m_itemModel = nullptr;
+    RowSetModel *m_itemModel = nullptr;
     QTableView *m_lineGrid = nullptr; // DBGrid1
-    QStandardItemModel *m_lineModel = nullptr;
+    RowSetModel *m_lineModel = nullptr;
     QGroupBox *m_lineGroup = nullptr; // GroupBox2
     QLabel *m_total = nullptr; // lhj
 };

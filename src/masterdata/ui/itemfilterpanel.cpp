@@ -55,11 +55,11 @@ ItemFilter ItemFilterPanel::filter() const
     return {m_name->text().trimmed(), m_initials->text().trimmed(), m_category->currentText(), m_class->currentText()};
 }
 
-bool ItemFilterPanel::showMatches(ChargeItems &items, MasterDataGrid *grid, const MasterTableDef &def) const
+bool ItemFilterPanel::showMatches(ChargeItems &items, MasterDataGrid *grid, const GridDef &def) const
 {
     bool found = false;
     showingDbErrors([&] {
-        const QList<MasterRow> rows = items.query(filter());
+        const QList<TableRow> rows = items.query(filter());
         grid->setReadOnlyRows(def, rows);
         found = !rows.isEmpty();
     });

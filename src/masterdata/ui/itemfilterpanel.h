@@ -23,7 +23,7 @@ public:
     ItemFilter filter() const;
     // Shows the matching items in the grid laid out by def; false when none
     // matched or the database failed (the failure is shown to the operator).
-    bool showMatches(ChargeItems &items, MasterDataGrid *grid, const MasterTableDef &def) const;
+    bool showMatches(ChargeItems &items, MasterDataGrid *grid, const GridDef &def) const;
 
     QLineEdit *nameBox() const { return m_name; }
     QLineEdit *initialsBox() const { return m_initials; }

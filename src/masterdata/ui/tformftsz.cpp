@@ -21,10 +21,11 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 TFormftsz::TFormftsz(const AppContext &context, QWidget *parent)
-    : MasterDataWindow(context, u"Formftsz"_s, u"船号设置"_s, parent)
+    // The grid deletes with its own key; no delete command and no help here.
+    : MasterDataWindow(context, u"Formftsz"_s, u"船号设置"_s, Command::Add | Command::Save | Command::Back, parent)
     , m_boats(*context.db, *context.session)
     , m_cardIdDialog([](QWidget *p, const QString &boat) { return TFormxgid::ask(p, boat); })
-    , m_priceWindow([context](QWidget *p) { TFormfyxg::open(context, p); })
+    , m_priceWindow([context](QWidget *p, bool fromBoatSetup) { TFormfyxg::open(context, fromBoatSetup, p); })
 {
     auto *batch = makeGroupBox(this, u"GroupBox1"_s, u"批量设置船号"_s);
     m_from = makeLineEdit(batch, u"edtFrom"_s, 9);
@@ -61,15 +62,9 @@ TFormftsz::TFormftsz(const AppContext &context, QWidget *parent)
         box->insertLayout(1, notes);
     }
 
-    // The grid deletes with its own key; no delete command and no help here.
-    for (const QString &name : {u"btnDelete"_s, u"btnHelp"_s}) {
-        if (auto *b = findChild<QPushButton *>(name))
-            b->hide();
-    }
     auto *clear = addCommand(u"btnClear"_s, u"清空数据"_s);
     auto *card = addCommand(u"btnCardId"_s, u"船号对应卡ID号"_s);
-    auto *price = addCommand(u"btnPrice"_s, u"费用修改"_s);
-    price->hide();
+    auto *price = addHiddenCommand(u"btnPrice"_s, u"费用修改"_s);
 
     connect(noLetter, &QPushButton::clicked, this, [this] { m_letter->setCurrentIndex(-1); });
     connect(start, &QPushButton::clicked, this, &TFormftsz::generate);
@@ -137,9 +132,7 @@ void TFormftsz::changePrices()
 {
     if (!m_priceWindow)
         return;
-    if (context().session)
-        context().session->PriceFormFromBoatSetup = true;
-    m_priceWindow(this);
+    m_priceWindow(this, true);
     grid()->reload();
 }
 

@@ -18,8 +18,8 @@ class TFormftsz : public MasterDataWindow {
 public:
     // The card-ID dialog: the typed ID, nothing when cancelled.
     using CardIdDialog = std::function<std::optional<QString>(QWidget *parent, const QString &boatNumber)>;
-    // The boat-type price window (modal).
-    using PriceWindow = std::function<void(QWidget *parent)>;
+    // The boat-type price window (modal), opened to reprice the boats.
+    using PriceWindow = std::function<void(QWidget *parent, bool fromBoatSetup)>;
 
     explicit TFormftsz(const AppContext &context, QWidget *parent = nullptr);
 

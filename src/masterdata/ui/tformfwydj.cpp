@@ -3,7 +3,7 @@
 namespace quorvel {
 
 TFormfwydj::TFormfwydj(const AppContext &context, QWidget *parent)
-    : MasterDataWindow(context, QStringLiteral("Formfwydj"), QStringLiteral("服务员登记"), parent)
+    : MasterDataWindow(context, QStringLiteral("Formfwydj"), QStringLiteral("服务员登记"), AllCommands, parent)
     , m_waiters(*context.db)
 {
     setTable(&m_waiters.table());

@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 
 #include "core/columnwidth.h"
-#include "core/session.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/showoutcome.h"
@@ -24,10 +23,11 @@ constexpr auto Plain = outcome::Box::Plain;
 
 } // namespace
 
-TFormfyxg::TFormfyxg(const AppContext &context, QWidget *parent)
+TFormfyxg::TFormfyxg(const AppContext &context, bool fromBoatSetup, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
     , m_types(*context.db)
+    , m_fromBoatSetup(fromBoatSetup)
 {
     setObjectName(u"Formfyxg"_s);
     setWindowTitle(u"计时费用修改"_s);
@@ -61,9 +61,9 @@ TFormfyxg::TFormfyxg(const AppContext &context, QWidget *parent)
         [this](const QString &type) { showingDbErrors([&] { m_price->setText(m_types.priceText(type)); }); });
 }
 
-void TFormfyxg::open(const AppContext &context, QWidget *parent)
+void TFormfyxg::open(const AppContext &context, bool fromBoatSetup, QWidget *parent)
 {
-    TFormfyxg window(context, parent);
+    TFormfyxg window(context, fromBoatSetup, parent);
     window.exec();
 }
 
@@ -80,18 +80,14 @@ void TFormfyxg::reloadTypes()
 
 void TFormfyxg::save()
 {
-    Session *session = m_context.session;
     Outcome r;
-    if (!showingDbErrors([&] {
-            r = m_types.savePrice(m_type->currentText(), m_price->text(), session && session->PriceFormFromBoatSetup);
-        }))
+    if (!showingDbErrors([&] { r = m_types.savePrice(m_type->currentText(), m_price->text(), m_fromBoatSetup); }))
         return;
     if (!outcome::show(r, this, Plain))
         return;
     reloadTypes();
     m_price->clear();
-    if (session)
-        session->PriceFormFromBoatSetup = true;
+    m_fromBoatSetup = true;
 }
 
 void TFormfyxg::remove()
@@ -107,13 +103,6 @@ void TFormfyxg::remove()
         outcome::show(r, this, Plain);
     reloadTypes();
     m_price->clear();
-}
-
-void TFormfyxg::done(int result)
-{
-    if (m_context.session)
-        m_context.session->PriceFormFromBoatSetup = false;
-    QDialog::done(result);
 }
 
 } // namespace quorvel

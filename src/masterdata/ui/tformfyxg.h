@@ -15,23 +15,27 @@ namespace quorvel {
 class TFormfyxg : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormfyxg(const AppContext &context, QWidget *parent = nullptr);
+    // fromBoatSetup: saving a price also reprices the boats of the type.
+    TFormfyxg(const AppContext &context, bool fromBoatSetup, QWidget *parent = nullptr);
 
     // Shows the window modally.
-    static void open(const AppContext &context, QWidget *parent);
+    static void open(const AppContext &context, bool fromBoatSetup, QWidget *parent);
+
+    // Every successful save turns it on for the saves that follow.
+    bool fromBoatSetup() const { return m_fromBoatSetup; }
 
     QComboBox *typeBox() const { return m_type; }
     QLineEdit *priceBox() const { return m_price; }
 
     void save(); // "保存"
     void remove(); // "删除"
-    void done(int result) override; // "返回" and every other way out
 
 private:
     void reloadTypes();
 
     AppContext m_context;
     BoatTypeService m_types;
+    bool m_fromBoatSetup = false;
     QComboBox *m_type = nullptr;
     QLineEdit *m_price = nullptr;
 };

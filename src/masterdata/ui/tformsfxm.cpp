@@ -3,19 +3,17 @@
 #include <QPushButton>
 
 #include "core/messages.h"
-#include "core/session.h"
 #include "widgets/masterdatagrid.h"
 
 namespace quorvel {
 
 TFormsfxm::TFormsfxm(const AppContext &context, QWidget *parent)
-    : MasterDataWindow(context, QStringLiteral("Formsfxm"), QStringLiteral("收费项目设置"), parent)
+    : MasterDataWindow(context, QStringLiteral("Formsfxm"), QStringLiteral("收费项目设置"), AllCommands, parent)
     , m_items(*context.db)
 {
     auto *findButton = addCommand(QStringLiteral("btnFind"), QStringLiteral("查询"));
     connect(findButton, &QPushButton::clicked, this, &TFormsfxm::find);
-    auto *price = addCommand(QStringLiteral("btnPrice"), QStringLiteral("单价修改"));
-    price->hide();
+    auto *price = addHiddenCommand(QStringLiteral("btnPrice"), QStringLiteral("单价修改"));
     connect(price, &QPushButton::clicked, this, &TFormsfxm::changePrices);
 
     grid()->setAppendOnEnterAtEnd(true); // Enter in the initials column starts the next item
@@ -38,9 +36,7 @@ void TFormsfxm::changePrices()
 {
     if (!m_priceWindow)
         return;
-    if (context().session)
-        context().session->PriceFormFromBoatSetup = false;
-    m_priceWindow(this);
+    m_priceWindow(this, false);
     grid()->reload();
 }
 

@@ -15,14 +15,18 @@ public:
     explicit TFormsfxm(const AppContext &context, QWidget *parent = nullptr);
 
     // The boat-type price window the hidden "单价修改" opens (modal; nothing when unset).
-    void setPriceWindow(std::function<void(QWidget *parent)> open) { m_priceWindow = std::move(open); }
+    // The boat-type price window (modal), opened without repricing the boats.
+    void setPriceWindow(std::function<void(QWidget *parent, bool fromBoatSetup)> open)
+    {
+        m_priceWindow = std::move(open);
+    }
 
     void find();
     void changePrices();
 
 private:
     ChargeItems m_items;
-    std::function<void(QWidget *)> m_priceWindow;
+    std::function<void(QWidget *, bool)> m_priceWindow;
 };
 
 } // namespace quorvel

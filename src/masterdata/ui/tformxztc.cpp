@@ -113,7 +113,7 @@ void TFormxztc::open(const AppContext &context, QWidget *parent)
     dialog.exec();
 }
 
-void TFormxztc::showItems(const QList<MasterRow> &rows)
+void TFormxztc::showItems(const QList<TableRow> &rows)
 {
     m_items->setReadOnlyRows(Packages::chargeItemsDef(), rows);
 }

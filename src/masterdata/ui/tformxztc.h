@@ -44,7 +44,7 @@ private:
     void classChosen();
     void moveItem(int step);
     void takeItemPrice(); // the chosen item's sales price into an empty price box
-    void showItems(const QList<MasterRow> &rows);
+    void showItems(const QList<TableRow> &rows);
 
     Packages m_packages;
     QLineEdit *m_name = nullptr;

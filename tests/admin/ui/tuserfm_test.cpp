@@ -1,6 +1,6 @@
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "admin/admintest.h"
@@ -31,7 +31,7 @@ TEST_P(TuserfmTest, AddsAnOperatorThroughTheWindow)
     w->setPasswordDialog([&](QWidget *) { return typedPasswords.takeFirst(); });
     w->show();
 
-    auto *grid = child<QTableWidget>(*w, u"DBGrid1"_s);
+    auto *grid = child<QTableView>(*w, u"DBGrid1"_s);
     auto *code = child<QLineEdit>(*w, u"editCode"_s);
     auto *name = child<QLineEdit>(*w, u"editName"_s);
     auto *id = child<QLineEdit>(*w, u"editId"_s);
@@ -63,8 +63,8 @@ TEST_P(TuserfmTest, AddsAnOperatorThroughTheWindow)
     EXPECT_TRUE(verifyPassword(u"2468"_s, dbText(row->value(2))));
 
     // The window rests on the new row, in the list.
-    EXPECT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), u"010");
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->currentIndex().siblingAtColumn(0).data().toString(), u"010");
     EXPECT_TRUE(code->isReadOnly());
     EXPECT_TRUE(name->isReadOnly());
     w->close();

@@ -149,10 +149,10 @@ TEST_P(BoatWindowsTest, ThePriceWindowFromBoatSetupRepricesTheBoats)
     seed::boat(db(), {.fjh = u"1"_s, .fjmc = u"1 双人船"_s, .fjzt = u"空闲"_s, .ftlx = u"双人船"_s, .bxfy = u"35"_s});
     auto w = window();
     bool opened = false;
-    w->setPriceWindow([&](QWidget *parent) {
+    w->setPriceWindow([&](QWidget *parent, bool fromBoatSetup) {
         opened = true;
-        EXPECT_TRUE(m_session.PriceFormFromBoatSetup);
-        TFormfyxg prices(context(), parent);
+        EXPECT_TRUE(fromBoatSetup);
+        TFormfyxg prices(context(), fromBoatSetup, parent);
         prices.show();
         prices.typeBox()->setEditText(u"双人船"_s);
         prices.priceBox()->setText(u"40"_s);
@@ -162,7 +162,6 @@ TEST_P(BoatWindowsTest, ThePriceWindowFromBoatSetupRepricesTheBoats)
     });
     w->changePrices();
     EXPECT_TRUE(opened);
-    EXPECT_FALSE(m_session.PriceFormFromBoatSetup);
     EXPECT_EQ(messages.shown, QStringList {u"单价修改保存成功！"_s});
     EXPECT_EQ(Money::fromVariant(boat(u"1"_s)->value(u"bxfy"_s)), Money::fromString(u"40"));
     EXPECT_EQ(
@@ -172,8 +171,7 @@ TEST_P(BoatWindowsTest, ThePriceWindowFromBoatSetupRepricesTheBoats)
 TEST_P(BoatWindowsTest, ThePriceWindowCreatesAndDeletesTypes)
 {
     RecordingMessages messages;
-    m_session.PriceFormFromBoatSetup = false;
-    TFormfyxg prices(context());
+    TFormfyxg prices(context(), false);
     prices.show();
     EXPECT_EQ(prices.windowTitle(), u"计时费用修改");
     EXPECT_EQ(prices.typeBox()->count(), 2);
@@ -182,7 +180,7 @@ TEST_P(BoatWindowsTest, ThePriceWindowCreatesAndDeletesTypes)
     QTest::keyClicks(prices.priceBox(), u"6x0"_s);
     QTest::mouseClick(prices.findChild<QPushButton *>(u"btnSave"_s), Qt::LeftButton);
     EXPECT_EQ(messages.shown, QStringList {u"数据保存成功！"_s});
-    EXPECT_TRUE(m_session.PriceFormFromBoatSetup); // every successful save sets it
+    EXPECT_TRUE(prices.fromBoatSetup()); // every successful save sets it
     const auto type = db().selectOne(u"select dj, pyjsm from ftlxb where ftlx = '电瓶船'"_s);
     ASSERT_TRUE(type);
     EXPECT_EQ(Money::fromVariant(type->value(u"dj"_s)), Money::fromString(u"60"));

@@ -32,7 +32,7 @@ protected:
         addDrinkClassAndUnit();
         ChargeItems items(db());
         for (const QString &name : {u"可乐"_s, u"雪碧"_s}) {
-            MasterRow r;
+            TableRow r;
             for (const auto &[column, value] : {std::pair {u"xmmc"_s, name}, {u"dl"_s, u"吧台"_s}, {u"xl"_s, u"饮料"_s},
                      {u"dw"_s, u"瓶"_s}, {u"yhhdj"_s, u"10"_s}, {u"Sfcykc"_s, u"1"_s}})
                 r.set(column, value);

@@ -28,7 +28,7 @@ protected:
     QStringList listed(MasterDataGrid *grid)
     {
         QStringList out;
-        for (const MasterRow &r : grid->rowsModel()->rows())
+        for (const TableRow &r : grid->rowsModel()->rows())
             out << r.text(u"clx"_s) + r.text(u"sfjr"_s);
         return out;
     }

@@ -1,8 +1,9 @@
-#include "masterdata/masterdatatable.h"
+#include "core/tablerows.h"
 
 #include <QSqlRecord>
 
 #include "core/columnwidth.h"
+#include "core/commontext.h"
 #include "core/tdbhouse.h"
 
 namespace quorvel {
@@ -22,27 +23,12 @@ QStringList firstColumnTexts(Tdbhouse &db, const QString &sql, const QVariantMap
     return values;
 }
 
-int MasterTableDef::indexOf(const QString &name) const
-{
-    for (int i = 0; i < columns.size(); ++i) {
-        if (columns.at(i).name == name)
-            return i;
-    }
-    return -1;
-}
-
-const MasterColumn *MasterTableDef::column(const QString &name) const
-{
-    const int i = indexOf(name);
-    return i < 0 ? nullptr : &columns.at(i);
-}
-
-QString MasterRow::text(const QString &column) const
+QString TableRow::text(const QString &column) const
 {
     return dbText(value(column)).trimmed();
 }
 
-Money MasterRow::money(const QString &column) const
+Money TableRow::money(const QString &column) const
 {
     const QVariant v = value(column);
     if (v.metaType() == QMetaType::fromType<QString>()) {
@@ -53,18 +39,18 @@ Money MasterRow::money(const QString &column) const
     return Money::fromVariant(v);
 }
 
-qint64 MasterRow::number(const QString &column) const
+qint64 TableRow::number(const QString &column) const
 {
     return dbInt(value(column));
 }
 
-bool MasterRow::flag(const QString &column) const
+bool TableRow::flag(const QString &column) const
 {
     const QVariant v = value(column);
     return v.isValid() && !v.isNull() && dbInt(v) != 0;
 }
 
-bool MasterRow::isBlank(const QString &column) const
+bool TableRow::isBlank(const QString &column) const
 {
     const QVariant v = value(column);
     if (!v.isValid() || v.isNull())
@@ -72,51 +58,36 @@ bool MasterRow::isBlank(const QString &column) const
     return v.metaType() == QMetaType::fromType<QString>() && v.toString().trimmed().isEmpty();
 }
 
-MasterDataTable::MasterDataTable(Tdbhouse &db, MasterTableDef def, std::shared_ptr<MasterValidator> validator)
+TableRows::TableRows(Tdbhouse &db, TableRowsDef def, std::shared_ptr<RowValidator> validator)
     : m_db(db)
     , m_def(std::move(def))
     , m_validator(std::move(validator))
 {
     // The boxes hold no more than the column stores.
-    for (MasterColumn &c : m_def.columns) {
-        if ((c.kind == ColumnKind::Text || c.kind == ColumnKind::PickList) && c.maxLength == 0)
+    for (GridColumn &c : m_def.columns) {
+        if ((c.kind == CellKind::Text || c.kind == CellKind::PickList) && c.maxLength == 0)
             c.maxLength = columnWidth(m_def.table, c.name);
     }
 }
 
-QString MasterDataTable::saveFailedMessage()
+QString TableRows::badNumberMessage(const GridColumn &column)
 {
-    return u"数据保存失败！"_s;
+    return column.caption + (column.kind == CellKind::Number ? u"必须为整数！"_s : u"必须为数字！"_s);
 }
 
-QString MasterDataTable::deleteFailedMessage()
-{
-    return u"数据删除失败！"_s;
-}
-
-QString MasterDataTable::deleteRowQuestion()
-{
-    return u"您确定要删除此条记录吗？"_s;
-}
-
-QString MasterDataTable::badNumberMessage(const MasterColumn &column)
-{
-    return column.caption + (column.kind == ColumnKind::Number ? u"必须为整数！"_s : u"必须为数字！"_s);
-}
-
-QString MasterDataTable::selectSql() const
+QString TableRows::selectSql() const
 {
     QStringList names {u"iid"_s};
-    for (const MasterColumn &c : m_def.columns)
+    for (const GridColumn &c : m_def.columns)
         names << c.name;
     return u"select "_s + names.join(u',') + u" from "_s + m_def.table;
 }
 
-MasterRow MasterDataTable::fromRecord(const MasterTableDef &def, const QSqlRecord &record)
+TableRow TableRows::fromRecord(const GridDef &def, const QSqlRecord &record)
 {
-    MasterRow row;
+    TableRow row;
     row.iid = dbInt(record.value(u"iid"_s));
-    for (const MasterColumn &c : def.columns) {
+    for (const GridColumn &c : def.columns) {
         if (record.indexOf(c.name) < 0)
             continue;
         const QVariant v = record.value(c.name);
@@ -125,18 +96,27 @@ MasterRow MasterDataTable::fromRecord(const MasterTableDef &def, const QSqlRecor
             continue;
         }
         switch (c.kind) {
-        case ColumnKind::Text:
-        case ColumnKind::PickList:
+        case CellKind::Text:
+        case CellKind::PickList:
             row.set(c.name, dbText(v));
             break;
-        case ColumnKind::Money:
+        case CellKind::Money:
             row.set(c.name, QVariant::fromValue(Money::fromVariant(v)));
             break;
-        case ColumnKind::Number:
+        case CellKind::Number:
             row.set(c.name, QVariant::fromValue(dbInt(v)));
             break;
-        case ColumnKind::Flag:
+        case CellKind::Flag:
             row.set(c.name, dbInt(v) != 0 ? 1 : 0);
+            break;
+        case CellKind::Quantity:
+            row.set(c.name, dbDouble(v));
+            break;
+        case CellKind::Date:
+            row.set(c.name, dbDateTime(v).date());
+            break;
+        case CellKind::DateTime:
+            row.set(c.name, dbDateTime(v));
             break;
         }
     }
@@ -144,7 +124,7 @@ MasterRow MasterDataTable::fromRecord(const MasterTableDef &def, const QSqlRecor
     return row;
 }
 
-bool MasterDataTable::normalize(const MasterColumn &column, QVariant &value)
+bool TableRows::normalize(const GridColumn &column, QVariant &value)
 {
     if (!value.isValid() || value.isNull()) {
         value = QVariant();
@@ -153,11 +133,11 @@ bool MasterDataTable::normalize(const MasterColumn &column, QVariant &value)
     const bool typed = value.metaType() == QMetaType::fromType<QString>();
     const QString text = typed ? value.toString().trimmed() : QString();
     switch (column.kind) {
-    case ColumnKind::Text:
-    case ColumnKind::PickList:
+    case CellKind::Text:
+    case CellKind::PickList:
         value = dbText(value).remove(QChar(u'\0')).trimmed();
         return true;
-    case ColumnKind::Money: {
+    case CellKind::Money: {
         if (!typed) {
             value = QVariant::fromValue(Money::fromVariant(value));
             return true;
@@ -174,7 +154,7 @@ bool MasterDataTable::normalize(const MasterColumn &column, QVariant &value)
         value = QVariant::fromValue(m);
         return true;
     }
-    case ColumnKind::Number: {
+    case CellKind::Number: {
         qint64 n = 0;
         if (typed) {
             if (text.isEmpty()) {
@@ -193,22 +173,51 @@ bool MasterDataTable::normalize(const MasterColumn &column, QVariant &value)
         value = QVariant::fromValue(n);
         return true;
     }
-    case ColumnKind::Flag:
+    case CellKind::Flag:
         value = typed ? (text.toInt() != 0 ? 1 : 0) : (dbInt(value) != 0 ? 1 : 0);
         return true;
+    case CellKind::Quantity: {
+        if (!typed) {
+            value = dbDouble(value);
+            return true;
+        }
+        if (text.isEmpty()) {
+            value = QVariant();
+            return true;
+        }
+        bool ok = false;
+        const double q = text.toDouble(&ok);
+        if (!ok || q < 0)
+            return false;
+        value = q;
+        return true;
+    }
+    case CellKind::Date:
+    case CellKind::DateTime: {
+        // Stored in the one text form the data module binds dates in.
+        const QDateTime t = dbDateTime(value);
+        if (typed && text.isEmpty()) {
+            value = QVariant();
+            return true;
+        }
+        if (!t.isValid())
+            return false;
+        value = column.kind == CellKind::Date ? dbDateText(t.date()) : dbDateText(t);
+        return true;
+    }
     }
     return true;
 }
 
-QList<MasterRow> MasterDataTable::load()
+QList<TableRow> TableRows::load()
 {
-    QList<MasterRow> rows;
+    QList<TableRow> rows;
     for (const Row &r : m_db.select(selectSql() + u" order by iid"_s))
         rows << fromRecord(m_def, r);
     return rows;
 }
 
-std::optional<MasterRow> MasterDataTable::loadRow(qint64 iid, bool lock)
+std::optional<TableRow> TableRows::loadRow(qint64 iid, bool lock)
 {
     const auto r = m_db.selectOne(
         selectSql() + u" where iid = :iid"_s + (lock ? m_db.forUpdate() : QString()), {{u"iid"_s, iid}});
@@ -217,21 +226,21 @@ std::optional<MasterRow> MasterDataTable::loadRow(qint64 iid, bool lock)
     return fromRecord(m_def, *r);
 }
 
-QStringList MasterDataTable::pickValues(const MasterColumn &column)
+QStringList TableRows::pickValues(const GridColumn &column)
 {
     return column.pickSql.isEmpty() ? column.choices : firstColumnTexts(m_db, column.pickSql);
 }
 
-QString MasterDataTable::deleteQuestion(const MasterRow &row) const
+QString TableRows::deleteQuestion(const TableRow &row) const
 {
     const QString name = m_def.nameColumn.isEmpty() ? QString() : row.text(m_def.nameColumn);
     return m_def.deleteQuestion ? m_def.deleteQuestion(name) : QString();
 }
 
-MasterResult MasterDataTable::save(MasterRow &row)
+MasterResult TableRows::save(TableRow &row)
 {
-    MasterRow clean = row;
-    for (const MasterColumn &c : m_def.columns) {
+    TableRow clean = row;
+    for (const GridColumn &c : m_def.columns) {
         QVariant v = clean.value(c.name);
         if (!normalize(c, v))
             return MasterResult::refused(badNumberMessage(c));
@@ -243,11 +252,11 @@ MasterResult MasterDataTable::save(MasterRow &row)
     }
     try {
         Transaction transaction(m_db);
-        std::optional<MasterRow> old;
+        std::optional<TableRow> old;
         if (clean.iid != 0) {
             old = loadRow(clean.iid, true);
             if (!old)
-                return MasterResult::refused(saveFailedMessage()); // another PC deleted it
+                return MasterResult::refused(commontext::saveFailed()); // another PC deleted it
         }
         if (m_validator) {
             const MasterResult checked = m_validator->beforePost(m_db, clean, old ? &*old : nullptr);
@@ -270,7 +279,7 @@ MasterResult MasterDataTable::save(MasterRow &row)
     return MasterResult::done();
 }
 
-QString MasterDataTable::conflictMessage(const MasterRow &row)
+QString TableRows::conflictMessage(const TableRow &row)
 {
     if (m_validator) {
         try {
@@ -279,7 +288,7 @@ QString MasterDataTable::conflictMessage(const MasterRow &row)
         } catch (const DbError &) {
         }
     }
-    return saveFailedMessage();
+    return commontext::saveFailed();
 }
 
 namespace {
@@ -295,13 +304,13 @@ bool sameValue(const QVariant &a, const QVariant &b)
 }
 } // namespace
 
-void MasterDataTable::write(MasterRow &row)
+void TableRows::write(TableRow &row)
 {
     QStringList names;
     QStringList placeholders;
     QStringList assignments;
     Params params;
-    for (const MasterColumn &c : m_def.columns) {
+    for (const GridColumn &c : m_def.columns) {
         names << c.name;
         placeholders << u':' + c.name;
         const QVariant v = row.value(c.name);
@@ -324,7 +333,7 @@ void MasterDataTable::write(MasterRow &row)
     }
 }
 
-MasterResult MasterDataTable::remove(qint64 iid)
+MasterResult TableRows::remove(qint64 iid)
 {
     try {
         Transaction transaction(m_db);
@@ -336,7 +345,7 @@ MasterResult MasterDataTable::remove(qint64 iid)
         }
         transaction.commit();
     } catch (const DbError &e) {
-        return MasterResult::refused(e.operatorText(deleteFailedMessage()));
+        return MasterResult::refused(e.operatorText(commontext::deleteFailed()));
     }
     return MasterResult::done();
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// Texts that every grid window and table operation shares.
+namespace quorvel::commontext {
+
+inline QString saveFailed()
+{
+    return QStringLiteral("数据保存失败！");
+}
+
+inline QString deleteFailed()
+{
+    return QStringLiteral("数据删除失败！");
+}
+
+inline QString deleteRowQuestion()
+{
+    return QStringLiteral("您确定要删除此条记录吗？");
+}
+
+} // namespace quorvel::commontext

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
+#include <QVariantMap>
+
+#include "core/griddef.h"
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+// Rows a window only shows: one column per shown column of the grid
+// description, values by column name. Money, numbers and dates keep their
+// types, so DisplayDelegate shows them the house way.
+class RowSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RowSetModel(GridDef def, QObject *parent = nullptr);
+
+    const GridDef &def() const { return m_def; }
+    void setRows(QList<QVariantMap> rows);
+    // Rows read from the database, each value turned into its column's kind.
+    void setRecords(const Rows &records);
+    const QVariantMap &row(int row) const { return m_rows.at(row); }
+    // The text colour of each row; an invalid colour leaves the view's own.
+    void setRowColour(std::function<QColor(const QVariantMap &row)> colour) { m_colour = std::move(colour); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    GridDef m_def; // the shown columns only
+    QList<QVariantMap> m_rows;
+    std::function<QColor(const QVariantMap &)> m_colour;
+};
+
+} // namespace quorvel
