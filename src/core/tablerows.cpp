@@ -237,16 +237,16 @@ QString TableRows::deleteQuestion(const TableRow &row) const
     return m_def.deleteQuestion ? m_def.deleteQuestion(name) : QString();
 }
 
-MasterResult TableRows::save(TableRow &row)
+Outcome TableRows::save(TableRow &row)
 {
     TableRow clean = row;
     for (const GridColumn &c : m_def.columns) {
         QVariant v = clean.value(c.name);
         if (!normalize(c, v))
-            return MasterResult::refused(badNumberMessage(c));
+            return Outcome::refused(badNumberMessage(c));
         if (v.metaType() == QMetaType::fromType<QString>()) {
             if (const QString refusal = tooLongRefusal(v.toString(), c.maxLength, c.caption); !refusal.isEmpty())
-                return MasterResult::refused(refusal);
+                return Outcome::refused(refusal);
         }
         clean.set(c.name, v);
     }
@@ -256,10 +256,10 @@ MasterResult TableRows::save(TableRow &row)
         if (clean.iid != 0) {
             old = loadRow(clean.iid, true);
             if (!old)
-                return MasterResult::refused(commontext::saveFailed()); // another PC deleted it
+                return Outcome::refused(commontext::saveFailed()); // another PC deleted it
         }
         if (m_validator) {
-            const MasterResult checked = m_validator->beforePost(m_db, clean, old ? &*old : nullptr);
+            const Outcome checked = m_validator->beforePost(m_db, clean, old ? &*old : nullptr);
             if (!checked.ok())
                 return checked;
         }
@@ -268,7 +268,7 @@ MasterResult TableRows::save(TableRow &row)
             m_validator->afterPost(m_db, clean, old ? &*old : nullptr);
         transaction.commit();
     } catch (const DbError &e) {
-        return MasterResult::refused(e.kind() == DbError::Kind::Other ? conflictMessage(clean) : e.operatorText({}));
+        return Outcome::refused(e.kind() == DbError::Kind::Other ? conflictMessage(clean) : e.operatorText({}));
     }
     try {
         const auto stored = loadRow(clean.iid);
@@ -276,7 +276,7 @@ MasterResult TableRows::save(TableRow &row)
     } catch (const DbError &) {
         row = clean;
     }
-    return MasterResult::done();
+    return Outcome::done();
 }
 
 QString TableRows::conflictMessage(const TableRow &row)
@@ -333,7 +333,7 @@ void TableRows::write(TableRow &row)
     }
 }
 
-MasterResult TableRows::remove(qint64 iid)
+Outcome TableRows::remove(qint64 iid)
 {
     try {
         Transaction transaction(m_db);
@@ -345,9 +345,9 @@ MasterResult TableRows::remove(qint64 iid)
         }
         transaction.commit();
     } catch (const DbError &e) {
-        return MasterResult::refused(e.operatorText(commontext::deleteFailed()));
+        return Outcome::refused(e.operatorText(commontext::deleteFailed()));
     }
-    return MasterResult::done();
+    return Outcome::done();
 }
 
 } // namespace quorvel

@@ -53,16 +53,13 @@ struct TableRow {
     bool isBlank(const QString &column) const; // NULL or empty text
 };
 
-// What an operation on a master table reports.
-using MasterResult = Outcome;
-
 // The rules of one table, run inside the save transaction.
 class RowValidator {
 public:
     virtual ~RowValidator() = default;
     // Before the row is written: refuses, or completes the row (sequence numbers, initials).
     // old: the stored row when an existing row is saved, nullptr for a new one.
-    virtual MasterResult beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) = 0;
+    virtual Outcome beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) = 0;
     // After the row was written: the rows of other tables that follow it.
     virtual void afterPost(Tdbhouse &, const TableRow &, const TableRow *) { }
     // After the database refused the write and the save rolled back: the rule's own refusal
@@ -85,9 +82,9 @@ public:
 
     // Inserts a row without iid, updates one with it; the validator runs first, everything in
     // one transaction. When done, row holds the stored values.
-    MasterResult save(TableRow &row);
+    Outcome save(TableRow &row);
     // Deletes and renumbers in one transaction.
-    MasterResult remove(qint64 iid);
+    Outcome remove(qint64 iid);
     QString deleteQuestion(const TableRow &row) const;
 
     // Builds a row from a database record by the description's columns.

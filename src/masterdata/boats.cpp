@@ -40,22 +40,22 @@ bool BoatValidator::inUse(Tdbhouse &db, const TableRow &stored)
         || scalarInt(db, u"select count(*) from zbjzfjb where fjh = :fjh"_s, p) > 0;
 }
 
-MasterResult BoatValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
+Outcome BoatValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
 {
     const QString number = row.text(Number);
     const QString name = row.text(Name);
     if (number.isEmpty() || name.isEmpty() || row.isBlank(State))
-        return MasterResult::silent();
+        return Outcome::silent();
     if (row.isBlank(u"edrs"_s))
         row.set(u"edrs"_s, QVariant::fromValue(qint64(4)));
     if (old) {
         // The rental, its lines and the other PCs know the boat by its number and name.
         if ((old->text(Number) != number || old->text(Name) != name) && inUse(db, *old))
-            return MasterResult::refused(Boats::inUseMessage());
+            return Outcome::refused(Boats::inUseMessage());
         row.set(u"xh"_s, old->value(u"xh"_s));
     }
     if (const QString taken = conflictMessage(db, row); !taken.isEmpty())
-        return MasterResult::refused(taken);
+        return Outcome::refused(taken);
     if (!old) {
         row.set(u"bxfy"_s, QVariant::fromValue(Money::fromVariant(m_session.BoatSetupPrice)));
         if (row.isBlank(u"sfjf"_s))
@@ -66,7 +66,7 @@ MasterResult BoatValidator::beforePost(Tdbhouse &db, TableRow &row, const TableR
             row.set(u"dybxs"_s, QVariant::fromValue(qint64(60)));
         row.set(u"xh"_s, scalarInt(db, u"select max(xh) from ftb"_s) + 1);
     }
-    return MasterResult::done();
+    return Outcome::done();
 }
 
 QString BoatValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
@@ -232,11 +232,11 @@ BoatNumbering Boats::numbering(const BoatBatch &batch)
     return out;
 }
 
-MasterResult Boats::generate(const BoatBatch &batch, const Money &price)
+Outcome Boats::generate(const BoatBatch &batch, const Money &price)
 {
     const BoatNumbering plan = numbering(batch);
     if (!plan.refusal.isEmpty())
-        return MasterResult::refused(plan.refusal);
+        return Outcome::refused(plan.refusal);
     const QString type = batch.type.trimmed();
     Transaction tx(m_db);
     for (const QString &number : plan.numbers) {
@@ -248,7 +248,7 @@ MasterResult Boats::generate(const BoatBatch &batch, const Money &price)
                 {u"xh"_s, 1}});
     }
     tx.commit();
-    return MasterResult::done(generatedMessage());
+    return Outcome::done(generatedMessage());
 }
 
 qint64 Boats::count()
@@ -261,15 +261,15 @@ void Boats::clearAll()
     m_db.exec(u"delete from ftb "_s);
 }
 
-MasterResult Boats::setCardId(qint64 iid, const QString &cardId)
+Outcome Boats::setCardId(qint64 iid, const QString &cardId)
 {
     QString id = cardId.trimmed();
     if (const QString tooLong = fitText(id, u"ftb"_s, u"snr"_s, u"对应卡片ID号"_s); !tooLong.isEmpty())
-        return MasterResult::refused(tooLong);
+        return Outcome::refused(tooLong);
     const int changed = m_db.exec(u"update ftb set snr = :snr where iid = :iid"_s, {{u"snr"_s, id}, {u"iid"_s, iid}});
     if (changed != 1)
-        return MasterResult::refused(commontext::saveFailed()); // another PC deleted the boat
-    return MasterResult::done();
+        return Outcome::refused(commontext::saveFailed()); // another PC deleted the boat
+    return Outcome::done();
 }
 
 } // namespace quorvel

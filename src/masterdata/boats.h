@@ -16,7 +16,7 @@ class BoatValidator : public RowValidator {
 public:
     // New rows take the setup price of the session (BoatSetupPrice).
     explicit BoatValidator(const Session &session);
-    MasterResult beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) override;
+    Outcome beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) override;
     // The name or number another boat has.
     QString conflictMessage(Tdbhouse &db, const TableRow &row) override;
 
@@ -74,12 +74,12 @@ public:
     static BoatNumbering numbering(const BoatBatch &batch);
     // Inserts the boats that do not exist yet, named "<number> <type>", at the given price;
     // done carries "设置成功！".
-    MasterResult generate(const BoatBatch &batch, const Money &price);
+    Outcome generate(const BoatBatch &batch, const Money &price);
 
     qint64 count();
     void clearAll(); // "清空数据": every boat
     // Binds the typed card ID to the boat (an empty text clears it).
-    MasterResult setCardId(qint64 iid, const QString &cardId);
+    Outcome setCardId(qint64 iid, const QString &cardId);
 
 private:
     Tdbhouse &m_db;

@@ -25,20 +25,20 @@ QString flagText(const TableRow &row, const QString &column)
 
 } // namespace
 
-MasterResult ChargeItemValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
+Outcome ChargeItemValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
 {
     const QString name = row.text(Name);
     if (name.isEmpty() || row.isBlank(u"dl"_s) || row.isBlank(u"xl"_s) || row.isBlank(u"dw"_s))
-        return MasterResult::silent();
+        return Outcome::silent();
     if (!old) {
         if (nameTaken(db, name, 0))
-            return MasterResult::refused(ChargeItems::duplicateNameMessage());
+            return Outcome::refused(ChargeItems::duplicateNameMessage());
         row.set(u"xh"_s, scalarInt(db, u"select max(xh) from sfxmb"_s) + 1);
     } else {
         row.set(u"xh"_s, old->value(u"xh"_s));
         const QString oldName = old->text(Name);
         if (oldName != name) {
-            const MasterResult renamed = rename(db, oldName, name, row.iid);
+            const Outcome renamed = rename(db, oldName, name, row.iid);
             if (!renamed.ok())
                 return renamed;
         }
@@ -50,7 +50,7 @@ MasterResult ChargeItemValidator::beforePost(Tdbhouse &db, TableRow &row, const 
     row.set(u"Pyjsm"_s, HzSpell(name));
     if (row.flag(StockKept))
         keepStockRow(db, row);
-    return MasterResult::done();
+    return Outcome::done();
 }
 
 bool ChargeItemValidator::nameTaken(Tdbhouse &db, const QString &name, qint64 iid)
@@ -72,24 +72,24 @@ void ChargeItemValidator::afterPost(Tdbhouse &db, const TableRow &row, const Tab
         db.exec(u"delete from cpkcb where xmmc = :xmmc and kcsl = 0"_s, {{u"xmmc"_s, row.text(Name)}});
 }
 
-MasterResult ChargeItemValidator::rename(Tdbhouse &db, const QString &oldName, const QString &newName, qint64 iid)
+Outcome ChargeItemValidator::rename(Tdbhouse &db, const QString &oldName, const QString &newName, qint64 iid)
 {
     const Params old {{u"xmmc"_s, oldName}};
     const qint64 uses = scalarInt(db, u"select count(*) from ftxhmxlsb where xmmc = :xmmc"_s, old)
         + scalarInt(db, u"select count(*) from ftjzmxlsb where xmmc = :xmmc"_s, old)
         + scalarInt(db, u"select count(*) from tcszb where xmmc = :xmmc"_s, old);
     if (uses > 0)
-        return MasterResult::refused(ChargeItems::nameInUseMessage());
+        return Outcome::refused(ChargeItems::nameInUseMessage());
     if (nameTaken(db, newName, iid))
-        return MasterResult::refused(ChargeItems::duplicateNameMessage());
+        return Outcome::refused(ChargeItems::duplicateNameMessage());
     // The stock row goes with its item, quantity and value included.
     if (scalarInt(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, old) > 0) {
         if (scalarInt(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, newName}}) > 0)
-            return MasterResult::refused(ChargeItems::stockNameTakenMessage());
+            return Outcome::refused(ChargeItems::stockNameTakenMessage());
         db.exec(
             u"update cpkcb set xmmc = :newName where xmmc = :xmmc"_s, {{u"xmmc"_s, oldName}, {u"newName"_s, newName}});
     }
-    return MasterResult::done();
+    return Outcome::done();
 }
 
 void ChargeItemValidator::keepStockRow(Tdbhouse &db, const TableRow &row)
@@ -260,7 +260,7 @@ QString ChargeItems::stockQuestion(const QString &name)
     return u"项目名称为： "_s + name + u"还有库存数量，您确定要删除吗？"_s;
 }
 
-MasterResult ChargeItems::checkDelete(const TableRow &item)
+Outcome ChargeItems::checkDelete(const TableRow &item)
 {
     const QString name = item.text(Name);
     QStringList questions {u"您确定要删除项目名称为： "_s + name + u"记录吗？"_s};
@@ -268,29 +268,29 @@ MasterResult ChargeItems::checkDelete(const TableRow &item)
         = Money::fromVariant(m_db.scalar(u"select kcsl from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, name}}));
     if (onHand > Money())
         questions << stockQuestion(name);
-    return MasterResult::ask(questions);
+    return Outcome::ask(questions);
 }
 
-MasterResult ChargeItems::deleteItem(qint64 iid, bool stockQuestionAnswered)
+Outcome ChargeItems::deleteItem(qint64 iid, bool stockQuestionAnswered)
 {
     try {
         Transaction transaction(m_db);
         const auto item
             = m_db.selectOne(u"select xmmc from sfxmb where iid = :iid"_s + m_db.forUpdate(), {{u"iid"_s, iid}});
         if (!item)
-            return MasterResult::done(); // already gone
+            return Outcome::done(); // already gone
         const QString name = dbText(item->value(0));
         const Money onHand = Money::fromVariant(
             m_db.scalar(u"select kcsl from cpkcb where xmmc = :xmmc"_s + m_db.forUpdate(), {{u"xmmc"_s, name}}));
         if (onHand > Money() && !stockQuestionAnswered)
-            return MasterResult::ask({stockQuestion(name)});
+            return Outcome::ask({stockQuestion(name)});
         m_db.exec(u"delete from sfxmb where iid = :iid"_s, {{u"iid"_s, iid}});
         m_db.exec(u"delete from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, name}});
         transaction.commit();
     } catch (const DbError &e) {
-        return MasterResult::refused(e.operatorText(commontext::deleteFailed()));
+        return Outcome::refused(e.operatorText(commontext::deleteFailed()));
     }
-    return MasterResult::done();
+    return Outcome::done();
 }
 
 std::optional<Money> ChargeItems::percentOf(const BatchPriceChange &change)
@@ -302,21 +302,21 @@ std::optional<Money> ChargeItems::percentOf(const BatchPriceChange &change)
     return p;
 }
 
-MasterResult ChargeItems::checkBatch(const BatchPriceChange &change, int rowCount)
+Outcome ChargeItems::checkBatch(const BatchPriceChange &change, int rowCount)
 {
     if (rowCount <= 0)
-        return MasterResult::silent();
+        return Outcome::silent();
     if (change.percent.trimmed().isEmpty())
-        return MasterResult::refused(change.up ? u"上调百分比不能为空！"_s : u"下调百分比不能为空！"_s);
+        return Outcome::refused(change.up ? u"上调百分比不能为空！"_s : u"下调百分比不能为空！"_s);
     if (!change.kind)
-        return MasterResult::refused(u"请选择调整类型！"_s);
+        return Outcome::refused(u"请选择调整类型！"_s);
     const auto p = percentOf(change);
     if (!p)
-        return MasterResult::refused(change.up ? u"上调百分比必须为数字！"_s : u"下调百分比必须为数字！"_s);
+        return Outcome::refused(change.up ? u"上调百分比必须为数字！"_s : u"下调百分比必须为数字！"_s);
     // A price never goes below zero.
     if (!change.up && *p > Money::fromRaw(100 * Money::Scale))
-        return MasterResult::refused(u"下调百分比不能大于100！"_s);
-    return MasterResult::ask({u"您确定要调整查询出来的项目价格吗？"_s});
+        return Outcome::refused(u"下调百分比不能大于100！"_s);
+    return Outcome::ask({u"您确定要调整查询出来的项目价格吗？"_s});
 }
 
 Money ChargeItems::adjustedPrice(const Money &price, const Money &percent, bool up, bool roundToWhole)
@@ -336,9 +336,9 @@ Money ChargeItems::adjustedPrice(const Money &price, const Money &percent, bool 
     return Money::fromRaw(raw);
 }
 
-MasterResult ChargeItems::applyBatch(const BatchPriceChange &change, const QList<qint64> &iids)
+Outcome ChargeItems::applyBatch(const BatchPriceChange &change, const QList<qint64> &iids)
 {
-    const MasterResult checked = checkBatch(change, int(iids.size()));
+    const Outcome checked = checkBatch(change, int(iids.size()));
     if (!checked.ok())
         return checked;
     const Money percent = *percentOf(change);
@@ -365,13 +365,13 @@ MasterResult ChargeItems::applyBatch(const BatchPriceChange &change, const QList
         }
         transaction.commit();
     } catch (const DbError &e) {
-        return MasterResult::refused(e.operatorText(commontext::saveFailed()));
+        return Outcome::refused(e.operatorText(commontext::saveFailed()));
     } catch (const std::out_of_range &) {
-        return MasterResult::refused(commontext::saveFailed());
+        return Outcome::refused(commontext::saveFailed());
     } catch (const std::overflow_error &) { // a stored price past what Money holds
-        return MasterResult::refused(commontext::saveFailed());
+        return Outcome::refused(commontext::saveFailed());
     }
-    return MasterResult::done();
+    return Outcome::done();
 }
 
 } // namespace quorvel

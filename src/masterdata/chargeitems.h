@@ -18,14 +18,14 @@ class Tdbhouse;
 // the boat-type operations alike.
 class ChargeItemValidator : public RowValidator {
 public:
-    MasterResult beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) override;
+    Outcome beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) override;
     void afterPost(Tdbhouse &db, const TableRow &row, const TableRow *old) override;
     // The name another item has.
     QString conflictMessage(Tdbhouse &db, const TableRow &row) override;
 
 private:
     static bool nameTaken(Tdbhouse &db, const QString &name, qint64 iid); // by an item other than iid
-    static MasterResult rename(Tdbhouse &db, const QString &oldName, const QString &newName, qint64 iid);
+    static Outcome rename(Tdbhouse &db, const QString &oldName, const QString &newName, qint64 iid);
     static void keepStockRow(Tdbhouse &db, const TableRow &row);
 };
 
@@ -78,13 +78,13 @@ public:
 
     // "单条删除": the questions to ask, then the delete of the item and its stock row
     // in one transaction. A quantity that appeared in between asks again.
-    MasterResult checkDelete(const TableRow &item);
-    MasterResult deleteItem(qint64 iid, bool stockQuestionAnswered);
+    Outcome checkDelete(const TableRow &item);
+    Outcome deleteItem(qint64 iid, bool stockQuestionAnswered);
 
     // "开始调整": refusals and the confirming question, then every price of the rows in
     // one transaction.
-    static MasterResult checkBatch(const BatchPriceChange &change, int rowCount);
-    MasterResult applyBatch(const BatchPriceChange &change, const QList<qint64> &iids);
+    static Outcome checkBatch(const BatchPriceChange &change, int rowCount);
+    Outcome applyBatch(const BatchPriceChange &change, const QList<qint64> &iids);
     // price raised (up) or lowered by percent, rounded once, half to even: to a whole
     // amount or to the currency's four decimals. Throws std::out_of_range past what a
     // money column holds.

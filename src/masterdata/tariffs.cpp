@@ -178,12 +178,12 @@ QString Tariffs::read(const TariffInput &input, bool emptyOvertimeIsOne, Values 
     return {};
 }
 
-MasterResult Tariffs::add(const TariffInput &input)
+Outcome Tariffs::add(const TariffInput &input)
 {
     Values v;
     const QString refusal = read(input, false, v);
     if (!refusal.isEmpty())
-        return MasterResult::refused(refusal);
+        return Outcome::refused(refusal);
     Transaction tx(m_db);
     // One tariff per type and flag; the unique key also settles two PCs adding the same pair.
     const int inserted
@@ -191,35 +191,35 @@ MasterResult Tariffs::add(const TariffInput &input)
                     u" values(:sfjr,:clx,:jbsj,:jbjg,:cgsj,:cgjg,:waitsj) on conflict (clx,sfjr) do nothing"_s,
             v.params());
     if (inserted != 1)
-        return MasterResult::refused(duplicateMessage());
+        return Outcome::refused(duplicateMessage());
     const Outcome type = BoatTypeService(m_db).createForTariff(v.clx, v.jbjg);
     tx.commit();
-    return MasterResult::done(type.texts.join(u'\n'));
+    return Outcome::done(type.texts.join(u'\n'));
 }
 
-MasterResult Tariffs::change(const TariffInput &input)
+Outcome Tariffs::change(const TariffInput &input)
 {
     Values v;
     const QString refusal = read(input, true, v);
     if (!refusal.isEmpty())
-        return MasterResult::refused(refusal);
+        return Outcome::refused(refusal);
     Transaction tx(m_db);
     const int changed = m_db.exec(u"update x_csb set jbsj= :jbsj,jbjg= :jbjg,cgsj= :cgsj,cgjg= :cgjg,waitsj= :waitsj"
                                   u" where sfjr= :sfjr and clx= :clx"_s,
         v.params());
     if (changed == 0)
-        return MasterResult::refused(commontext::saveFailed()); // another PC deleted it
+        return Outcome::refused(commontext::saveFailed()); // another PC deleted it
     BoatTypeService(m_db).repriceForTariff(v.clx, v.jbjg);
     tx.commit();
-    return MasterResult::done(changedMessage());
+    return Outcome::done(changedMessage());
 }
 
-MasterResult Tariffs::remove(qint64 iid)
+Outcome Tariffs::remove(qint64 iid)
 {
     Transaction tx(m_db);
     const auto row = m_db.selectOne(u"select clx from x_csb where iid= :iid"_s + m_db.forUpdate(), {{u"iid"_s, iid}});
     if (!row)
-        return MasterResult::done(); // deleted meanwhile
+        return Outcome::done(); // deleted meanwhile
     const QString type = dbText(row->value(0));
     m_db.exec(u"delete from x_csb where iid= :iid"_s, {{u"iid"_s, iid}});
     // The type goes with its last tariff, unless boats still carry it; its mirror item stays.
@@ -228,7 +228,7 @@ MasterResult Tariffs::remove(qint64 iid)
     if (!otherTariff && !boats && !type.trimmed().isEmpty())
         BoatTypeService(m_db).removeForTariff(type);
     tx.commit();
-    return MasterResult::done();
+    return Outcome::done();
 }
 
 bool HolidayTariffsApply(const TGlobal &settings)

@@ -45,11 +45,11 @@ public:
 
     // "保存" of the add dialog: the tariff, and the boat type with its mirror item when the
     // type is new, in one transaction. Done may carry a note ("项目名称相同！").
-    MasterResult add(const TariffInput &input);
+    Outcome add(const TariffInput &input);
     // "保存" of the change dialog: the tariff of the pair, the type's price and its mirror item.
-    MasterResult change(const TariffInput &input);
+    Outcome change(const TariffInput &input);
     // Deletes the tariff row, and its boat type when nothing else uses the type.
-    MasterResult remove(qint64 iid);
+    Outcome remove(qint64 iid);
 
     static QString deleteQuestion();
     static QString changedMessage();

@@ -13,19 +13,19 @@ const QString Name = u"Ygxm"_s;
 
 } // namespace
 
-MasterResult WaiterValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
+Outcome WaiterValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
 {
     const QString name = row.text(Name);
     if (name.isEmpty())
-        return MasterResult::silent();
+        return Outcome::silent();
     if (const QString taken = conflictMessage(db, row); !taken.isEmpty())
-        return MasterResult::refused(taken);
+        return Outcome::refused(taken);
     if (row.isBlank(u"Nl"_s))
         row.set(u"Nl"_s, QVariant::fromValue(qint64(0)));
     row.set(
         u"xh"_s, old ? old->value(u"xh"_s) : QVariant::fromValue(scalarInt(db, u"select max(xh) from fwydjb"_s) + 1));
     row.set(u"Pyjsm"_s, HzSpell(name));
-    return MasterResult::done();
+    return Outcome::done();
 }
 
 QString WaiterValidator::conflictMessage(Tdbhouse &db, const TableRow &row)

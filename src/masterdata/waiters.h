@@ -9,7 +9,7 @@ class Tdbhouse;
 // The rules of a staff member (fwydjb), for new and edited rows alike.
 class WaiterValidator : public RowValidator {
 public:
-    MasterResult beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) override;
+    Outcome beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) override;
     QString conflictMessage(Tdbhouse &db, const TableRow &row) override;
 };
 

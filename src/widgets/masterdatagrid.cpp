@@ -228,12 +228,12 @@ bool MasterDataGrid::postRow(int row)
     if (!m_table || !m_model->isPending(row))
         return true;
     TableRow values = m_model->row(row);
-    const MasterResult result = m_table->save(values);
+    const Outcome result = m_table->save(values);
     if (result.ok()) {
         m_model->replaceRow(row, values);
         return true;
     }
-    if (result.status == MasterResult::Status::Refused)
+    if (result.status == Outcome::Status::Refused)
         outcome::show(result, this, outcome::Box::Plain);
     return false;
 }
@@ -304,7 +304,7 @@ void MasterDataGrid::removeCurrent()
         m_model->removeRowAt(row);
         return;
     }
-    const MasterResult result = m_table->remove(values.iid);
+    const Outcome result = m_table->remove(values.iid);
     if (!result.ok())
         outcome::show(result, this, outcome::Box::Plain);
     reload();
@@ -335,15 +335,14 @@ void MasterDataGrid::toggleFlag(const QModelIndex &index)
     if (m_model->row(row).iid == 0)
         return; // a new row is posted with its other columns
     TableRow values = m_model->row(row);
-    const MasterResult result = m_table->save(values);
+    const Outcome result = m_table->save(values);
     if (result.ok()) {
         m_model->replaceRow(row, values);
         reload();
         return;
     }
     m_model->toggleFlag(index);
-    Messages::instance().message(
-        result.status == MasterResult::Status::Refused ? result.text() : commontext::saveFailed());
+    Messages::instance().message(result.status == Outcome::Status::Refused ? result.text() : commontext::saveFailed());
 }
 
 void MasterDataGrid::moveNext()

@@ -157,7 +157,7 @@ TEST_P(TextLengthTest, TextAsLongAsItsColumnIsStoredCountedInCharacters)
     EXPECT_EQ(text(u"A01"_s, "fwy"), waiter);
 
     TableRow longest = item(chars(80));
-    const MasterResult saved = ChargeItems(db()).table().save(longest);
+    const Outcome saved = ChargeItems(db()).table().save(longest);
     ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
     EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = :n"_s, {{u"n"_s, chars(80)}}), 1);
 }
@@ -172,7 +172,7 @@ TEST_P(TextLengthTest, NulCharactersAreDroppedBeforeStoring)
     EXPECT_EQ(text(u"A01"_s, "fwy"), u"小李");
 
     TableRow waiter = row(u"Ygxm"_s, u"张"_s + nul + u"三"_s);
-    const MasterResult saved = Waiters(db()).table().save(waiter);
+    const Outcome saved = Waiters(db()).table().save(waiter);
     ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
     EXPECT_EQ(count(u"select count(*) from fwydjb where ygxm = '张三' and pyjsm = 'zs'"_s), 1);
 

@@ -71,7 +71,7 @@ protected:
 TEST_P(BoatsTest, GeneratesMissingBoatsOnly)
 {
     const BoatBatch batch {u"1"_s, u"3"_s, u"双人船"_s, {}};
-    const MasterResult first = m_boats->generate(batch, Money::fromString(u"35"));
+    const Outcome first = m_boats->generate(batch, Money::fromString(u"35"));
     EXPECT_TRUE(first.ok());
     EXPECT_EQ(first.text(), u"设置成功！");
     ASSERT_EQ(boatCount(), 3);
@@ -91,22 +91,21 @@ TEST_P(BoatsTest, GeneratesMissingBoatsOnly)
 
     // Again, with a renamed boat standing in the way of one name: nothing new, no failure.
     db().exec(u"update ftb set fjh = 'X1' where fjh = '1'"_s);
-    const MasterResult again = m_boats->generate({u"1"_s, u"4"_s, u"双人船"_s, {}}, Money::fromString(u"35"));
+    const Outcome again = m_boats->generate({u"1"_s, u"4"_s, u"双人船"_s, {}}, Money::fromString(u"35"));
     EXPECT_TRUE(again.ok());
     EXPECT_EQ(again.text(), u"设置成功！");
     EXPECT_EQ(boatCount(), 4);
     EXPECT_TRUE(boat(u"4"_s));
     EXPECT_FALSE(boat(u"1"_s)); // its name "1 双人船" is taken by X1
 
-    const MasterResult lettered
-        = m_boats->generate({u"08"_s, u"10"_s, u"四人船"_s, u"A"_s}, Money::fromString(u"50.5"));
+    const Outcome lettered = m_boats->generate({u"08"_s, u"10"_s, u"四人船"_s, u"A"_s}, Money::fromString(u"50.5"));
     EXPECT_TRUE(lettered.ok());
     const auto a = boat(u"A09"_s);
     ASSERT_TRUE(a);
     EXPECT_EQ(dbText(a->value(u"fjmc"_s)), u"A09 四人船");
     EXPECT_EQ(Money::fromVariant(a->value(u"bxfy"_s)), Money::fromString(u"50.5"));
 
-    const MasterResult refused = m_boats->generate({u"3"_s, u"1"_s, u"双人船"_s, {}}, Money());
+    const Outcome refused = m_boats->generate({u"3"_s, u"1"_s, u"双人船"_s, {}}, Money());
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.text(), u"开始房台号不能大于结束房台号！");
     EXPECT_EQ(boatCount(), 7);
@@ -130,7 +129,7 @@ TEST_P(BoatsTest, NewGridRowsAreCompletedAndChecked)
     for (const TableRow &incomplete :
         {typed(u"A01"_s, QString()), typed(QString(), u"A01 双人船"_s), typed(u"A01"_s, u"A01 双人船"_s, QString())}) {
         TableRow row = incomplete;
-        EXPECT_EQ(table.save(row).status, MasterResult::Status::Silent);
+        EXPECT_EQ(table.save(row).status, Outcome::Status::Silent);
     }
     EXPECT_EQ(boatCount(), 0);
 
@@ -160,11 +159,11 @@ TEST_P(BoatsTest, TheSameBoatFromTwoPcsGetsTheDuplicateMessage)
     Transaction first(db());
     TableRow mine = typed(u"A01"_s, u"A01 双人船"_s);
     ASSERT_TRUE(m_boats->table().save(mine).ok());
-    const MasterResult theirs = secondPcSaves(first, [&](Tdbhouse &pc2) {
+    const Outcome theirs = secondPcSaves(first, [&](Tdbhouse &pc2) {
         TableRow row = typed(u"A01"_s, u"A01 双人船"_s);
         return Boats(pc2, m_session).table().save(row);
     });
-    EXPECT_EQ(theirs.status, MasterResult::Status::Refused);
+    EXPECT_EQ(theirs.status, Outcome::Status::Refused);
     EXPECT_EQ(theirs.text(), u"船名称相同不能保存！");
     EXPECT_EQ(boatCount(), 1);
 }
@@ -184,7 +183,7 @@ TEST_P(BoatsTest, EditedRowsAreCheckedLikeNewOnes)
 
     TableRow blank = row(u"1"_s);
     blank.set(u"fjh"_s, u" "_s);
-    EXPECT_EQ(table.save(blank).status, MasterResult::Status::Silent);
+    EXPECT_EQ(table.save(blank).status, Outcome::Status::Silent);
     TableRow clash = row(u"1"_s);
     clash.set(u"fjh"_s, u"2"_s);
     EXPECT_EQ(table.save(clash).text(), u"船号相同不能保存！");

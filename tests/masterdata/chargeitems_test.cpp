@@ -115,21 +115,21 @@ TEST_P(ChargeItemsTest, RequiredColumnsAndNumbersAreChecked)
     const struct {
         const char *column;
         QVariant value;
-        MasterResult::Status status;
+        Outcome::Status status;
         QString message;
     } cases[] = {
-        {"xmmc", u"  "_s, MasterResult::Status::Silent, {}},
-        {"dl", {}, MasterResult::Status::Silent, {}},
-        {"xl", u""_s, MasterResult::Status::Silent, {}},
-        {"dw", {}, MasterResult::Status::Silent, {}},
-        {"cbdj", u"1.2.3"_s, MasterResult::Status::Refused, u"成本单价必须为数字！"_s},
-        {"yhhdj", u"-5"_s, MasterResult::Status::Refused, u"销售单价必须为数字！"_s},
-        {"Ygtc", u"abc"_s, MasterResult::Status::Refused, u"员工提成/元必须为数字！"_s},
+        {"xmmc", u"  "_s, Outcome::Status::Silent, {}},
+        {"dl", {}, Outcome::Status::Silent, {}},
+        {"xl", u""_s, Outcome::Status::Silent, {}},
+        {"dw", {}, Outcome::Status::Silent, {}},
+        {"cbdj", u"1.2.3"_s, Outcome::Status::Refused, u"成本单价必须为数字！"_s},
+        {"yhhdj", u"-5"_s, Outcome::Status::Refused, u"销售单价必须为数字！"_s},
+        {"Ygtc", u"abc"_s, Outcome::Status::Refused, u"员工提成/元必须为数字！"_s},
     };
     for (const auto &c : cases) {
         TableRow r = item(u"可乐"_s);
         r.set(QString::fromLatin1(c.column), c.value);
-        const MasterResult result = table().save(r);
+        const Outcome result = table().save(r);
         EXPECT_EQ(result.status, c.status) << c.column;
         EXPECT_EQ(result.text(), c.message) << c.column;
         EXPECT_EQ(r.iid, 0) << c.column;
@@ -139,7 +139,7 @@ TEST_P(ChargeItemsTest, RequiredColumnsAndNumbersAreChecked)
     // An edited item loses no required column either.
     TableRow stored = saved(item(u"可乐"_s));
     stored.set(u"dw"_s, QVariant());
-    EXPECT_EQ(table().save(stored).status, MasterResult::Status::Silent);
+    EXPECT_EQ(table().save(stored).status, Outcome::Status::Silent);
     EXPECT_EQ(count(u"select count(*) from sfxmb where dw = '瓶'"_s), 1);
 }
 
@@ -147,8 +147,8 @@ TEST_P(ChargeItemsTest, DuplicateNamesAreRefused)
 {
     saved(item(u"可乐"_s));
     TableRow again = item(u"可乐 "_s);
-    const MasterResult result = table().save(again);
-    EXPECT_EQ(result.status, MasterResult::Status::Refused);
+    const Outcome result = table().save(again);
+    EXPECT_EQ(result.status, Outcome::Status::Refused);
     EXPECT_EQ(result.text(), u"项目名称相同！");
     EXPECT_EQ(items(), 1);
 
@@ -160,7 +160,7 @@ TEST_P(ChargeItemsTest, DuplicateNamesAreRefused)
     // Two PCs entering the same new item at once: the second one's insert hits the key.
     Transaction first(db());
     saved(item(u"芬达"_s));
-    const MasterResult theirs = secondPcSaves(first, [](Tdbhouse &pc2) {
+    const Outcome theirs = secondPcSaves(first, [](Tdbhouse &pc2) {
         TableRow row = item(u"芬达"_s);
         return ChargeItems(pc2).table().save(row);
     });
@@ -270,8 +270,8 @@ TEST_P(ChargeItemsTest, RenameIsRefusedWhileTheNameIsInUse)
         db().exec(use.sql);
         TableRow renamed = cola;
         renamed.set(u"xmmc"_s, u"百事可乐"_s);
-        const MasterResult result = table().save(renamed);
-        EXPECT_EQ(result.status, MasterResult::Status::Refused) << use.where;
+        const Outcome result = table().save(renamed);
+        EXPECT_EQ(result.status, Outcome::Status::Refused) << use.where;
         EXPECT_EQ(result.text(), u"项目正在使用中，不能修改项目名称！") << use.where;
         EXPECT_EQ(count(u"select count(*) from sfxmb where xmmc = '可乐'"_s), 1) << use.where;
         EXPECT_TRUE(stock(u"可乐"_s)) << use.where;
@@ -382,7 +382,7 @@ TEST_P(ChargeItemsTest, QueryWindowDeleteAsksAboutStockAndDeletesBoth)
 
     // Stock that came in after the questions is asked about before anything goes.
     setOnHand(u"可乐"_s, u"1"_s);
-    MasterResult result = m_items->deleteItem(cola.iid, false);
+    Outcome result = m_items->deleteItem(cola.iid, false);
     EXPECT_EQ(result.questions, QStringList {u"项目名称为： 可乐还有库存数量，您确定要删除吗？"_s});
     EXPECT_EQ(items(), 2);
 
@@ -404,20 +404,20 @@ TEST_P(ChargeItemsTest, BatchChangeIsCheckedConfirmedAndAllOrNothing)
         QString percent;
         std::optional<PriceKind> kind;
         int rows;
-        MasterResult::Status status;
+        Outcome::Status status;
         QString message;
     } checks[] = {
-        {true, u""_s, PriceKind::Sales, 1, MasterResult::Status::Refused, u"上调百分比不能为空！"_s},
-        {false, u" "_s, PriceKind::Sales, 1, MasterResult::Status::Refused, u"下调百分比不能为空！"_s},
-        {true, u"5"_s, std::nullopt, 1, MasterResult::Status::Refused, u"请选择调整类型！"_s},
-        {true, u"1.2.3"_s, PriceKind::Cost, 1, MasterResult::Status::Refused, u"上调百分比必须为数字！"_s},
-        {false, u"100.5"_s, PriceKind::Cost, 1, MasterResult::Status::Refused, u"下调百分比不能大于100！"_s},
-        {true, u"5"_s, PriceKind::Sales, 0, MasterResult::Status::Silent, {}},
-        {false, u"100"_s, PriceKind::Sales, 1, MasterResult::Status::Done, {}},
-        {true, u"250"_s, PriceKind::Cost, 1, MasterResult::Status::Done, {}},
+        {true, u""_s, PriceKind::Sales, 1, Outcome::Status::Refused, u"上调百分比不能为空！"_s},
+        {false, u" "_s, PriceKind::Sales, 1, Outcome::Status::Refused, u"下调百分比不能为空！"_s},
+        {true, u"5"_s, std::nullopt, 1, Outcome::Status::Refused, u"请选择调整类型！"_s},
+        {true, u"1.2.3"_s, PriceKind::Cost, 1, Outcome::Status::Refused, u"上调百分比必须为数字！"_s},
+        {false, u"100.5"_s, PriceKind::Cost, 1, Outcome::Status::Refused, u"下调百分比不能大于100！"_s},
+        {true, u"5"_s, PriceKind::Sales, 0, Outcome::Status::Silent, {}},
+        {false, u"100"_s, PriceKind::Sales, 1, Outcome::Status::Done, {}},
+        {true, u"250"_s, PriceKind::Cost, 1, Outcome::Status::Done, {}},
     };
     for (const auto &c : checks) {
-        const MasterResult r = ChargeItems::checkBatch({c.up, c.percent, c.kind, true}, c.rows);
+        const Outcome r = ChargeItems::checkBatch({c.up, c.percent, c.kind, true}, c.rows);
         EXPECT_EQ(r.status, c.status) << c.percent.toStdString();
         EXPECT_EQ(r.text(), c.message) << c.percent.toStdString();
         if (r.ok()) {

@@ -33,14 +33,14 @@ protected:
     // A grid row saved through its table, which must accept it.
     static TableRow saved(TableRows &table, TableRow r)
     {
-        const MasterResult result = table.save(r);
+        const Outcome result = table.save(r);
         EXPECT_TRUE(result.ok()) << result.text().toStdString();
         return r;
     }
 
     // A second PC runs save on its own connection while first, this PC's open transaction,
     // holds what it wrote; first then commits. The second PC's result once it ran through.
-    MasterResult secondPcSaves(Transaction &first, const std::function<MasterResult(Tdbhouse &)> &save)
+    Outcome secondPcSaves(Transaction &first, const std::function<Outcome(Tdbhouse &)> &save)
     {
         return secondPcWhileOpen(first, save);
     }

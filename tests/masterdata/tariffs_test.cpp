@@ -37,7 +37,7 @@ protected:
 TEST_P(TariffsTest, ANewTypeComesWithItsTariffAndTheTimeFeeReadsIt)
 {
     Tariffs tariffs(db());
-    const MasterResult r = tariffs.add(tariff(u"否"_s, u" 双人船 "_s));
+    const Outcome r = tariffs.add(tariff(u"否"_s, u" 双人船 "_s));
     ASSERT_TRUE(r.ok()) << r.text().toStdString();
     EXPECT_TRUE(r.text().isEmpty());
 
@@ -69,7 +69,7 @@ TEST_P(TariffsTest, OneTariffPerTypeAndFlag)
 {
     Tariffs tariffs(db());
     ASSERT_TRUE(tariffs.add(tariff(u"是"_s, u"双人船"_s)).ok());
-    const MasterResult again = tariffs.add(tariff(u"是"_s, u"双人船"_s, u"30"_s, u"99"_s));
+    const Outcome again = tariffs.add(tariff(u"是"_s, u"双人船"_s, u"30"_s, u"99"_s));
     EXPECT_FALSE(again.ok());
     EXPECT_EQ(again.text(), Tariffs::duplicateMessage());
     EXPECT_EQ(count(u"select count(*) from x_csb"_s), 1);
@@ -111,7 +111,7 @@ TEST_P(TariffsTest, AChangeRepricesTheTypeAndResetsItsMirror)
     db().exec(u"update sfxmb set dl = '饮料', cbdj = 1 where xmmc = '双人船'"_s);
 
     // The change dialog takes fractions, and an empty overtime unit means 1 minute.
-    const MasterResult r = tariffs.change(tariff(u"是"_s, u"双人船"_s, u"30.5"_s, u"88"_s, {}, u"15"_s, u"5"_s));
+    const Outcome r = tariffs.change(tariff(u"是"_s, u"双人船"_s, u"30.5"_s, u"88"_s, {}, u"15"_s, u"5"_s));
     ASSERT_TRUE(r.ok()) << r.text().toStdString();
     EXPECT_EQ(r.text(), u"修改成功！");
     const auto row = db().selectOne(u"select * from x_csb where clx = '双人船' and sfjr = '是'"_s);
@@ -167,7 +167,7 @@ TEST_P(TariffsTest, ATypeCreatedAgainTakesBackItsMirrorItem)
     ASSERT_TRUE(tariffs.remove(iidOf(u"双人船"_s, u"否"_s)).ok());
     ASSERT_FALSE(boatType(u"双人船"_s));
 
-    const MasterResult again = tariffs.add(tariff(u"否"_s, u"双人船"_s, u"60"_s, u"65"_s));
+    const Outcome again = tariffs.add(tariff(u"否"_s, u"双人船"_s, u"60"_s, u"65"_s));
     ASSERT_TRUE(again.ok());
     EXPECT_EQ(again.text(), QString());
     EXPECT_EQ(Money::fromVariant(boatType(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"65"));

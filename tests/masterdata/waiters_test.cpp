@@ -50,18 +50,18 @@ TEST_P(WaitersTest, RefusalsForNewAndEditedRows)
     const struct {
         const char *what;
         TableRow row;
-        MasterResult::Status status;
+        Outcome::Status status;
         QString message;
     } cases[] = {
-        {"no name", waiter(u" "_s), MasterResult::Status::Silent, {}},
-        {"same name", waiter(u"张三"_s), MasterResult::Status::Refused, u"服务员姓名相同不能保存！"_s},
-        {"age not a number", waiter(u"王五"_s, u"2a"_s), MasterResult::Status::Refused, u"年龄必须为整数！"_s},
-        {"age with a point", waiter(u"王五"_s, u"2.5"_s), MasterResult::Status::Refused, u"年龄必须为整数！"_s},
-        {"age too large", waiter(u"王五"_s, u"40000"_s), MasterResult::Status::Refused, u"年龄必须为整数！"_s},
+        {"no name", waiter(u" "_s), Outcome::Status::Silent, {}},
+        {"same name", waiter(u"张三"_s), Outcome::Status::Refused, u"服务员姓名相同不能保存！"_s},
+        {"age not a number", waiter(u"王五"_s, u"2a"_s), Outcome::Status::Refused, u"年龄必须为整数！"_s},
+        {"age with a point", waiter(u"王五"_s, u"2.5"_s), Outcome::Status::Refused, u"年龄必须为整数！"_s},
+        {"age too large", waiter(u"王五"_s, u"40000"_s), Outcome::Status::Refused, u"年龄必须为整数！"_s},
     };
     for (const auto &c : cases) {
         TableRow r = c.row;
-        const MasterResult result = table().save(r);
+        const Outcome result = table().save(r);
         EXPECT_EQ(result.status, c.status) << c.what;
         EXPECT_EQ(result.text(), c.message) << c.what;
     }
@@ -71,7 +71,7 @@ TEST_P(WaitersTest, RefusalsForNewAndEditedRows)
     zhang.set(u"Ygxm"_s, u"李四"_s);
     EXPECT_EQ(table().save(zhang).text(), u"服务员姓名相同不能保存！");
     zhang.set(u"Ygxm"_s, QString());
-    EXPECT_EQ(table().save(zhang).status, MasterResult::Status::Silent);
+    EXPECT_EQ(table().save(zhang).status, Outcome::Status::Silent);
 
     zhang.set(u"Ygxm"_s, u"张大山"_s);
     zhang.set(u"Nl"_s, QVariant());
@@ -89,7 +89,7 @@ TEST_P(WaitersTest, TheSameNameFromTwoPcsGetsTheDuplicateMessage)
 {
     Transaction first(db());
     saved(waiter(u"王五"_s));
-    const MasterResult theirs = secondPcSaves(first, [](Tdbhouse &pc2) {
+    const Outcome theirs = secondPcSaves(first, [](Tdbhouse &pc2) {
         TableRow row = waiter(u"王五"_s);
         return Waiters(pc2).table().save(row);
     });

@@ -17,8 +17,8 @@
 #include "core/tdbhouse.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
-#include "widgets/showoutcome.h"
 #include "widgets/rowsetmodel.h"
+#include "widgets/showoutcome.h"
 
 namespace quorvel {
 

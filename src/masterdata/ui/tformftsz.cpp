@@ -91,7 +91,7 @@ void TFormftsz::typeChosen()
 void TFormftsz::generate()
 {
     const BoatBatch batch {m_from->text(), m_to->text(), m_type->currentText(), m_letter->currentText()};
-    MasterResult r;
+    Outcome r;
     if (!showingDbErrors([&] { r = m_boats.generate(batch, m_boats.setupPrice()); }))
         return;
     if (r.ok())
@@ -121,7 +121,7 @@ void TFormftsz::bindCardId()
     if (!id)
         return;
     showingDbErrors([&] {
-        const MasterResult r = m_boats.setCardId(boat->iid, *id);
+        const Outcome r = m_boats.setCardId(boat->iid, *id);
         if (!r.ok())
             outcome::show(r, this, outcome::Box::Plain);
     });

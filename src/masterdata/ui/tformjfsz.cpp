@@ -116,7 +116,7 @@ void TFormjfsz::deleteTariff()
     if (!Messages::instance().question(Tariffs::deleteQuestion()))
         return;
     showingDbErrors([&] {
-        const MasterResult r = m_tariffs.remove(row->iid);
+        const Outcome r = m_tariffs.remove(row->iid);
         if (!r.ok())
             outcome::show(r, this, outcome::Box::Plain);
     });

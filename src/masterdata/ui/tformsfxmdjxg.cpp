@@ -150,8 +150,8 @@ void TFormsfxmdjxg::adjust()
 {
     const BatchPriceChange c = change();
     const QList<qint64> iids = m_grid->iids();
-    const MasterResult check = ChargeItems::checkBatch(c, int(iids.size()));
-    if (check.status == MasterResult::Status::Refused)
+    const Outcome check = ChargeItems::checkBatch(c, int(iids.size()));
+    if (check.status == Outcome::Status::Refused)
         outcome::show(check, this, outcome::Box::Plain);
     if (!check.ok())
         return;
@@ -159,9 +159,9 @@ void TFormsfxmdjxg::adjust()
         if (!Messages::instance().question(q))
             return;
     }
-    const MasterResult done = m_items.applyBatch(c, iids);
+    const Outcome done = m_items.applyBatch(c, iids);
     if (!done.ok()) {
-        if (done.status == MasterResult::Status::Refused)
+        if (done.status == Outcome::Status::Refused)
             outcome::show(done, this, outcome::Box::Plain);
         return;
     }

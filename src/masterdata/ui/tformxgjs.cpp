@@ -31,7 +31,7 @@ void TFormxgjs::open(const AppContext &context, const TariffInput &current, QWid
 
 void TFormxgjs::save()
 {
-    MasterResult r;
+    Outcome r;
     if (!showingDbErrors([&] { r = m_tariffs.change(m_boxes->input()); }))
         return;
     outcome::show(r, this, outcome::Box::Plain);

@@ -87,7 +87,7 @@ void TFormxmcx::deleteOne()
     const auto item = m_grid->currentRow();
     if (!item)
         return;
-    MasterResult check;
+    Outcome check;
     showingDbErrors([&] { check = m_items.checkDelete(*item); });
     if (check.questions.isEmpty())
         return;
@@ -96,7 +96,7 @@ void TFormxmcx::deleteOne()
             return;
     }
     bool stockAnswered = check.questions.size() > 1;
-    MasterResult done = m_items.deleteItem(item->iid, stockAnswered);
+    Outcome done = m_items.deleteItem(item->iid, stockAnswered);
     // A quantity that came in meanwhile is asked about before anything is deleted.
     if (done.ok() && !done.questions.isEmpty()) {
         if (!Messages::instance().question(done.questions.first()))

@@ -37,7 +37,7 @@ void TFormxzsz::reloadTypes()
 
 void TFormxzsz::save()
 {
-    MasterResult r;
+    Outcome r;
     if (!showingDbErrors([&] { r = m_tariffs.add(m_boxes->input()); }))
         return;
     outcome::show(r, this, outcome::Box::Plain);
