@@ -169,7 +169,7 @@ std::optional<BoatPopup> boatPopup(Tdbhouse &db, const QString &fjh, const QStri
         const Money goods = Tdbhouse::moneySum(
             db.scalar(QStringLiteral("select %1 as expr1001 from ftxhmxlsb where fjh= :fjh and xl<> :xl")
                           .arg(db.moneySumSql(QStringLiteral("zkhje"))),
-                {{QStringLiteral("fjh"), fjh}, {QStringLiteral("xl"), QStringLiteral("计时费用")}}));
+                {{QStringLiteral("fjh"), fjh}, {QStringLiteral("xl"), itemclass::timeFee()}}));
         const QString scsj = dbText(v("scsj")).trimmed();
         lines << number;
         if (scsj.isEmpty()) {

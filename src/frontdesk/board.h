@@ -8,27 +8,12 @@
 #include <QStringList>
 
 #include "core/money.h"
+#include "core/vocabulary.h"
 
 namespace quorvel {
 
 class Tdbhouse;
 class TGlobal;
-
-// Boat states as kept in ftb.fjzt.
-namespace boatstate {
-inline QString free()
-{
-    return QStringLiteral("空闲");
-}
-inline QString reserved()
-{
-    return QStringLiteral("预订");
-}
-inline QString occupied()
-{
-    return QStringLiteral("占用");
-}
-} // namespace boatstate
 
 enum class BoatState { Free, Reserved, Occupied };
 // Every state other than free and reserved counts as occupied.

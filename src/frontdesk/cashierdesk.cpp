@@ -10,6 +10,7 @@
 #include "core/schema.h"
 #include "core/session.h"
 #include "core/tglobal.h"
+#include "core/vocabulary.h"
 #include "frontdesk/board.h"
 #include "frontdesk/consumption.h"
 #include "frontdesk/timefee.h"
@@ -228,7 +229,7 @@ Result<QString> CashierDesk::stage(const QString &boatNumber)
                         {u"dyf"_s, u"否"_s}, {u"kwsm"_s, QString()}, {u"xhsj"_s, QString::number(fee.minutes)},
                         {u"khkh"_s, QString()}, {u"jzfs"_s, QString()}, {u"jzsj"_s, landed}, {u"dw"_s, u"小时"_s},
                         {u"tdyy"_s, QString()}, {u"xmmcbz"_s, type}, {u"zkdj"_s, 0}, {u"dl"_s, u"其它"_s},
-                        {u"xl"_s, cashiertext::timeFeeClass()}, {u"jzr"_s, m_session.CurrentOperatorName},
+                        {u"xl"_s, itemclass::timeFee()}, {u"jzr"_s, m_session.CurrentOperatorName},
                         {u"bz"_s, QString()},
                         // From the identity of the line chain: never one an open line has or will get.
                         {u"iid"_s, m_db.allocateId(u"ftxhmxlsb"_s)}, {u"scsj"_s, scsj},

@@ -112,10 +112,6 @@ inline QString nothingToSettle()
 {
     return QStringLiteral("没有金额无需结帐");
 }
-inline QString timeFeeClass()
-{
-    return QStringLiteral("计时费用");
-}
 } // namespace cashiertext
 
 } // namespace quorvel

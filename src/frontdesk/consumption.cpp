@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/session.h"
+#include "core/vocabulary.h"
 #include "frontdesk/board.h"
 
 namespace quorvel {
@@ -91,7 +92,7 @@ QStringList itemCategories(Tdbhouse &db)
 {
     QStringList items {allCategoriesItem()};
     for (const Row &r : db.select(QStringLiteral("select distinct xl from sfxmb where xl<> :xl order by xl"),
-             {{QStringLiteral("xl"), consumptiontext::timeFeeClass()}}))
+             {{QStringLiteral("xl"), itemclass::timeFee()}}))
         items << dbText(r.value(0));
     return items;
 }
@@ -103,7 +104,7 @@ QList<SaleItem> searchItems(Tdbhouse &db, const QString &initials, const QString
     if (initials.isEmpty()) {
         if (allClasses)
             rows = db.select(QStringLiteral("select * from sfxmb where xl<> :xl order by iid"),
-                {{QStringLiteral("xl"), consumptiontext::timeFeeClass()}});
+                {{QStringLiteral("xl"), itemclass::timeFee()}});
         else
             rows = db.select(
                 QStringLiteral("select * from sfxmb where xl= :xl order by xmmc"), {{QStringLiteral("xl"), category}});

@@ -158,18 +158,6 @@ inline QString nothingToPrint()
 {
     return QStringLiteral("没有您需要打印的数据！");
 }
-inline QString returnMarker()
-{
-    return QStringLiteral("(退单)");
-}
-inline QString giftMarker()
-{
-    return QStringLiteral("(赠送)");
-}
-inline QString timeFeeClass()
-{
-    return QStringLiteral("计时费用");
-}
 } // namespace consumptiontext
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include "core/columnwidth.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
+#include "core/vocabulary.h"
 
 namespace quorvel {
 
@@ -177,7 +178,7 @@ Outcome performReturn(Tdbhouse &db, const Session &session, const ReturnInput &i
     NewLine line = lineOfBoat(*locked.boat, session, now);
     line.reallsh = returned.reallsh;
     line.setItem(returned.xmmc, returned.pyjsm, returned.dw, returned.dl, returned.xl);
-    line.xmmcbz = returned.xmmc + consumptiontext::returnMarker();
+    line.xmmcbz = returned.xmmc + linemarker::returned();
     line.setAmount(-quantity, returnPrice(returned));
     line.zkdj = line.yfhdj;
     line.bz = reason;
@@ -219,7 +220,7 @@ Outcome performGift(Tdbhouse &db, const GiftInput &input)
     // The quantity, price and zkdj stay: the line is the same goods, given free.
     db.exec(QStringLiteral("update ftxhmxlsb set tdyy= :tdyy,xmmcbz= :xmmcbz,xsje= :xsje,zkhje= :zkhje where "
                            "iid= :iid and fjh= :fjh"),
-        {{QStringLiteral("tdyy"), reason}, {QStringLiteral("xmmcbz"), line.xmmc + consumptiontext::giftMarker()},
+        {{QStringLiteral("tdyy"), reason}, {QStringLiteral("xmmcbz"), line.xmmc + linemarker::gift()},
             {QStringLiteral("xsje"), 0}, {QStringLiteral("zkhje"), 0}, {QStringLiteral("iid"), line.iid},
             {QStringLiteral("fjh"), boat}});
     tx.commit();

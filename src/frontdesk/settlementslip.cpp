@@ -3,6 +3,7 @@
 #include <QSqlField>
 
 #include "core/report/reportengine.h"
+#include "core/vocabulary.h"
 #include "frontdesk/cashierdesk.h"
 #include "frontdesk/labeltexts.h"
 
@@ -73,7 +74,7 @@ Rows withCardSlipColumns(const Rows &lines)
     Rows out;
     out.reserve(lines.size());
     for (Row line : lines) {
-        const bool timeFee = dbText(line.value(u"xl"_s)) == cashiertext::timeFeeClass();
+        const bool timeFee = dbText(line.value(u"xl"_s)) == itemclass::timeFee();
         const auto copied = [&](const QString &name, const QString &from) {
             QSqlField f = line.field(from);
             f.setName(name);

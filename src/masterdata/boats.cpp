@@ -4,6 +4,7 @@
 #include "core/commontext.h"
 #include "core/session.h"
 #include "core/tdbhouse.h"
+#include "core/vocabulary.h"
 #include "masterdata/boattypeservice.h"
 
 namespace quorvel {
@@ -15,7 +16,6 @@ namespace {
 const QString Number = u"fjh"_s;
 const QString Name = u"fjmc"_s;
 const QString State = u"fjzt"_s;
-const QString Free = u"空闲"_s;
 
 GridColumn hiddenColumn(const QString &name, CellKind kind)
 {
@@ -31,7 +31,7 @@ BoatValidator::BoatValidator(const Session &session)
 
 bool BoatValidator::inUse(Tdbhouse &db, const TableRow &stored)
 {
-    if (stored.text(State) != Free)
+    if (stored.text(State) != boatstate::free())
         return true;
     // Open or staged lines and a staging row carry the boat number.
     const Params p {{u"fjh"_s, stored.text(Number)}};
@@ -118,7 +118,7 @@ TableRowsDef Boats::tableDef()
 
 QStringList Boats::states()
 {
-    return {Free, u"占用"_s, u"预订"_s};
+    return {boatstate::free(), boatstate::occupied(), boatstate::reserved()};
 }
 
 QStringList Boats::letters()
@@ -183,8 +183,8 @@ QString Boats::generatedMessage()
 
 QVariantMap Boats::newRowValues(const QString &type)
 {
-    return {{State, Free}, {u"ftlx"_s, type}, {u"sfjf"_s, 0}, {u"xybxs"_s, QVariant::fromValue(qint64(30))},
-        {u"dybxs"_s, QVariant::fromValue(qint64(60))},
+    return {{State, boatstate::free()}, {u"ftlx"_s, type}, {u"sfjf"_s, 0},
+        {u"xybxs"_s, QVariant::fromValue(qint64(30))}, {u"dybxs"_s, QVariant::fromValue(qint64(60))},
         {u"bxfy"_s, QVariant::fromValue(Money::fromRaw(20 * Money::Scale))}};
 }
 
@@ -243,7 +243,7 @@ Outcome Boats::generate(const BoatBatch &batch, const Money &price)
         // A boat of that number or name is left as it is.
         m_db.exec(u"insert into ftb(fjh,fjmc,fjzt,ftlx,edrs,sfjf,xybxs,dybxs,bxfy,xh)"
                   u" values(:fjh,:fjmc,:fjzt,:ftlx,:edrs,:sfjf,:xybxs,:dybxs,:bxfy,:xh) on conflict do nothing"_s,
-            {{u"fjh"_s, number}, {u"fjmc"_s, number + u' ' + type}, {u"fjzt"_s, Free}, {u"ftlx"_s, type},
+            {{u"fjh"_s, number}, {u"fjmc"_s, number + u' ' + type}, {u"fjzt"_s, boatstate::free()}, {u"ftlx"_s, type},
                 {u"edrs"_s, 4}, {u"sfjf"_s, 1}, {u"xybxs"_s, 30}, {u"dybxs"_s, 60}, {u"bxfy"_s, price.toVariant()},
                 {u"xh"_s, 1}});
     }

@@ -5,12 +5,11 @@
 #include "core/routines.h"
 #include "core/tablerows.h"
 #include "core/tdbhouse.h"
+#include "core/vocabulary.h"
 
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
-
-const QString BoatTypeService::MirrorClass = u"计时费用"_s;
 
 namespace {
 const QString TypeMissing = u"船类型不能为空！"_s;
@@ -93,7 +92,7 @@ Outcome BoatTypeService::savePrice(const QString &typeText, const QString &price
             u"update ftlxb set dj= :dj where ftlx= :ftlx"_s, {{u"dj"_s, newPrice.toVariant()}, {u"ftlx"_s, type}});
         m_db.exec(u"update sfxmb set cbdj= :cbdj,yhhdj= :yhhdj where xmmc= :xmmc and xl= :xl"_s,
             {{u"cbdj"_s, newPrice.toVariant()}, {u"yhhdj"_s, newPrice.toVariant()}, {u"xmmc"_s, type},
-                {u"xl"_s, MirrorClass}});
+                {u"xl"_s, itemclass::timeFee()}});
         if (alsoBoats)
             m_db.exec(u"update ftb set bxfy= :bxfy where ftlx= :ftlx"_s,
                 {{u"bxfy"_s, newPrice.toVariant()}, {u"ftlx"_s, type}});
@@ -123,9 +122,9 @@ bool BoatTypeService::resetMirror(const QString &type, const Money &price)
     // Only the type's own item: an ordinary item that happened to carry the name first stays as it is.
     return m_db.exec(u"update sfxmb set dl= :dl,xl= :xl,dw= :dw,cbdj= :cbdj,yhhdj= :yhhdj,sfcykc= :sfcykc,"
                      u"sfcyjf= :sfcyjf,sfcyyf= :sfcyyf,ygtc= :ygtc where xmmc= :xmmc and xl= :xl"_s,
-               {{u"dl"_s, u"其它"_s}, {u"xl"_s, MirrorClass}, {u"dw"_s, u"小时"_s}, {u"cbdj"_s, price.toVariant()},
-                   {u"yhhdj"_s, price.toVariant()}, {u"sfcykc"_s, 0}, {u"sfcyjf"_s, 1}, {u"sfcyyf"_s, 1},
-                   {u"ygtc"_s, 0}, {u"xmmc"_s, type}})
+               {{u"dl"_s, u"其它"_s}, {u"xl"_s, itemclass::timeFee()}, {u"dw"_s, u"小时"_s},
+                   {u"cbdj"_s, price.toVariant()}, {u"yhhdj"_s, price.toVariant()}, {u"sfcykc"_s, 0}, {u"sfcyjf"_s, 1},
+                   {u"sfcyyf"_s, 1}, {u"ygtc"_s, 0}, {u"xmmc"_s, type}})
         > 0;
 }
 
@@ -177,7 +176,8 @@ Outcome BoatTypeService::removeType(const QString &typeText, Mirror mirror)
         return Outcome::refused(u"此船类型还有船只，不能删除！"_s);
     // Tariff rows stay: they still price the type should it come back.
     if (mirror == Mirror::Delete)
-        m_db.exec(u"delete from sfxmb where xmmc= :xmmc and xl= :xl"_s, {{u"xmmc"_s, type}, {u"xl"_s, MirrorClass}});
+        m_db.exec(
+            u"delete from sfxmb where xmmc= :xmmc and xl= :xl"_s, {{u"xmmc"_s, type}, {u"xl"_s, itemclass::timeFee()}});
     tx.commit();
     return {};
 }
@@ -196,7 +196,8 @@ bool BoatTypeService::insertMirror(const QString &type, const Money &price, cons
                      u"select cast(:xmmc as varchar(80)), cast(:dj as numeric(19,4)), cast(:dj as numeric(19,4)), "
                      u"0, 1, 1, cast(:pyjsm as varchar(80)), 0, coalesce(max(xh), 0) + 1, '其它', "
                      u"cast(:xl as varchar(80)), '小时' from sfxmb where 1 = 1 on conflict (xmmc) do nothing"_s,
-               {{u"xmmc"_s, type}, {u"dj"_s, price.toVariant()}, {u"pyjsm"_s, initials}, {u"xl"_s, MirrorClass}})
+               {{u"xmmc"_s, type}, {u"dj"_s, price.toVariant()}, {u"pyjsm"_s, initials},
+                   {u"xl"_s, itemclass::timeFee()}})
         == 1;
 }
 

@@ -22,8 +22,6 @@ QString BoatTypeInitials(QStringView name);
 // item of class "计时费用" in sfxmb (the mirror item) together.
 class BoatTypeService {
 public:
-    static const QString MirrorClass; // "计时费用"
-
     explicit BoatTypeService(Tdbhouse &db);
 
     QStringList names(); // in entry order
