@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "admin/texts.h"
 #include "core/columnwidth.h"
 #include "core/passwordhash.h"
 #include "core/tdbhouse.h"
@@ -9,27 +10,6 @@
 namespace quorvel {
 
 namespace {
-
-QString msgSuperUser()
-{
-    return QStringLiteral("超级用户不能修改！");
-}
-QString msgDuplicate()
-{
-    return QStringLiteral("用户重复，请重新输入!");
-}
-QString msgDuplicateId()
-{
-    return QStringLiteral("用户ID不能重复！");
-}
-QString msgPasswordRule()
-{
-    return QStringLiteral("密码为数字且最长为7位");
-}
-QString msgWrongOldPassword()
-{
-    return QStringLiteral("原密码输入不对！");
-}
 
 Result<SaveRefusal> refuse(const QString &message, const QString &focus = {})
 {
@@ -71,11 +51,6 @@ bool OperatorService::isValidPassword(const QString &password)
     return true;
 }
 
-QString OperatorService::passwordRuleMessage()
-{
-    return msgPasswordRule();
-}
-
 QList<OperatorRow> OperatorService::operators()
 {
     QList<OperatorRow> out;
@@ -87,7 +62,7 @@ QList<OperatorRow> OperatorService::operators()
 Outcome OperatorService::checkEdit(const QString &codeText, const QString &selectedCode) const
 {
     if (isBuiltIn(codeText) || isBuiltIn(selectedCode))
-        return Outcome::refused(msgSuperUser());
+        return Outcome::refused(operatortext::superUser());
     return Outcome::done();
 }
 
@@ -95,7 +70,7 @@ Result<SaveRefusal> OperatorService::checkSave(const OperatorInput &raw, const s
 {
     const OperatorInput in = trimmed(raw);
     if (editing && isBuiltIn(*editing))
-        return refuse(msgSuperUser(), operatorbox::code());
+        return refuse(operatortext::superUser(), operatorbox::code());
     if (in.dm.isEmpty())
         return refuse(QStringLiteral("请输入用户代号!"), operatorbox::code());
     if (in.loginuser.isEmpty())
@@ -115,16 +90,16 @@ Result<SaveRefusal> OperatorService::checkSave(const OperatorInput &raw, const s
         return refuse(QStringLiteral("输入用户ID号长度应为3位!"), operatorbox::id());
     // Nobody else may take the built-in operator's code, in any letter case.
     if (isBuiltIn(in.dm))
-        return refuse(msgDuplicate(), operatorbox::code());
+        return refuse(operatortext::duplicate(), operatorbox::code());
 
     const QString other = editing ? QStringLiteral(" and dm <> :orig") : QString();
     Params p {{QStringLiteral("userid"), in.userid}, {QStringLiteral("dm"), in.dm}};
     if (editing)
         p.insert(QStringLiteral("orig"), editing->trimmed());
     if (m_db.selectOne(QStringLiteral("select dm from userk where userid = :userid") + other, p))
-        return refuse(msgDuplicateId(), operatorbox::id());
+        return refuse(operatortext::duplicateId(), operatorbox::id());
     if (m_db.selectOne(QStringLiteral("select dm from userk where dm = :dm") + other, p))
-        return refuse(msgDuplicate(), operatorbox::code());
+        return refuse(operatortext::duplicate(), operatorbox::code());
     return {};
 }
 
@@ -137,7 +112,7 @@ Result<SaveRefusal> OperatorService::save(
     const OperatorInput in = trimmed(raw);
     const bool newPassword = password && !password->isEmpty();
     if (newPassword ? !isValidPassword(*password) : !editing)
-        return refuse(msgPasswordRule());
+        return refuse(operatortext::passwordRule());
 
     try {
         Transaction tx(m_db);
@@ -160,7 +135,7 @@ Result<SaveRefusal> OperatorService::save(
                     .arg(setPd),
                 p);
             if (n != 1) {
-                return writeRefused(msgDuplicate());
+                return writeRefused(operatortext::duplicate());
             }
             if (orig != in.dm) {
                 const Params move {{QStringLiteral("dm"), in.dm}, {QStringLiteral("orig"), orig}};
@@ -188,16 +163,16 @@ Result<SaveRefusal> OperatorService::duplicateMessage(const OperatorInput &in, c
             p.insert(QStringLiteral("orig"), editing->trimmed());
         }
         if (m_db.selectOne(sql, p))
-            return writeRefused(msgDuplicateId());
+            return writeRefused(operatortext::duplicateId());
     } catch (const DbError &) {
     }
-    return writeRefused(msgDuplicate());
+    return writeRefused(operatortext::duplicate());
 }
 
 Outcome OperatorService::checkDelete(const QString &selectedCode)
 {
     if (isBuiltIn(selectedCode))
-        return Outcome::refused(msgSuperUser());
+        return Outcome::refused(operatortext::superUser());
     const qint64 count = dbInt(m_db.scalar(QStringLiteral("select count(*) from userk")));
     if (count == 1)
         return Outcome::refused(QStringLiteral("系统至少要有一条用户登录记录!"));
@@ -235,18 +210,18 @@ Outcome OperatorService::changePassword(const QString &rawCode, const QString &o
     const auto row
         = m_db.selectOne(QStringLiteral("select pd from userk where dm = :dm"), {{QStringLiteral("dm"), code}});
     if (!row)
-        return Outcome::refused(msgWrongOldPassword());
+        return Outcome::refused(operatortext::wrongOldPassword());
     const QString stored = dbText(row->value(0));
     if (!verifyPassword(oldPassword, stored))
-        return Outcome::refused(msgWrongOldPassword());
+        return Outcome::refused(operatortext::wrongOldPassword());
     if (!isValidPassword(newPassword))
-        return Outcome::refused(msgPasswordRule());
+        return Outcome::refused(operatortext::passwordRule());
     // Conditional on the hash just checked: a change made meanwhile on another PC wins.
     const int n = m_db.exec(QStringLiteral("update userk set pd = :pd where dm = :dm and pd = :old"),
         {{QStringLiteral("pd"), hashPassword(newPassword)}, {QStringLiteral("dm"), code},
             {QStringLiteral("old"), stored}});
     if (n != 1)
-        return Outcome::refused(msgWrongOldPassword());
+        return Outcome::refused(operatortext::wrongOldPassword());
     return Outcome::done(QStringLiteral("密码成功更改！"));
 }
 

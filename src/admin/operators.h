@@ -57,7 +57,6 @@ public:
     static bool isBuiltIn(const QString &code);
     // Digits only, one to seven of them.
     static bool isValidPassword(const QString &password);
-    static QString passwordRuleMessage();
 
     QList<OperatorRow> operators();
 

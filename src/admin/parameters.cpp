@@ -113,8 +113,6 @@ QTime readTime(const QString &text)
 
 } // namespace
 
-const QString Parameters::DeleteQuestion = commontext::deleteRowQuestion();
-
 void seedDiscountPassword(Tdbhouse &db)
 {
     // One row at most: the table's single-row key turns a second PC's insert into nothing.
@@ -163,7 +161,7 @@ Outcome Parameters::checkRemoveEntry(PickList list, const QString &text)
 {
     if (text.trimmed().isEmpty())
         return Outcome::refused(listDef(list).emptyOnDelete);
-    return Outcome::ask(DeleteQuestion);
+    return Outcome::ask(commontext::deleteRowQuestion());
 }
 
 Outcome Parameters::removeEntry(PickList list, const QString &text)

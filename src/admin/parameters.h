@@ -34,8 +34,6 @@ void seedDiscountPassword(Tdbhouse &db);
 // help phone and ticket office, the commission rate and the timing mode.
 class Parameters {
 public:
-    static const QString DeleteQuestion; // "您确定要删除此条记录吗？"
-
     explicit Parameters(Tdbhouse &db);
 
     // The table and column a pick list is kept in.

@@ -4,17 +4,13 @@
 #include <utility>
 
 #include "admin/operators.h"
+#include "admin/texts.h"
 #include "core/commandcatalogue.h"
 #include "core/tdbhouse.h"
 
 namespace quorvel {
 
 namespace {
-
-QString msgNoCode()
-{
-    return QStringLiteral("代号不能为空！");
-}
 
 // The catalogs have no order column: rows follow the main menu, unknown names last.
 int menuPosition(const QString &name)
@@ -59,11 +55,11 @@ Outcome grantUnderMain(Tdbhouse &db, const QString &rawCode, const QString &main
 {
     const QString code = rawCode.trimmed();
     if (code.isEmpty())
-        return Outcome::refused(msgNoCode());
+        return Outcome::refused(righttext::noCode());
     const auto main = db.selectOne(
         QStringLiteral("select ownercname from fcd where ownerename = :n"), {{QStringLiteral("n"), mainName}});
     if (!main)
-        return Outcome::refused(RightsService::noLevelMessage());
+        return Outcome::refused(righttext::noLevel());
     Transaction tx(db);
     grant(db, code, mainName, dbText(main->value(0)));
     grantSubs(code);
@@ -76,11 +72,6 @@ Outcome grantUnderMain(Tdbhouse &db, const QString &rawCode, const QString &main
 RightsService::RightsService(Tdbhouse &db)
     : m_db(db)
 {
-}
-
-QString RightsService::noLevelMessage()
-{
-    return QStringLiteral("没有选择权限等级，操作无效!");
 }
 
 QStringList RightsService::operatorCodes()
@@ -149,7 +140,7 @@ Outcome RightsService::grantAll(const QString &rawCode)
 {
     const QString code = rawCode.trimmed();
     if (code.isEmpty())
-        return Outcome::refused(msgNoCode());
+        return Outcome::refused(righttext::noCode());
     // Written for the operator's own code: no shared placeholder code between two PCs.
     Transaction tx(m_db);
     const Params p {{QStringLiteral("u"), code}};
@@ -165,7 +156,7 @@ Outcome RightsService::grantAll(const QString &rawCode)
 Outcome RightsService::checkRevoke(const QString &code) const
 {
     if (code.trimmed().isEmpty())
-        return Outcome::refused(msgNoCode());
+        return Outcome::refused(righttext::noCode());
     if (OperatorService::isBuiltIn(code))
         return Outcome::refused(QStringLiteral("超级用户不能修改!"));
     return Outcome::done();

@@ -54,7 +54,6 @@ public:
     Outcome revokeAll(const QString &code);
 
     // Shown when a grant is asked for with nothing to grant.
-    static QString noLevelMessage();
 
 private:
     void grantRow(const QString &code, const QString &name, const QString &caption);

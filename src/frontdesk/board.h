@@ -9,6 +9,7 @@
 
 #include "core/money.h"
 #include "core/vocabulary.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -95,25 +96,5 @@ struct ConsumptionHandover {
     QString total; // sum of the open lines' xsje
 };
 std::optional<ConsumptionHandover> consumptionHandover(Tdbhouse &db, const QString &fjh);
-
-// Board messages.
-namespace boardtext {
-inline QString selectBoatFirst()
-{
-    return QStringLiteral("请您先选择船！");
-}
-inline QString selectNumberFirst()
-{
-    return QStringLiteral("请您先选择一个台号！");
-}
-inline QString occupied()
-{
-    return QStringLiteral("此船已占用！");
-}
-inline QString openFirst()
-{
-    return QStringLiteral("请先开台！");
-}
-} // namespace boardtext
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -78,40 +79,5 @@ private:
 
 // Waiter's commission on a time fee: rate percent of the fee, whole yuan, ties to even.
 Money TimeFeeCommission(const Money &fee, double ratePercent);
-
-namespace cashiertext {
-inline QString alreadySettled()
-{
-    return QStringLiteral("此台号已经结过帐了！");
-}
-inline QString notLanded()
-{
-    return QStringLiteral("还没有下船刷卡，不能结算！");
-}
-inline QString stagedElsewhere()
-{
-    return QStringLiteral("该房间号，已经准备结帐了(其它电脑已经设置了准备结帐),不能再进行操作！");
-}
-inline QString dataFailed()
-{
-    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
-}
-inline QString enterBoatNumber()
-{
-    return QStringLiteral("请输入船号！");
-}
-inline QString notFoundByButton()
-{
-    return QStringLiteral("没有找到此车号的消费记录！");
-}
-inline QString notFoundByEnter()
-{
-    return QStringLiteral("没有找到此号记录！");
-}
-inline QString nothingToSettle()
-{
-    return QStringLiteral("没有金额无需结帐");
-}
-} // namespace cashiertext
 
 } // namespace quorvel

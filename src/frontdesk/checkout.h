@@ -10,6 +10,7 @@
 #include "core/tdbhouse.h"
 #include "frontdesk/paymentmethod.h"
 #include "frontdesk/settlementslip.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -77,32 +78,5 @@ QString changeText(const QString &received, const QString &deduction, const QStr
 // The plain slip of a bill settled by the common or voucher path.
 SettlementSlip plainSlipOf(const SettledBill &bill);
 PageModel renderSettledBillSlip(const SettledBill &bill, const QString &strleft, const QDateTime &printTime);
-
-namespace checkouttext {
-inline QString chooseMethod()
-{
-    return QStringLiteral("请先选择结帐方式！");
-}
-inline QString failed()
-{
-    return QStringLiteral("消费失败，请核对一下数据后，再重新消费");
-}
-inline QString voucherFailed()
-{
-    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
-}
-inline QString nothingToSettle()
-{
-    return QStringLiteral("没有金额无需结帐");
-}
-inline QString deductionOutOfRange()
-{
-    return QStringLiteral("优惠金额不能小于0，也不能大于消费金额！");
-}
-inline QString cardNotAvailable()
-{
-    return QStringLiteral("储值卡结帐暂不能使用，请选择其它结帐方式！");
-}
-} // namespace checkouttext
 
 } // namespace quorvel

@@ -11,6 +11,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -144,20 +145,5 @@ Result<qint64> addConsumptionLine(Tdbhouse &db, const Session &session, const Ad
 Outcome checkDeleteLine(Tdbhouse &db, const QString &boatNumber, const ConsumptionLine &line);
 // Deletes the line of the boat and numbers the remaining ones again.
 Outcome deleteConsumptionLine(Tdbhouse &db, const QString &boatNumber, qint64 iid);
-
-namespace consumptiontext {
-inline QString staged()
-{
-    return QStringLiteral("此船已准备结帐了，不能修改消费数据！");
-}
-inline QString badQuantity()
-{
-    return QStringLiteral("消费数量格式不对，应为数字！");
-}
-inline QString nothingToPrint()
-{
-    return QStringLiteral("没有您需要打印的数据！");
-}
-} // namespace consumptiontext
 
 } // namespace quorvel

@@ -9,6 +9,7 @@
 
 #include "core/money.h"
 #include "core/outcome.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -82,40 +83,5 @@ Result<QString> checkCancelOpening(
 // whose rental changed since the question (settled and opened again) is refused.
 Outcome performCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today,
     const QString &billNumber = {});
-
-namespace rentaltext {
-inline QString badGuests()
-{
-    return QStringLiteral("消费人数格式不对，应为整数！");
-}
-inline QString badDeposit()
-{
-    return QStringLiteral("押金格式不对，应为数字！");
-}
-inline QString printQuestion()
-{
-    return QStringLiteral("您确定是否需要打印！");
-}
-inline QString notAdmin()
-{
-    return QStringLiteral("您不是admin用户不能取消开台！");
-}
-inline QString staged()
-{
-    return QStringLiteral("此台号准备结帐了不能取消！");
-}
-inline QString alreadyFree()
-{
-    return QStringLiteral("此台号是空闲状态，不用取消！");
-}
-inline QString rentalClosed()
-{
-    return QStringLiteral("此船已结帐或已取消开台，不能修改！");
-}
-inline QString dataFailed()
-{
-    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
-}
-} // namespace rentaltext
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 
 #include "core/money.h"
 #include "frontdesk/consumption.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -83,52 +84,5 @@ struct PackageInput {
 // Adds every item of the package as a line, after deleting the boat's lines
 // when overwriting; all in one transaction.
 Outcome addPackage(Tdbhouse &db, const Session &session, const PackageInput &input);
-
-namespace returntext {
-inline QString emptyQuantity()
-{
-    return QStringLiteral("退单数量不能为空！");
-}
-inline QString badQuantity()
-{
-    return QStringLiteral("退单数量格式不对，应为大于0的数字！");
-}
-inline QString tooMany(const QString &returnable)
-{
-    return QStringLiteral("退单数量不能大于") + returnable + QStringLiteral("！");
-}
-inline QString returned()
-{
-    return QStringLiteral("退单成功！");
-}
-inline QString alreadyReturned(const QString &item)
-{
-    return QStringLiteral("项目名称为：") + item + QStringLiteral("已经退单了！");
-}
-inline QString alreadyFree(const QString &item)
-{
-    return QStringLiteral("项目名称为：") + item + QStringLiteral("已经赠送了！");
-}
-inline QString given()
-{
-    return QStringLiteral("赠送成功！");
-}
-inline QString lineGone()
-{
-    return QStringLiteral("此消费记录已被删除！");
-}
-inline QString choosePackage()
-{
-    return QStringLiteral("请先选择套餐！");
-}
-inline QString overwriteChoice()
-{
-    return QStringLiteral("覆盖原餐台的消费记录");
-}
-inline QString appendChoice()
-{
-    return QStringLiteral("添加在原餐台消费后面");
-}
-} // namespace returntext
 
 } // namespace quorvel

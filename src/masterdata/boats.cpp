@@ -6,6 +6,7 @@
 #include "core/tdbhouse.h"
 #include "core/vocabulary.h"
 #include "masterdata/boattypeservice.h"
+#include "masterdata/texts.h"
 
 namespace quorvel {
 
@@ -51,7 +52,7 @@ Outcome BoatValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *o
     if (old) {
         // The rental, its lines and the other PCs know the boat by its number and name.
         if ((old->text(Number) != number || old->text(Name) != name) && inUse(db, *old))
-            return Outcome::refused(Boats::inUseMessage());
+            return Outcome::refused(boattext::inUse());
         row.set(u"xh"_s, old->value(u"xh"_s));
     }
     if (const QString taken = conflictMessage(db, row); !taken.isEmpty())
@@ -75,11 +76,11 @@ QString BoatValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
     if (scalarInt(db, u"select count(*) from ftb where fjmc = :fjmc and iid <> :iid"_s,
             {{u"fjmc"_s, row.text(Name)}, {u"iid"_s, row.iid}})
         > 0)
-        return Boats::duplicateNameMessage();
+        return boattext::duplicateName();
     if (scalarInt(db, u"select count(*) from ftb where fjh = :fjh and iid <> :iid"_s,
             {{u"fjh"_s, row.text(Number)}, {u"iid"_s, row.iid}})
         > 0)
-        return Boats::duplicateNumberMessage();
+        return boattext::duplicateNumber();
     return {};
 }
 
@@ -141,46 +142,6 @@ QString Boats::clearQuestion()
     return u"您确定要清除所有桌台数据吗？"_s;
 }
 
-QString Boats::duplicateNameMessage()
-{
-    return u"船名称相同不能保存！"_s;
-}
-
-QString Boats::duplicateNumberMessage()
-{
-    return u"船号相同不能保存！"_s;
-}
-
-QString Boats::inUseMessage()
-{
-    return u"该船正在使用中，不能修改船号和名称！"_s;
-}
-
-QString Boats::incompleteMessage()
-{
-    return u"请填写完整的信息！"_s;
-}
-
-QString Boats::notWholeNumberMessage()
-{
-    return u"船号从、到必须为整数！"_s;
-}
-
-QString Boats::rangeMessage()
-{
-    return u"开始房台号不能大于结束房台号！"_s;
-}
-
-QString Boats::letterWidthMessage()
-{
-    return u"当船号有字母标识时,船号数字最长为4位"_s;
-}
-
-QString Boats::generatedMessage()
-{
-    return u"设置成功！"_s;
-}
-
 QVariantMap Boats::newRowValues(const QString &type)
 {
     return {{State, boatstate::free()}, {u"ftlx"_s, type}, {u"sfjf"_s, 0},
@@ -210,18 +171,18 @@ BoatNumbering Boats::numbering(const BoatBatch &batch)
     const QString fromText = batch.from.trimmed();
     const QString toText = batch.to.trimmed();
     if (fromText.isEmpty() || toText.isEmpty() || batch.type.trimmed().isEmpty())
-        return {incompleteMessage(), {}};
+        return {boattext::incomplete(), {}};
     bool fromOk = false;
     bool toOk = false;
     const int from = fromText.toInt(&fromOk);
     const int to = toText.toInt(&toOk);
     if (!fromOk || !toOk || from < 0 || to < 0)
-        return {notWholeNumberMessage(), {}};
+        return {boattext::notWholeNumber(), {}};
     if (to < from)
-        return {rangeMessage(), {}};
+        return {boattext::range(), {}};
     const QString letter = batch.letter.trimmed();
     if (!letter.isEmpty() && (fromText.size() > 4 || toText.size() > 4))
-        return {letterWidthMessage(), {}};
+        return {boattext::letterWidth(), {}};
     BoatNumbering out;
     for (qint64 n = from; n <= to; ++n) {
         if (letter.isEmpty())
@@ -248,7 +209,7 @@ Outcome Boats::generate(const BoatBatch &batch, const Money &price)
                 {u"xh"_s, 1}});
     }
     tx.commit();
-    return Outcome::done(generatedMessage());
+    return Outcome::done(boattext::generated());
 }
 
 qint64 Boats::count()

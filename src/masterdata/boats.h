@@ -53,14 +53,6 @@ public:
     static QStringList letters(); // A to Z without L
     static QString deleteQuestion();
     static QString clearQuestion();
-    static QString duplicateNameMessage();
-    static QString duplicateNumberMessage();
-    static QString inUseMessage();
-    static QString incompleteMessage();
-    static QString notWholeNumberMessage();
-    static QString rangeMessage();
-    static QString letterWidthMessage();
-    static QString generatedMessage();
 
     // What a row appended in the grid starts with.
     static QVariantMap newRowValues(const QString &type);

@@ -5,6 +5,7 @@
 #include "core/commontext.h"
 #include "core/routines.h"
 #include "core/tdbhouse.h"
+#include "masterdata/texts.h"
 
 namespace quorvel {
 
@@ -32,7 +33,7 @@ Outcome ChargeItemValidator::beforePost(Tdbhouse &db, TableRow &row, const Table
         return Outcome::silent();
     if (!old) {
         if (nameTaken(db, name, 0))
-            return Outcome::refused(ChargeItems::duplicateNameMessage());
+            return Outcome::refused(itemtext::duplicateName());
         row.set(u"xh"_s, scalarInt(db, u"select max(xh) from sfxmb"_s) + 1);
     } else {
         row.set(u"xh"_s, old->value(u"xh"_s));
@@ -62,7 +63,7 @@ bool ChargeItemValidator::nameTaken(Tdbhouse &db, const QString &name, qint64 ii
 
 QString ChargeItemValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
 {
-    return nameTaken(db, row.text(Name), row.iid) ? ChargeItems::duplicateNameMessage() : QString();
+    return nameTaken(db, row.text(Name), row.iid) ? itemtext::duplicateName() : QString();
 }
 
 void ChargeItemValidator::afterPost(Tdbhouse &db, const TableRow &row, const TableRow *old)
@@ -79,13 +80,13 @@ Outcome ChargeItemValidator::rename(Tdbhouse &db, const QString &oldName, const 
         + scalarInt(db, u"select count(*) from ftjzmxlsb where xmmc = :xmmc"_s, old)
         + scalarInt(db, u"select count(*) from tcszb where xmmc = :xmmc"_s, old);
     if (uses > 0)
-        return Outcome::refused(ChargeItems::nameInUseMessage());
+        return Outcome::refused(itemtext::nameInUse());
     if (nameTaken(db, newName, iid))
-        return Outcome::refused(ChargeItems::duplicateNameMessage());
+        return Outcome::refused(itemtext::duplicateName());
     // The stock row goes with its item, quantity and value included.
     if (scalarInt(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, old) > 0) {
         if (scalarInt(db, u"select count(*) from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, newName}}) > 0)
-            return Outcome::refused(ChargeItems::stockNameTakenMessage());
+            return Outcome::refused(itemtext::stockNameTaken());
         db.exec(
             u"update cpkcb set xmmc = :newName where xmmc = :xmmc"_s, {{u"xmmc"_s, oldName}, {u"newName"_s, newName}});
     }
@@ -155,36 +156,6 @@ GridDef ChargeItems::batchGridDef()
             d.columns << c;
     }
     return d;
-}
-
-QString ChargeItems::duplicateNameMessage()
-{
-    return u"项目名称相同！"_s;
-}
-
-QString ChargeItems::nameInUseMessage()
-{
-    return u"项目正在使用中，不能修改项目名称！"_s;
-}
-
-QString ChargeItems::stockNameTakenMessage()
-{
-    return u"库存中已有该项目名称，不能修改！"_s;
-}
-
-QString ChargeItems::notFoundMessage()
-{
-    return u"没有找到您需要的记录,请重新输入完整的项目名称"_s;
-}
-
-QString ChargeItems::noDataMessage()
-{
-    return u"没有查询到您需要的数据！"_s;
-}
-
-QString ChargeItems::exportedMessage()
-{
-    return u"数据已经导出"_s;
 }
 
 QString ChargeItems::exportFileName()

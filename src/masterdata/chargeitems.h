@@ -57,12 +57,6 @@ public:
     static GridDef batchGridDef(); // the grid of the batch price change
     TableRows &table() { return m_table; }
 
-    static QString duplicateNameMessage();
-    static QString nameInUseMessage();
-    static QString stockNameTakenMessage();
-    static QString notFoundMessage();
-    static QString noDataMessage();
-    static QString exportedMessage();
     static QString exportFileName();
     static QString findCaption();
     static QString findPrompt();

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/tdbhouse.h"
 #include "masterdata/boattypeservice.h"
+#include "masterdata/texts.h"
 
 namespace quorvel {
 
@@ -72,11 +73,6 @@ QString Packages::allClasses()
 QString Packages::nameMissingOnEnter()
 {
     return u"请输入套餐名称"_s;
-}
-
-QString Packages::duplicateItemMessage()
-{
-    return u"同一套餐名称中存在相同的项目名称"_s;
 }
 
 QString Packages::packageDeleteQuestion(const QString &package)
@@ -203,7 +199,7 @@ Outcome Packages::add(PackageItemRequest request)
     if (scalarInt(m_db, u"select count(*) from tcszb where tcmc= :tcmc and xmmc= :xmmc"_s,
             {{u"tcmc"_s, package}, {u"xmmc"_s, name}})
         > 0)
-        return Outcome::refused(duplicateItemMessage());
+        return Outcome::refused(packagetext::duplicateItem());
     m_db.exec(u"insert into tcmlb(pyjsmtc,tcmc) values(:pyjsmtc,:tcmc) on conflict (tcmc) do nothing"_s,
         {{u"pyjsmtc"_s, initials}, {u"tcmc"_s, package}});
     bool ok = false;
@@ -216,7 +212,7 @@ Outcome Packages::add(PackageItemRequest request)
             {u"dl"_s, dbText(item->value(u"dl"_s))}, {u"xl"_s, dbText(item->value(u"xl"_s))},
             {u"sl"_s, Money::parse(request.quantity, &ok).toVariant()}});
     if (inserted != 1)
-        return Outcome::refused(duplicateItemMessage()); // another PC added it meanwhile
+        return Outcome::refused(packagetext::duplicateItem()); // another PC added it meanwhile
     tx.commit();
     return {};
 }

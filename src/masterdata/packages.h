@@ -48,7 +48,6 @@ public:
 
     static QString allClasses(); // "所有类别"
     static QString nameMissingOnEnter();
-    static QString duplicateItemMessage();
     static QString packageDeleteQuestion(const QString &package);
     static QString itemDeleteQuestion(const QString &item);
 

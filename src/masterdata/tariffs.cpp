@@ -7,6 +7,7 @@
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
 #include "masterdata/boattypeservice.h"
+#include "masterdata/texts.h"
 
 namespace quorvel {
 
@@ -81,21 +82,6 @@ QString Tariffs::deleteQuestion()
     return commontext::deleteRowQuestion();
 }
 
-QString Tariffs::changedMessage()
-{
-    return u"修改成功！"_s;
-}
-
-QString Tariffs::duplicateMessage()
-{
-    return u"此船类型的该项收费设置已经存在，不能重复新增！"_s;
-}
-
-QString Tariffs::badHolidayMessage()
-{
-    return u"是否节假日只能选择“是”或“否”！"_s;
-}
-
 QList<TableRow> Tariffs::query(const TariffFilter &filter)
 {
     QString sql = u"select * from x_csb"_s;
@@ -167,7 +153,7 @@ QString Tariffs::read(const TariffInput &input, bool emptyOvertimeIsOne, Values 
     }
     // The flag decides which tariff the time fee takes: nothing but the two values.
     if (!holidayFlags().contains(out.sfjr))
-        return badHolidayMessage();
+        return tarifftext::badHoliday();
     for (const Box &b : boxes) {
         const QString text = b.text.isEmpty() ? u"1"_s : b.text; // only the overtime of a change is left empty here
         bool ok = false;
@@ -191,7 +177,7 @@ Outcome Tariffs::add(const TariffInput &input)
                     u" values(:sfjr,:clx,:jbsj,:jbjg,:cgsj,:cgjg,:waitsj) on conflict (clx,sfjr) do nothing"_s,
             v.params());
     if (inserted != 1)
-        return Outcome::refused(duplicateMessage());
+        return Outcome::refused(tarifftext::duplicate());
     const Outcome type = BoatTypeService(m_db).createForTariff(v.clx, v.jbjg);
     tx.commit();
     return Outcome::done(type.texts.join(u'\n'));
@@ -211,7 +197,7 @@ Outcome Tariffs::change(const TariffInput &input)
         return Outcome::refused(commontext::saveFailed()); // another PC deleted it
     BoatTypeService(m_db).repriceForTariff(v.clx, v.jbjg);
     tx.commit();
-    return Outcome::done(changedMessage());
+    return Outcome::done(tarifftext::changed());
 }
 
 Outcome Tariffs::remove(qint64 iid)

@@ -52,9 +52,6 @@ public:
     Outcome remove(qint64 iid);
 
     static QString deleteQuestion();
-    static QString changedMessage();
-    static QString duplicateMessage();
-    static QString badHolidayMessage();
 
 private:
     struct Values;

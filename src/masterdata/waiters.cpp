@@ -2,6 +2,7 @@
 
 #include "core/routines.h"
 #include "core/tdbhouse.h"
+#include "masterdata/texts.h"
 
 namespace quorvel {
 
@@ -34,7 +35,7 @@ QString WaiterValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
     if (scalarInt(db, u"select count(*) from fwydjb where ygxm = :ygxm and iid <> :iid"_s,
             {{u"ygxm"_s, row.text(Name)}, {u"iid"_s, row.iid}})
         > 0)
-        return Waiters::duplicateNameMessage();
+        return waitertext::duplicateName();
     return {};
 }
 
@@ -75,11 +76,6 @@ TableRowsDef Waiters::tableDef()
     d.nameColumn = Name;
     d.deleteQuestion = [](const QString &name) { return u"您确定要删除服务员姓名为："_s + name + u"的记录吗？"_s; };
     return d;
-}
-
-QString Waiters::duplicateNameMessage()
-{
-    return u"服务员姓名相同不能保存！"_s;
 }
 
 } // namespace quorvel

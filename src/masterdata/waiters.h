@@ -21,8 +21,6 @@ public:
     static TableRowsDef tableDef();
     TableRows &table() { return m_table; }
 
-    static QString duplicateNameMessage();
-
 private:
     TableRows m_table;
 };

@@ -6,6 +6,7 @@
 
 #include "admin/admintest.h"
 #include "admin/rights.h"
+#include "admin/texts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -186,7 +187,7 @@ TEST_P(RightsTest, Refusals)
         {[&] { return rights.revoke(u"admin"_s, u"N51"_s); }, superUser},
         {[&] { return rights.revoke(u" ADMIN "_s, u"N51"_s); }, superUser},
         {[&] { return rights.revokeAll(u"admin"_s); }, superUser},
-        {[&] { return rights.grantMain(u"007"_s, u"m_unknown"_s); }, RightsService::noLevelMessage()},
+        {[&] { return rights.grantMain(u"007"_s, u"m_unknown"_s); }, righttext::noLevel()},
     };
     for (qsizetype i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);

@@ -1,5 +1,6 @@
 #include "masterdata/boats.h"
 #include "masterdata/masterdatatest.h"
+#include "masterdata/texts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -21,13 +22,13 @@ TEST(BoatNumbering, NumbersAndPadding)
         {"01", "3", "A", {u"A01"_s, u"A02"_s, u"A03"_s}, {}}, // the width is the from text's
         {"0098", "0100", "C", {u"C0098"_s, u"C0099"_s, u"C0100"_s}, {}},
         {"12345", "12346", "", {u"12345"_s, u"12346"_s}, {}},
-        {"12345", "12346", "A", {}, Boats::letterWidthMessage()},
-        {"1", "12345", "A", {}, Boats::letterWidthMessage()},
+        {"12345", "12346", "A", {}, boattext::letterWidth()},
+        {"1", "12345", "A", {}, boattext::letterWidth()},
         {"5", "5", "", {u"5"_s}, {}},
-        {"", "3", "", {}, Boats::incompleteMessage()},
-        {"1", "", "", {}, Boats::incompleteMessage()},
-        {"3", "1", "", {}, Boats::rangeMessage()},
-        {"1.5", "3", "", {}, Boats::notWholeNumberMessage()},
+        {"", "3", "", {}, boattext::incomplete()},
+        {"1", "", "", {}, boattext::incomplete()},
+        {"3", "1", "", {}, boattext::range()},
+        {"1.5", "3", "", {}, boattext::notWholeNumber()},
     };
     for (const auto &c : cases) {
         const BoatNumbering n = Boats::numbering(
@@ -35,7 +36,7 @@ TEST(BoatNumbering, NumbersAndPadding)
         EXPECT_EQ(n.refusal, c.refusal) << c.from << ".." << c.to << c.letter;
         EXPECT_EQ(n.numbers, c.numbers) << c.from << ".." << c.to << c.letter;
     }
-    EXPECT_EQ(Boats::numbering({u"1"_s, u"3"_s, u" "_s, {}}).refusal, Boats::incompleteMessage()); // no type
+    EXPECT_EQ(Boats::numbering({u"1"_s, u"3"_s, u" "_s, {}}).refusal, boattext::incomplete()); // no type
 
     const QStringList letters = Boats::letters();
     EXPECT_EQ(letters.size(), 25);

@@ -7,6 +7,7 @@
 #include "frontdesk/timefee.h"
 #include "masterdata/masterdatatest.h"
 #include "masterdata/tariffs.h"
+#include "masterdata/texts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -71,7 +72,7 @@ TEST_P(TariffsTest, OneTariffPerTypeAndFlag)
     ASSERT_TRUE(tariffs.add(tariff(u"是"_s, u"双人船"_s)).ok());
     const Outcome again = tariffs.add(tariff(u"是"_s, u"双人船"_s, u"30"_s, u"99"_s));
     EXPECT_FALSE(again.ok());
-    EXPECT_EQ(again.text(), Tariffs::duplicateMessage());
+    EXPECT_EQ(again.text(), tarifftext::duplicate());
     EXPECT_EQ(count(u"select count(*) from x_csb"_s), 1);
     EXPECT_EQ(Money::fromVariant(boatType(u"双人船"_s)->value(u"dj"_s)), Money::fromString(u"50"));
 }
@@ -90,7 +91,7 @@ TEST_P(TariffsTest, RefusesMissingAndBadInput)
         {tariff(u"是"_s, u"双人船"_s, u"60"_s, u"50"_s, {}), u"超过时间不能为空！"_s},
         {tariff(u"是"_s, u"双人船"_s, u"60"_s, u"50"_s, u"30"_s, {}), u"超过价格不能为空！"_s},
         {tariff(u"是"_s, u"双人船"_s, u"60"_s, u"50"_s, u"30"_s, u"20"_s, {}), u"等待时间不能为空！"_s},
-        {tariff(u"节日"_s, u"双人船"_s), Tariffs::badHolidayMessage()},
+        {tariff(u"节日"_s, u"双人船"_s), tarifftext::badHoliday()},
         {tariff(u"是"_s, u"双人船"_s, u"1.2.3"_s), u"基本时间必须为数字！"_s},
         {tariff(u"是"_s, u"双人船"_s, u"60"_s, u"-5"_s), u"基本价格必须为数字！"_s},
     };

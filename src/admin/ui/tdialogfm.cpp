@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "admin/operators.h"
+#include "admin/texts.h"
 #include "core/messages.h"
 
 namespace quorvel {
@@ -74,7 +75,7 @@ bool TDialogfm::eventFilter(QObject *watched, QEvent *event)
     const QString typed = key->text();
     const bool printable = !typed.isEmpty() && typed.at(0).unicode() >= 0x20 && typed.at(0).unicode() != 0x7f;
     if (printable && (typed.at(0) < u'0' || typed.at(0) > u'9')) {
-        Messages::instance().message(OperatorService::passwordRuleMessage());
+        Messages::instance().message(operatortext::passwordRule());
         return true;
     }
     return QDialog::eventFilter(watched, event);

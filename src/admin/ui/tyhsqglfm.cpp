@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/tdbhouse.h"
 
+#include "admin/texts.h"
 #include "widgets/formhelpers.h"
 #include "widgets/showoutcome.h"
 
@@ -242,7 +243,7 @@ void Tyhsqglfm::grantFromListNow(Pane pane)
     }
     const int mainRow = m_main->currentRow();
     if (m_mains.isEmpty() || !m_grant->isEnabled() || mainRow < 0 || mainRow >= m_mains.size()) {
-        Messages::instance().error(RightsService::noLevelMessage());
+        Messages::instance().error(righttext::noLevel());
     } else if (pane == Pane::Main) {
         report(m_service.grantMain(code(), m_mains.at(mainRow).ownerename));
     } else {

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "core/messages.h"
+#include "masterdata/texts.h"
 #include "widgets/masterdatagrid.h"
 
 namespace quorvel {
@@ -29,7 +30,7 @@ void TFormsfxm::find()
     if (name.isEmpty())
         return;
     if (!grid()->locate(QStringLiteral("xmmc"), name))
-        Messages::instance().message(ChargeItems::notFoundMessage());
+        Messages::instance().message(itemtext::notFound());
 }
 
 void TFormsfxm::changePrices()

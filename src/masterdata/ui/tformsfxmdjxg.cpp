@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
+#include "masterdata/texts.h"
 #include "masterdata/ui/itemfilterpanel.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
@@ -124,7 +125,7 @@ bool TFormsfxmdjxg::fetch()
 void TFormsfxmdjxg::runQuery()
 {
     if (!fetch())
-        Messages::instance().message(ChargeItems::noDataMessage());
+        Messages::instance().message(itemtext::noData());
 }
 
 BatchPriceChange TFormsfxmdjxg::change() const

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/messages.h"
+#include "masterdata/texts.h"
 #include "masterdata/ui/itemfilterpanel.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
@@ -59,7 +60,7 @@ bool TFormxmcx::fetch()
 void TFormxmcx::runQuery()
 {
     if (!fetch())
-        Messages::instance().message(ChargeItems::noDataMessage());
+        Messages::instance().message(itemtext::noData());
 }
 
 void TFormxmcx::exportToExcel()
@@ -67,7 +68,7 @@ void TFormxmcx::exportToExcel()
     TRowDatas rows;
     showingDbErrors([&] { rows = m_items.exportRows(m_filter->filter()); });
     if (rows.isEmpty()) {
-        Messages::instance().message(ChargeItems::noDataMessage());
+        Messages::instance().message(itemtext::noData());
         return;
     }
     const QString chosen = m_saveDialog ? m_saveDialog(this, ChargeItems::exportFileName()) : QString();
@@ -79,7 +80,7 @@ void TFormxmcx::exportToExcel()
         Messages::instance().message(e.message());
         return;
     }
-    Messages::instance().message(ChargeItems::exportedMessage());
+    Messages::instance().message(itemtext::exported());
 }
 
 void TFormxmcx::deleteOne()

@@ -1,0 +1,187 @@
+#pragma once
+
+#include <QString>
+
+// The messages of the front desk, one namespace per window family.
+namespace quorvel {
+
+// Board messages.
+namespace boardtext {
+inline QString selectBoatFirst()
+{
+    return QStringLiteral("请您先选择船！");
+}
+inline QString selectNumberFirst()
+{
+    return QStringLiteral("请您先选择一个台号！");
+}
+inline QString occupied()
+{
+    return QStringLiteral("此船已占用！");
+}
+inline QString openFirst()
+{
+    return QStringLiteral("请先开台！");
+}
+} // namespace boardtext
+
+namespace rentaltext {
+inline QString badGuests()
+{
+    return QStringLiteral("消费人数格式不对，应为整数！");
+}
+inline QString badDeposit()
+{
+    return QStringLiteral("押金格式不对，应为数字！");
+}
+inline QString printQuestion()
+{
+    return QStringLiteral("您确定是否需要打印！");
+}
+inline QString notAdmin()
+{
+    return QStringLiteral("您不是admin用户不能取消开台！");
+}
+inline QString staged()
+{
+    return QStringLiteral("此台号准备结帐了不能取消！");
+}
+inline QString alreadyFree()
+{
+    return QStringLiteral("此台号是空闲状态，不用取消！");
+}
+inline QString rentalClosed()
+{
+    return QStringLiteral("此船已结帐或已取消开台，不能修改！");
+}
+inline QString dataFailed()
+{
+    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+}
+} // namespace rentaltext
+
+namespace consumptiontext {
+inline QString staged()
+{
+    return QStringLiteral("此船已准备结帐了，不能修改消费数据！");
+}
+inline QString badQuantity()
+{
+    return QStringLiteral("消费数量格式不对，应为数字！");
+}
+inline QString nothingToPrint()
+{
+    return QStringLiteral("没有您需要打印的数据！");
+}
+} // namespace consumptiontext
+
+namespace returntext {
+inline QString emptyQuantity()
+{
+    return QStringLiteral("退单数量不能为空！");
+}
+inline QString badQuantity()
+{
+    return QStringLiteral("退单数量格式不对，应为大于0的数字！");
+}
+inline QString tooMany(const QString &returnable)
+{
+    return QStringLiteral("退单数量不能大于") + returnable + QStringLiteral("！");
+}
+inline QString returned()
+{
+    return QStringLiteral("退单成功！");
+}
+inline QString alreadyReturned(const QString &item)
+{
+    return QStringLiteral("项目名称为：") + item + QStringLiteral("已经退单了！");
+}
+inline QString alreadyFree(const QString &item)
+{
+    return QStringLiteral("项目名称为：") + item + QStringLiteral("已经赠送了！");
+}
+inline QString given()
+{
+    return QStringLiteral("赠送成功！");
+}
+inline QString lineGone()
+{
+    return QStringLiteral("此消费记录已被删除！");
+}
+inline QString choosePackage()
+{
+    return QStringLiteral("请先选择套餐！");
+}
+inline QString overwriteChoice()
+{
+    return QStringLiteral("覆盖原餐台的消费记录");
+}
+inline QString appendChoice()
+{
+    return QStringLiteral("添加在原餐台消费后面");
+}
+} // namespace returntext
+
+namespace cashiertext {
+inline QString alreadySettled()
+{
+    return QStringLiteral("此台号已经结过帐了！");
+}
+inline QString notLanded()
+{
+    return QStringLiteral("还没有下船刷卡，不能结算！");
+}
+inline QString stagedElsewhere()
+{
+    return QStringLiteral("该房间号，已经准备结帐了(其它电脑已经设置了准备结帐),不能再进行操作！");
+}
+inline QString dataFailed()
+{
+    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+}
+inline QString enterBoatNumber()
+{
+    return QStringLiteral("请输入船号！");
+}
+inline QString notFoundByButton()
+{
+    return QStringLiteral("没有找到此车号的消费记录！");
+}
+inline QString notFoundByEnter()
+{
+    return QStringLiteral("没有找到此号记录！");
+}
+inline QString nothingToSettle()
+{
+    return QStringLiteral("没有金额无需结帐");
+}
+} // namespace cashiertext
+
+namespace checkouttext {
+inline QString chooseMethod()
+{
+    return QStringLiteral("请先选择结帐方式！");
+}
+inline QString failed()
+{
+    return QStringLiteral("消费失败，请核对一下数据后，再重新消费");
+}
+inline QString voucherFailed()
+{
+    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+}
+inline QString nothingToSettle()
+{
+    return QStringLiteral("没有金额无需结帐");
+}
+inline QString deductionOutOfRange()
+{
+    return QStringLiteral("优惠金额不能小于0，也不能大于消费金额！");
+}
+inline QString cardNotAvailable()
+{
+    return QStringLiteral("储值卡结帐暂不能使用，请选择其它结帐方式！");
+}
+} // namespace checkouttext
+
+} // namespace quorvel
