@@ -1,5 +1,7 @@
 #include "core/tablerows.h"
 
+#include "core/guarded.h"
+
 #include <QSqlRecord>
 
 #include "core/columnwidth.h"
@@ -335,7 +337,7 @@ void TableRows::write(TableRow &row)
 
 Outcome TableRows::remove(qint64 iid)
 {
-    try {
+    return guarded(commontext::deleteFailed(), [&] {
         Transaction transaction(m_db);
         m_db.exec(u"delete from "_s + m_def.table + u" where iid = :iid"_s, {{u"iid"_s, iid}});
         if (!m_def.sequenceColumn.isEmpty()) {
@@ -344,10 +346,8 @@ Outcome TableRows::remove(qint64 iid)
                 + m_def.table + u" s where s.iid <= "_s + m_def.table + u".iid)"_s);
         }
         transaction.commit();
-    } catch (const DbError &e) {
-        return Outcome::refused(e.operatorText(commontext::deleteFailed()));
-    }
-    return Outcome::done();
+        return Outcome::done();
+    });
 }
 
 } // namespace quorvel

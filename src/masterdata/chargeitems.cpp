@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/commontext.h"
+#include "core/guarded.h"
 #include "core/routines.h"
 #include "core/tdbhouse.h"
 #include "masterdata/texts.h"
@@ -244,7 +245,7 @@ Outcome ChargeItems::checkDelete(const TableRow &item)
 
 Outcome ChargeItems::deleteItem(qint64 iid, bool stockQuestionAnswered)
 {
-    try {
+    return guarded(commontext::deleteFailed(), [&] {
         Transaction transaction(m_db);
         const auto item
             = m_db.selectOne(u"select xmmc from sfxmb where iid = :iid"_s + m_db.forUpdate(), {{u"iid"_s, iid}});
@@ -258,10 +259,8 @@ Outcome ChargeItems::deleteItem(qint64 iid, bool stockQuestionAnswered)
         m_db.exec(u"delete from sfxmb where iid = :iid"_s, {{u"iid"_s, iid}});
         m_db.exec(u"delete from cpkcb where xmmc = :xmmc"_s, {{u"xmmc"_s, name}});
         transaction.commit();
-    } catch (const DbError &e) {
-        return Outcome::refused(e.operatorText(commontext::deleteFailed()));
-    }
-    return Outcome::done();
+        return Outcome::done();
+    });
 }
 
 std::optional<Money> ChargeItems::percentOf(const BatchPriceChange &change)
