@@ -4,10 +4,11 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@
 
 #include "admin/texts.h"
 #include "widgets/formhelpers.h"
+#include "widgets/rowsetmodel.h"
 #include "widgets/showoutcome.h"
 
 namespace quorvel {
@@ -30,12 +32,38 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
-QListWidget *list(QWidget *parent, const QString &name)
+// A one-column list of function captions.
+QTableView *list(QWidget *parent, const QString &name)
 {
-    auto *l = new QListWidget(parent);
-    l->setObjectName(name);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    return l;
+    auto *view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setModel(new RowSetModel(GridDef {{{.name = QStringLiteral("caption"), .caption = {}}}}, view));
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->hide();
+    view->setShowGrid(false);
+    return view;
+}
+
+void setCaptions(QTableView *view, const QStringList &captions)
+{
+    QList<QVariantMap> rows;
+    for (const QString &c : captions)
+        rows << QVariantMap {{QStringLiteral("caption"), c}};
+    static_cast<RowSetModel *>(view->model())->setRows(rows);
+}
+
+int currentRow(const QTableView *view)
+{
+    return view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+}
+
+void setCurrentRow(QTableView *view, int row)
+{
+    view->setCurrentIndex(view->model()->index(row, 0));
 }
 
 void setTitleActive(QLabel *title, bool active)
@@ -71,11 +99,11 @@ Tyhsqglfm::Tyhsqglfm(const AppContext &context, QWidget *parent)
     m_mainTitle = new QLabel(QStringLiteral("主要功能"), this);
     m_subTitle = new QLabel(QStringLiteral("相关子功能"), this);
     m_rightsTitle = new QLabel(QStringLiteral("当前使用功能"), this);
-    for (QListWidget *l : {m_main, m_sub, m_rights})
+    for (QTableView *l : {m_main, m_sub, m_rights})
         l->installEventFilter(this);
-    connect(m_main, &QListWidget::currentRowChanged, this, &Tyhsqglfm::loadSubs);
-    connect(m_main, &QListWidget::itemDoubleClicked, this, [this] { grantFromList(Pane::Main); });
-    connect(m_sub, &QListWidget::itemDoubleClicked, this, [this] { grantFromList(Pane::Sub); });
+    connect(m_main->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Tyhsqglfm::loadSubs);
+    connect(m_main, &QTableView::doubleClicked, this, [this] { grantFromList(Pane::Main); });
+    connect(m_sub, &QTableView::doubleClicked, this, [this] { grantFromList(Pane::Sub); });
     connect(m_code, &QComboBox::currentTextChanged, this, &Tyhsqglfm::codeChosen);
 
     m_grant = button(this, QStringLiteral("btnGrant"), QStringLiteral("&S  授 权 "));
@@ -128,10 +156,12 @@ Tyhsqglfm::Tyhsqglfm(const AppContext &context, QWidget *parent)
         m_code->setCurrentIndex(-1);
     });
     showingDbErrors([this] { m_mains = m_service.mainFunctions(); });
+    QStringList mains;
     for (const MainFunction &f : m_mains)
-        m_main->addItem(f.ownercname);
+        mains << f.ownercname;
+    setCaptions(m_main, mains);
     if (!m_mains.isEmpty())
-        m_main->setCurrentRow(0);
+        setCurrentRow(m_main, 0);
     m_code->setFocus();
 }
 
@@ -159,27 +189,29 @@ void Tyhsqglfm::codeChosen()
 void Tyhsqglfm::loadSubs()
 {
     showingDbErrors([&] {
-        m_sub->clear();
-        const int row = m_main->currentRow();
+        const int row = currentRow(m_main);
         m_subs = row >= 0 && row < m_mains.size() ? m_service.subFunctions(m_mains.at(row).ownerename)
                                                   : QList<SubFunction>();
+        QStringList subs;
         for (const SubFunction &s : m_subs)
-            m_sub->addItem(s.funccname);
+            subs << s.funccname;
+        setCaptions(m_sub, subs);
         if (!m_subs.isEmpty())
-            m_sub->setCurrentRow(0);
+            setCurrentRow(m_sub, 0);
     });
 }
 
 void Tyhsqglfm::loadRights()
 {
     showingDbErrors([&] {
-        const int keep = m_rights->currentRow();
-        m_rights->clear();
+        const int keep = currentRow(m_rights);
         m_rightRows = code().isEmpty() ? QList<RightRow>() : m_service.rights(code());
+        QStringList rights;
         for (const RightRow &r : m_rightRows)
-            m_rights->addItem(r.funccname);
+            rights << r.funccname;
+        setCaptions(m_rights, rights);
         if (!m_rightRows.isEmpty())
-            m_rights->setCurrentRow(qBound(0, keep, int(m_rightRows.size()) - 1));
+            setCurrentRow(m_rights, qBound(0, keep, int(m_rightRows.size()) - 1));
     });
 }
 
@@ -214,13 +246,13 @@ void Tyhsqglfm::grant()
             report(m_service.grantMain(code(), {}));
             return;
         }
-        const int mainRow = m_main->currentRow();
+        const int mainRow = currentRow(m_main);
         if (m_grant->isEnabled() && mainRow >= 0 && mainRow < m_mains.size()) {
             const QString mainName = m_mains.at(mainRow).ownerename;
             if (m_active == Pane::Main) {
                 report(m_service.grantMain(code(), mainName));
             } else if (m_active == Pane::Sub) {
-                const int subRow = m_sub->currentRow();
+                const int subRow = currentRow(m_sub);
                 report(m_service.grantSub(
                     code(), mainName, subRow >= 0 && subRow < m_subs.size() ? m_subs.at(subRow).funcename : QString()));
             }
@@ -241,13 +273,13 @@ void Tyhsqglfm::grantFromListNow(Pane pane)
         report(m_service.grantMain(code(), {}));
         return;
     }
-    const int mainRow = m_main->currentRow();
+    const int mainRow = currentRow(m_main);
     if (m_mains.isEmpty() || !m_grant->isEnabled() || mainRow < 0 || mainRow >= m_mains.size()) {
         Messages::instance().error(righttext::noLevel());
     } else if (pane == Pane::Main) {
         report(m_service.grantMain(code(), m_mains.at(mainRow).ownerename));
     } else {
-        const int subRow = m_sub->currentRow();
+        const int subRow = currentRow(m_sub);
         report(m_service.grantSub(code(), m_mains.at(mainRow).ownerename,
             subRow >= 0 && subRow < m_subs.size() ? m_subs.at(subRow).funcename : QString()));
     }
@@ -265,7 +297,7 @@ void Tyhsqglfm::grantAll()
 void Tyhsqglfm::revoke()
 {
     showingDbErrors([&] {
-        const int row = m_rights->currentRow();
+        const int row = currentRow(m_rights);
         report(
             m_service.revoke(code(), row >= 0 && row < m_rightRows.size() ? m_rightRows.at(row).funcename : QString()));
         loadRights();

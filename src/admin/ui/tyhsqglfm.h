@@ -10,7 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QTableView;
 class QPushButton;
 
 namespace quorvel {
@@ -46,9 +46,9 @@ private:
     RightsService m_service;
     QComboBox *m_code = nullptr;
     QLineEdit *m_name = nullptr;
-    QListWidget *m_main = nullptr;
-    QListWidget *m_sub = nullptr;
-    QListWidget *m_rights = nullptr;
+    QTableView *m_main = nullptr;
+    QTableView *m_sub = nullptr;
+    QTableView *m_rights = nullptr;
     QLabel *m_mainTitle = nullptr;
     QLabel *m_subTitle = nullptr;
     QLabel *m_rightsTitle = nullptr;
