@@ -166,6 +166,10 @@ int Schema::currentVersion()
 
 void Schema::ensure(Tdbhouse &db)
 {
+    // A current database needs no write lock: a start while another PC writes does not wait.
+    if (db.tableExists(QStringLiteral("schema_version"))
+        && dbInt(db.scalar(QStringLiteral("select max(version) from schema_version"))) == currentVersion())
+        return;
     Transaction tx(db);
     if (db.isPostgres()) {
         // Two PCs starting on a new server at once: one creates, the other waits.

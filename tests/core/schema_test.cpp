@@ -2,6 +2,7 @@
 
 #include "core/schema.h"
 #include "core/tdbhouse.h"
+#include "support/otherpc.h"
 #include "support/testdb.h"
 
 using namespace quorvel;
@@ -218,3 +219,15 @@ TEST_P(SchemaTest, UniqueKeysRefuseDuplicates)
 } // namespace
 
 QUORVEL_BACKENDS(SchemaTest);
+
+namespace {
+
+// A PC starting while another is in the middle of a write finds the schema
+// current without waiting for the write lock.
+TEST_P(SchemaTest, ACurrentDatabaseOpensWhileAnotherPcWrites)
+{
+    test::OtherPcWriting other(secondConnection(), QStringLiteral("ftb"));
+    EXPECT_NO_THROW(Schema::ensure(db()));
+}
+
+} // namespace
