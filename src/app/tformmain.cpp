@@ -230,7 +230,7 @@ void TFormmain::runLogin()
         try {
             loadSessionParameters(*m_database, m_session);
         } catch (const DbError &e) {
-            Messages::instance().error(e.text());
+            Messages::instance().error(e.operatorText(e.text()));
         }
     }
     emit loginFinished(true);
