@@ -60,6 +60,19 @@ ReportLayout topUpVoucherLayout()
     return r;
 }
 
+namespace {
+
+// The amount row, both balances, and the new balance in words.
+void setFigures(TopUpVoucher &v, const Money &amount, const Money &before, const Money &after)
+{
+    v.bccz = amount.toPlainString();
+    v.yye = before.toPlainString();
+    v.xye = after.toPlainString();
+    v.dx = AmountToChineseUpper(v.xye);
+}
+
+} // namespace
+
 TopUpVoucher voucherOfTopUp(const TopUpDone &done, const Session &session)
 {
     TopUpVoucher v;
@@ -67,10 +80,7 @@ TopUpVoucher voucherOfTopUp(const TopUpDone &done, const Session &session)
     v.czpzh = done.czpzh;
     v.khkh = done.khkh;
     v.khmc = done.khmc;
-    v.bccz = done.cash.toPlainString();
-    v.yye = done.before.toPlainString();
-    v.xye = done.after.toPlainString();
-    v.dx = AmountToChineseUpper(v.xye);
+    setFigures(v, done.cash, done.before, done.after);
     v.jz = session.CurrentOperatorName;
     return v;
 }
@@ -82,10 +92,7 @@ TopUpVoucher voucherForReprint(const StoredVoucher &stored)
     v.czrq = dbDateText(stored.czrq);
     v.czpzh = stored.czpzh;
     v.khmc = stored.khmc;
-    v.bccz = stored.czje.toPlainString();
-    v.yye = stored.yye.toPlainString();
-    v.xye = stored.xye.toPlainString();
-    v.dx = AmountToChineseUpper(v.xye);
+    setFigures(v, stored.czje, stored.yye, stored.xye);
     v.jz = stored.jsr;
     return v;
 }

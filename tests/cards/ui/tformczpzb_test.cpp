@@ -70,7 +70,10 @@ TEST_P(TFormczpzbTest, FindsACardThroughThePickListAndTopsItUp)
 
     ASSERT_EQ(printer.printed.size(), 1);
     EXPECT_TRUE(printer.previewed.isEmpty());
-    EXPECT_EQ(printer.printed[0].pages.value(0).textsFrom(u"czpzh"_s), QStringList {dbText(v->value(u"czpzh"_s))});
+    const ReportPage voucher = printer.printed[0].pages.value(0);
+    EXPECT_EQ(voucher.textsFrom(u"czpzh"_s), QStringList {dbText(v->value(u"czpzh"_s))});
+    EXPECT_EQ(voucher.textsFrom(u"yye"_s), QStringList {u"30"_s});
+    EXPECT_EQ(voucher.textsFrom(u"xye"_s), QStringList {u"150"_s});
     for (const char *box : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7"})
         EXPECT_TRUE(edit(w, box)->text().isEmpty()) << box;
 
