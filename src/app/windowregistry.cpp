@@ -3,7 +3,10 @@
 #include "admin/ui/tformqtcs.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
+#include "frontdesk/ui/tformarsfgl.h"
 #include "frontdesk/ui/tformftgl.h"
+#include "frontdesk/ui/tformhbzh.h"
+#include "frontdesk/ui/tformhct.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfwydj.h"
@@ -47,6 +50,9 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormxmcx"), make<TFormxmcx>()},
         {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},
         {QStringLiteral("TFormfwydj"), make<TFormfwydj>()},
+        {QStringLiteral("TFormhbzh"), make<TFormhbzh>()},
+        {QStringLiteral("TFormhct"), make<TFormhct>()},
+        {QStringLiteral("TFormarsfgl"), make<TFormarsfgl>()},
     };
     return factories;
 }
