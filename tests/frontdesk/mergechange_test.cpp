@@ -5,9 +5,7 @@
 #include <QRegularExpression>
 
 #include "frontdesk/cashierdesk.h"
-#include "frontdesk/mergechange.h"
-#include "frontdesk/rental.h"
-#include "frontdesk/rentalfixture.h"
+#include "frontdesk/mergechangefixture.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -15,40 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class MergeChangeTest : public RentalFixture {
+class MergeChangeTest : public MergeChangeFixture {
 protected:
-    void SetUp() override
-    {
-        RentalFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        addType(u"脚踏船"_s);
-        for (const QString &b : {u"A01"_s, u"A02"_s, u"A03"_s})
-            addBoat(b, u"脚踏船"_s);
-    }
-
-    // Opens a rental on the boat with its own slip and waiter, and gives it lines
-    // filed under its bill number as consumption entry does.
-    ChosenBoat open(const QString &boat, const QString &guests, const QString &deposit, int lines,
-        Tdbhouse *on = nullptr, const Session *as = nullptr)
-    {
-        OpeningInput in;
-        in.boatNumber = boat;
-        in.slipNo = u"S-"_s + boat;
-        in.waiter = u"W-"_s + boat;
-        in.guests = guests;
-        in.deposit = deposit;
-        in.openedAt = now().addSecs(-1800);
-        Tdbhouse &d = on ? *on : db();
-        const Result<Opening> r = openRental(d, as ? *as : m_session, in);
-        EXPECT_TRUE(r.ok()) << r.text().toStdString();
-        for (int i = 0; i < lines; ++i)
-            d.exec(u"insert into ftxhmxlsb(fjh,fjmc,zdlsh,reallsh,sgdh,fwy,rs,xmmc,xsje,zkhje) "
-                   "values(:fjh,:fjmc,:z,:z,:s,:w,:rs,'可乐',10,10)"_s,
-                {{u"fjh"_s, boat}, {u"fjmc"_s, boat + u" 脚踏船"_s}, {u"z"_s, r.value.billNumber}, {u"s"_s, in.slipNo},
-                    {u"w"_s, in.waiter}, {u"rs"_s, guests.toInt()}});
-        return *chooseBoat(d, boat + u" 脚踏船"_s);
-    }
     void stage(const QString &boat)
     {
         db().exec(u"insert into zbjzfjb(fjh,fjmc,czy) values(:fjh,:fjh,'other')"_s, {{u"fjh"_s, boat}});
@@ -88,6 +54,30 @@ protected:
             out += u'\n';
         }
         return out;
+    }
+    // Something another PC or desk does between the choice and the press, and the refusal it causes.
+    struct Meanwhile {
+        const char *name;
+        std::function<void()> act;
+        QString refusal;
+    };
+    // For each case: fresh rentals (choose returns source and target), the act,
+    // then the move must be refused and leave every boat and line as it was.
+    void expectEachRefused(const QList<Meanwhile> &cases,
+        const std::function<std::pair<ChosenBoat, ChosenBoat>()> &choose,
+        const std::function<Outcome(const ChosenBoat &, const ChosenBoat &)> &move)
+    {
+        for (const Meanwhile &c : cases) {
+            SCOPED_TRACE(c.name);
+            reset();
+            const auto [source, target] = choose();
+            c.act();
+            const QString before = snapshot();
+            const Outcome r = move(source, target);
+            EXPECT_FALSE(r.ok());
+            EXPECT_EQ(r.text(), c.refusal);
+            EXPECT_EQ(snapshot(), before);
+        }
     }
     qint64 linesOf(const QString &boat)
     {
@@ -136,34 +126,20 @@ TEST_P(MergeChangeTest, MergeIntoARentalWithoutLinesFilesTheLinesUnderItsOwnRow)
         2);
 }
 
-// Every refusal leaves both boats and all lines exactly as they were.
 TEST_P(MergeChangeTest, MergeRefusesBoatsThatAreStagedOrChangedMeanwhile)
 {
-    struct Case {
-        const char *name;
-        std::function<void()> meanwhile;
-        QString refusal;
-    };
-    const QList<Case> cases {
-        {"source staged", [&] { stage(u"A02"_s); }, cashiertext::stagedElsewhere()},
-        {"target staged", [&] { stage(u"A01"_s); }, cashiertext::stagedElsewhere()},
-        {"target settled", [&] { otherPcTakesOver(u"A01"_s, false); }, rentaltext::rentalClosed()},
-        {"source settled and opened again", [&] { otherPcTakesOver(u"A02"_s, true); }, rentaltext::rentalClosed()},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        db().exec(u"delete from zbjzfjb"_s);
-        db().exec(u"delete from ftxhmxlsb"_s);
-        db().exec(u"update ftb set fjzt='空闲',zdlsh=null,yj=0,xhrs=0"_s);
-        const ChosenBoat target = open(u"A01"_s, u"5"_s, u"100"_s, 2);
-        const ChosenBoat source = open(u"A02"_s, u"3"_s, u"50"_s, 1);
-        c.meanwhile();
-        const QString before = snapshot();
-        const Outcome r = performMerge(db(), source, target);
-        EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.text(), c.refusal);
-        EXPECT_EQ(snapshot(), before);
-    }
+    expectEachRefused(
+        {
+            {"source staged", [&] { stage(u"A02"_s); }, cashiertext::stagedElsewhere()},
+            {"target staged", [&] { stage(u"A01"_s); }, cashiertext::stagedElsewhere()},
+            {"target settled", [&] { otherPcTakesOver(u"A01"_s, false); }, rentaltext::rentalClosed()},
+            {"source settled and opened again", [&] { otherPcTakesOver(u"A02"_s, true); }, rentaltext::rentalClosed()},
+        },
+        [&] {
+            const ChosenBoat target = open(u"A01"_s, u"5"_s, u"100"_s, 2);
+            return std::pair(open(u"A02"_s, u"3"_s, u"50"_s, 1), target);
+        },
+        [&](const ChosenBoat &source, const ChosenBoat &target) { return performMerge(db(), source, target); });
 }
 
 TEST_P(MergeChangeTest, MergeAndChangeChecksBeforeTheQuestion)
@@ -205,8 +181,7 @@ TEST_P(MergeChangeTest, ChangeMovesTheWholeRentalToTheFreeBoat)
 {
     for (const int lines : {2, 0}) {
         SCOPED_TRACE(lines);
-        db().exec(u"delete from ftxhmxlsb"_s);
-        db().exec(u"update ftb set fjzt='空闲',zdlsh=null,yj=0,xhrs=0"_s);
+        reset();
         const ChosenBoat source = open(u"A02"_s, u"3"_s, u"50"_s, lines);
         const Row before = boat(u"A02"_s);
         const ChosenBoat target = *chooseBoat(db(), u"A03 脚踏船"_s);
@@ -234,32 +209,19 @@ TEST_P(MergeChangeTest, ChangeMovesTheWholeRentalToTheFreeBoat)
 
 TEST_P(MergeChangeTest, ChangeRefusesBoatsThatAreStagedOrChangedMeanwhile)
 {
-    struct Case {
-        const char *name;
-        std::function<void()> meanwhile;
-        QString refusal;
-    };
-    const QList<Case> cases {
-        {"source staged", [&] { stage(u"A02"_s); }, cashiertext::stagedElsewhere()},
-        {"target staged", [&] { stage(u"A03"_s); }, cashiertext::stagedElsewhere()},
-        {"target opened by another PC", [&] { otherPcOpens(u"A03"_s); }, u"此船已占用！"_s},
-        {"source settled", [&] { otherPcTakesOver(u"A02"_s, false); }, rentaltext::rentalClosed()},
-        {"source settled and opened again", [&] { otherPcTakesOver(u"A02"_s, true); }, rentaltext::rentalClosed()},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        db().exec(u"delete from zbjzfjb"_s);
-        db().exec(u"delete from ftxhmxlsb"_s);
-        db().exec(u"update ftb set fjzt='空闲',zdlsh=null,yj=0,xhrs=0"_s);
-        const ChosenBoat source = open(u"A02"_s, u"3"_s, u"50"_s, 2);
-        const ChosenBoat target = *chooseBoat(db(), u"A03 脚踏船"_s);
-        c.meanwhile();
-        const QString before = snapshot();
-        const Outcome r = performChange(db(), source, target);
-        EXPECT_FALSE(r.ok());
-        EXPECT_EQ(r.text(), c.refusal);
-        EXPECT_EQ(snapshot(), before);
-    }
+    expectEachRefused(
+        {
+            {"source staged", [&] { stage(u"A02"_s); }, cashiertext::stagedElsewhere()},
+            {"target staged", [&] { stage(u"A03"_s); }, cashiertext::stagedElsewhere()},
+            {"target opened by another PC", [&] { otherPcOpens(u"A03"_s); }, u"此船已占用！"_s},
+            {"source settled", [&] { otherPcTakesOver(u"A02"_s, false); }, rentaltext::rentalClosed()},
+            {"source settled and opened again", [&] { otherPcTakesOver(u"A02"_s, true); }, rentaltext::rentalClosed()},
+        },
+        [&] {
+            const ChosenBoat source = open(u"A02"_s, u"3"_s, u"50"_s, 2);
+            return std::pair(source, *chooseBoat(db(), u"A03 脚踏船"_s));
+        },
+        [&](const ChosenBoat &source, const ChosenBoat &target) { return performChange(db(), source, target); });
 }
 
 TEST_P(MergeChangeTest, AFailedLastWriteLeavesBothBoatsAsTheyWere)

@@ -3,8 +3,7 @@
 #include <QLabel>
 #include <QTableView>
 
-#include "frontdesk/rental.h"
-#include "frontdesk/rentalfixture.h"
+#include "frontdesk/mergechangefixture.h"
 #include "frontdesk/ui/tformhbzh.h"
 #include "frontdesk/ui/tformhct.h"
 #include "support/recordingmessages.h"
@@ -16,33 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ChangeBoatWindowTest : public RentalFixture {
+class ChangeBoatWindowTest : public MergeChangeFixture {
 protected:
-    void SetUp() override
-    {
-        RentalFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        addType(u"脚踏船"_s);
-        for (const QString &b : {u"A01"_s, u"A02"_s, u"A03"_s})
-            addBoat(b, u"脚踏船"_s);
-    }
     AppContext context() { return AppContext {&db(), &m_session, m_settings.get()}; }
-
-    void open(const QString &boat, int lines)
-    {
-        OpeningInput in;
-        in.boatNumber = boat;
-        in.guests = u"2"_s;
-        in.deposit = u"50"_s;
-        in.openedAt = now().addSecs(-600);
-        const Result<Opening> r = openRental(db(), m_session, in);
-        ASSERT_TRUE(r.ok()) << r.text().toStdString();
-        for (int i = 0; i < lines; ++i)
-            db().exec(u"insert into ftxhmxlsb(fjh,fjmc,zdlsh,reallsh,xmmc,xmmcbz,sl,xsje,zkhje) "
-                      "values(:fjh,:fjh,:z,:z,'可乐','可乐',1,12.5,12.5)"_s,
-                {{u"fjh"_s, boat}, {u"z"_s, r.value.billNumber}});
-    }
     static QStringList items(QComboBox *box)
     {
         QStringList out;
@@ -58,7 +33,7 @@ protected:
 TEST_P(ChangeBoatWindowTest, ChangesTheBoatAndReloadsTheLists)
 {
     RecordingMessages messages;
-    open(u"A02"_s, 2);
+    open(u"A02"_s, u"2"_s, u"50"_s, 2);
     TFormhct w(context());
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
@@ -73,7 +48,7 @@ TEST_P(ChangeBoatWindowTest, ChangesTheBoatAndReloadsTheLists)
     choose(source, u"A02 脚踏船"_s);
     EXPECT_EQ(w.grid()->model()->rowCount(), 2);
     EXPECT_EQ(child<QLabel>(w, u"Label3"_s)->text(), u"合计金额：");
-    EXPECT_EQ(child<QLabel>(w, u"Label4"_s)->text(), u"25");
+    EXPECT_EQ(child<QLabel>(w, u"Label4"_s)->text(), u"20");
     choose(target, u"A03 脚踏船"_s);
 
     messages.answers = {true};
@@ -100,8 +75,8 @@ TEST_P(ChangeBoatWindowTest, ChangesTheBoatAndReloadsTheLists)
 TEST_P(ChangeBoatWindowTest, MergeWindowRefusesTheSameBoatAndMergesAnother)
 {
     RecordingMessages messages;
-    open(u"A01"_s, 1);
-    open(u"A02"_s, 2);
+    open(u"A01"_s, u"2"_s, u"50"_s, 1);
+    open(u"A02"_s, u"2"_s, u"50"_s, 2);
     TFormhbzh w(context());
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
