@@ -4,7 +4,10 @@
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
 #include "cards/ui/tformczpzb.h"
+#include "frontdesk/ui/tformarsfgl.h"
 #include "frontdesk/ui/tformftgl.h"
+#include "frontdesk/ui/tformhbzh.h"
+#include "frontdesk/ui/tformhct.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfwydj.h"
@@ -49,6 +52,9 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},
         {QStringLiteral("TFormfwydj"), make<TFormfwydj>()},
         {QStringLiteral("TFormczpzb"), make<TFormczpzb>()},
+        {QStringLiteral("TFormhbzh"), make<TFormhbzh>()},
+        {QStringLiteral("TFormhct"), make<TFormhct>()},
+        {QStringLiteral("TFormarsfgl"), make<TFormarsfgl>()},
     };
     return factories;
 }
