@@ -4,6 +4,7 @@
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
 #include "cards/ui/tformczpzb.h"
+#include "cards/ui/tformklx.h"
 #include "frontdesk/ui/tformarsfgl.h"
 #include "frontdesk/ui/tformftgl.h"
 #include "frontdesk/ui/tformhbzh.h"
@@ -55,6 +56,7 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormhbzh"), make<TFormhbzh>()},
         {QStringLiteral("TFormhct"), make<TFormhct>()},
         {QStringLiteral("TFormarsfgl"), make<TFormarsfgl>()},
+        {QStringLiteral("TFormklx"), make<TFormklx>()},
     };
     return factories;
 }

@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include "cards/ui/tmmlr99_fm.h"
 #include "core/messages.h"
 #include "widgets/numerickeyfilter.h"
 
@@ -49,6 +51,7 @@ Tmmlr1_fm::Tmmlr1_fm(QWidget *parent)
     setObjectName(QStringLiteral("mmlr1_fm"));
     setWindowTitle(QStringLiteral("密码录入框"));
     setModal(true);
+    Tmmlr99_fm::maskWithStars(this);
 
     m_old = passwordBox(this, QStringLiteral("Edit1"), QStringLiteral("[0-9]*"));
     m_new = passwordBox(this, QStringLiteral("Edit2"), QStringLiteral("[0-9]*"));
@@ -103,13 +106,18 @@ QString Tmmlr1_fm::check(const QString &oldPassword, const QString &newPassword,
 {
     if (oldPassword.isEmpty())
         return QStringLiteral("请重输新密码！");
-    if (newPassword.isEmpty())
-        return QStringLiteral("请输入新确认密码！");
-    if (confirmation.isEmpty())
-        return QStringLiteral("请重输确认密码！");
-    if (newPassword != confirmation)
-        return QStringLiteral("新密码与确认密码不相符,请重输！");
-    return {};
+    return Tmmlr99_fm::check(newPassword, confirmation);
+}
+
+void Tmmlr1_fm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // In the middle of the screen, wherever the window that opened it stands.
+    if (const QScreen *s = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(s->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void Tmmlr1_fm::confirm()

@@ -19,8 +19,9 @@ struct PasswordChange {
 
 // The password box that asks for the old password, a new one and its
 // confirmation (operators and member cards).
-class Tmmlr1_fm : public QDialog {
+class Tmmlr1_fm final : public QDialog {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tmmlr1_fm)
 public:
     explicit Tmmlr1_fm(QWidget *parent = nullptr);
 
@@ -35,6 +36,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void confirm();

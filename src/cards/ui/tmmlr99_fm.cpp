@@ -14,6 +14,8 @@ Tmmlr99_fm::Tmmlr99_fm(QWidget *parent)
     , m_ui(std::make_unique<Ui::Tmmlr99_fm>())
 {
     m_ui->setupUi(this);
+    setObjectName(QStringLiteral("mmlr99_fm"));
+    maskWithStars(this);
     m_ui->StatusBar1->setText(QStringLiteral("密码长度不能大于7位"));
     connect(m_ui->btnOk, &QPushButton::clicked, this, &Tmmlr99_fm::confirm);
 
@@ -52,6 +54,11 @@ QString Tmmlr99_fm::check(const QString &newPassword, const QString &confirmatio
     if (newPassword != confirmation)
         return QStringLiteral("新密码与确认密码不相符,请重输！");
     return {};
+}
+
+void Tmmlr99_fm::maskWithStars(QWidget *dialog)
+{
+    dialog->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
 }
 
 void Tmmlr99_fm::confirm()

@@ -29,6 +29,8 @@ public:
     static std::optional<QString> ask(QWidget *parent, const QString &status = QStringLiteral("密码长度不能大于7位"));
     // The refusal of "确定" for these entries; empty when they pass.
     static QString check(const QString &newPassword, const QString &confirmation);
+    // Password boxes under dialog show "*" for each typed character.
+    static void maskWithStars(QWidget *dialog);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

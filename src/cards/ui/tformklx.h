@@ -1,0 +1,29 @@
+#pragma once
+
+#include "cards/cardtypes.h"
+#include "widgets/mdichild.h"
+
+namespace quorvel {
+
+class MasterDataGrid;
+
+// The card-type window: name, points rate, discount and the two flags of each
+// member-card type, edited in one grid.
+class TFormklx final : public MdiChild {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormklx)
+public:
+    explicit TFormklx(const AppContext &context, QWidget *parent = nullptr);
+
+    MasterDataGrid *grid() const { return m_grid; }
+
+    void addNew(); // "新增"
+    void save(); // "保存"
+    void remove(); // "删除"
+
+private:
+    CardTypes m_types;
+    MasterDataGrid *m_grid = nullptr;
+};
+
+} // namespace quorvel
