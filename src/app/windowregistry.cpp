@@ -3,6 +3,8 @@
 #include "admin/ui/tformqtcs.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
+#include "cards/ui/tdgdwfm.h"
+#include "cards/ui/tdgdwfmtk.h"
 #include "frontdesk/ui/tformftgl.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "masterdata/ui/tformftsz.h"
@@ -47,6 +49,8 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormxmcx"), make<TFormxmcx>()},
         {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},
         {QStringLiteral("TFormfwydj"), make<TFormfwydj>()},
+        {QStringLiteral("Tdgdwfm"), make<Tdgdwfm>()},
+        {QStringLiteral("Tdgdwfmtk"), make<Tdgdwfmtk>()},
     };
     return factories;
 }
