@@ -3,6 +3,8 @@
 #include "admin/ui/tformqtcs.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
+#include "cards/ui/tdgdwfm.h"
+#include "cards/ui/tdgdwfmtk.h"
 #include "cards/ui/tformczpzb.h"
 #include "cards/ui/tformklx.h"
 #include "frontdesk/ui/tformarsfgl.h"
@@ -57,6 +59,8 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormhct"), make<TFormhct>()},
         {QStringLiteral("TFormarsfgl"), make<TFormarsfgl>()},
         {QStringLiteral("TFormklx"), make<TFormklx>()},
+        {QStringLiteral("Tdgdwfm"), make<Tdgdwfm>()},
+        {QStringLiteral("Tdgdwfmtk"), make<Tdgdwfmtk>()},
     };
     return factories;
 }
