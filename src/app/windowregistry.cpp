@@ -3,6 +3,7 @@
 #include "admin/ui/tformqtcs.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
+#include "cards/ui/tformblxk.h"
 #include "frontdesk/ui/tformftgl.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "masterdata/ui/tformftsz.h"
@@ -47,6 +48,7 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormxmcx"), make<TFormxmcx>()},
         {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},
         {QStringLiteral("TFormfwydj"), make<TFormfwydj>()},
+        {QStringLiteral("TFormblxk"), make<TFormblxk>()},
     };
     return factories;
 }
