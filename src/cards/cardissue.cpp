@@ -7,6 +7,7 @@
 #include "core/docnumber.h"
 #include "core/guarded.h"
 #include "core/session.h"
+#include "core/tablerows.h"
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
 #include "core/vocabulary.h"
@@ -89,19 +90,29 @@ Outcome typeMissing()
     return Outcome::refused(cardtext::typeMissing(), box::type);
 }
 
-QDateTime issueDate(const CardForm &f)
-{
-    return f.bkrq.isValid() ? f.bkrq : Clock::now();
-}
+// The values an issue or a save writes from the checked boxes.
+struct Written {
+    QString number; // trimmed
+    QString name; // trimmed
+    Money cash;
+    Money spendable;
+    QDateTime bkrq; // the issue-date box
+
+    explicit Written(const CardForm &f)
+        : number(cardNumber(f.khkh))
+        , name(f.khmc.trimmed())
+        , cash(amountOf(f.cash).value_or(Money()))
+        , spendable(amountOf(f.spendable).value_or(Money()))
+        , bkrq(f.bkrq.isValid() ? f.bkrq : Clock::now())
+    {
+    }
+};
 
 } // namespace
 
 QStringList cardTypeNames(Tdbhouse &db)
 {
-    QStringList names;
-    for (const Row &r : db.select(QStringLiteral("select klx from fyklxb order by iid")))
-        names << dbText(r.value(0));
-    return names;
+    return firstColumnTexts(db, QStringLiteral("select klx from fyklxb order by iid"));
 }
 
 bool isStoredValueType(Tdbhouse &db, const QString &klx)
@@ -178,11 +189,7 @@ Result<IssuedCard> issueCard(
     const QString enciphered = cardCipher(settings).lock(plain);
 
     const CardForm &f = plan.form;
-    const QString number = cardNumber(f.khkh);
-    const QString name = f.khmc.trimmed();
-    const Money cash = amountOf(f.cash).value_or(Money());
-    const Money spendable = amountOf(f.spendable).value_or(Money());
-    const QDateTime bkrq = issueDate(f);
+    const Written w(f);
     const QDate businessDay = session.BusinessDate.date();
 
     const QString failed = plan.storedValue ? issuetext::issueFailedStoredValue() : issuetext::issueFailed();
@@ -194,11 +201,11 @@ Result<IssuedCard> issueCard(
                 "insert into fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,mm,ye,dbkrq,jsr,csrq,kzk,fd,kbz,bzsm,klx) "
                 "values(:khkh,:khmc,:sfzh,:addr,:tell,:bkrq,:cvalue,:mm,:ye,:dbkrq,:jsr,:csrq,0,:fd,:kbz,"
                 ":bzsm,:klx) on conflict (khkh) do nothing"),
-            {{QStringLiteral("khkh"), number}, {QStringLiteral("khmc"), name},
+            {{QStringLiteral("khkh"), w.number}, {QStringLiteral("khmc"), w.name},
                 {QStringLiteral("sfzh"), f.sfzh.trimmed()}, {QStringLiteral("addr"), f.addr.trimmed()},
-                {QStringLiteral("tell"), f.tell.trimmed()}, {QStringLiteral("bkrq"), bkrq},
-                {QStringLiteral("cvalue"), cash.toVariant()}, {QStringLiteral("mm"), enciphered},
-                {QStringLiteral("ye"), spendable.toVariant()}, {QStringLiteral("dbkrq"), businessDay},
+                {QStringLiteral("tell"), f.tell.trimmed()}, {QStringLiteral("bkrq"), w.bkrq},
+                {QStringLiteral("cvalue"), w.cash.toVariant()}, {QStringLiteral("mm"), enciphered},
+                {QStringLiteral("ye"), w.spendable.toVariant()}, {QStringLiteral("dbkrq"), businessDay},
                 {QStringLiteral("jsr"), session.CurrentOperatorName}, {QStringLiteral("csrq"), f.csrq},
                 {QStringLiteral("fd"), settings.strfd}, {QStringLiteral("kbz"), yesno::of(plan.storedValue)},
                 {QStringLiteral("bzsm"), f.bzsm}, {QStringLiteral("klx"), f.klx}});
@@ -206,34 +213,34 @@ Result<IssuedCard> issueCard(
             return Outcome::refused(issuetext::duplicate(), box::number);
         const int flags = db.exec(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:khkh,:sfzh,:gsflag) "
                                                  "on conflict (khkh) do nothing"),
-            {{QStringLiteral("khkh"), number}, {QStringLiteral("sfzh"), name},
+            {{QStringLiteral("khkh"), w.number}, {QStringLiteral("sfzh"), w.name},
                 {QStringLiteral("gsflag"), lossflag::notLost()}});
         if (flags != 1)
             return Outcome::refused(issuetext::duplicate(), box::number);
         db.exec(QStringLiteral(
                     "insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:khkh,:bkrq,:khmc,:jbr,:cvalue,:ye)"),
-            {{QStringLiteral("khkh"), number}, {QStringLiteral("bkrq"), bkrq}, {QStringLiteral("khmc"), name},
-                {QStringLiteral("jbr"), session.CurrentOperatorName}, {QStringLiteral("cvalue"), cash.toVariant()},
-                {QStringLiteral("ye"), spendable.toVariant()}});
+            {{QStringLiteral("khkh"), w.number}, {QStringLiteral("bkrq"), w.bkrq}, {QStringLiteral("khmc"), w.name},
+                {QStringLiteral("jbr"), session.CurrentOperatorName}, {QStringLiteral("cvalue"), w.cash.toVariant()},
+                {QStringLiteral("ye"), w.spendable.toVariant()}});
         Result<IssuedCard> r;
         if (plan.storedValue) {
             r.value.voucherNumber = reserveNumber(db, DocKind::TopUp, session);
             db.exec(
                 QStringLiteral("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fkbz,fd) "
                                "values(:czpzh,:khkh,:khmc,:sfzh,:yye,:xye,:czrq,:czje,:jsr,:dczrq,:xsje,:fkbz,:fd)"),
-                {{QStringLiteral("czpzh"), r.value.voucherNumber}, {QStringLiteral("khkh"), number},
-                    {QStringLiteral("khmc"), name}, {QStringLiteral("sfzh"), f.sfzh.trimmed()},
-                    {QStringLiteral("yye"), spendable.toVariant()}, {QStringLiteral("xye"), spendable.toVariant()},
-                    {QStringLiteral("czrq"), Clock::now()}, {QStringLiteral("czje"), spendable.toVariant()},
+                {{QStringLiteral("czpzh"), r.value.voucherNumber}, {QStringLiteral("khkh"), w.number},
+                    {QStringLiteral("khmc"), w.name}, {QStringLiteral("sfzh"), f.sfzh.trimmed()},
+                    {QStringLiteral("yye"), w.spendable.toVariant()}, {QStringLiteral("xye"), w.spendable.toVariant()},
+                    {QStringLiteral("czrq"), Clock::now()}, {QStringLiteral("czje"), w.spendable.toVariant()},
                     {QStringLiteral("jsr"), session.CurrentOperatorName}, {QStringLiteral("dczrq"), businessDay},
-                    {QStringLiteral("xsje"), cash.toVariant()}, {QStringLiteral("fkbz"), yesno::yes()},
+                    {QStringLiteral("xsje"), w.cash.toVariant()}, {QStringLiteral("fkbz"), yesno::yes()},
                     {QStringLiteral("fd"), settings.strfd}});
         }
         tx.commit();
 
         r.texts = {plan.storedValue ? issuetext::issuedStoredValue(f.spendable.trimmed()) : issuetext::issued()};
-        r.value.voucher = makeIssueVoucher(number, name, Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
-            session.CurrentOperatorName, cash, spendable);
+        r.value.voucher = makeIssueVoucher(w.number, w.name, Clock::today().toString(QStringLiteral("yyyy-MM-dd")),
+            session.CurrentOperatorName, w.cash, w.spendable);
         return r;
     });
 }
@@ -316,20 +323,16 @@ Result<IssueVoucher> saveCard(Tdbhouse &db, const Session &session, const TGloba
     const CardCipher cipher = cardCipher(settings);
 
     const CardForm &f = plan.form;
-    const QString number = cardNumber(f.khkh);
-    const QString name = f.khmc.trimmed();
-    const Money cash = amountOf(f.cash).value_or(Money());
-    const Money spendable = amountOf(f.spendable).value_or(Money());
-    const QDateTime bkrq = issueDate(f);
+    const Written w(f);
 
     return guarded(issuetext::saveFailed(), [&]() -> Result<IssueVoucher> {
         Transaction tx(db);
         const auto card
             = db.selectOne(QStringLiteral("select klx, mm, sfzh from fkb where khkh= :khkh") + db.forUpdate(),
-                {{QStringLiteral("khkh"), number}});
+                {{QStringLiteral("khkh"), w.number}});
         if (!card)
             return Outcome::refused(issuetext::notFound(), box::number);
-        if (isCardLost(db, number))
+        if (isCardLost(db, w.number))
             return Outcome::refused(issuetext::lost());
         // Decided again under the lock: another PC may have changed the card or the types since the check.
         const auto chosen = findCardType(db, f.klx);
@@ -342,24 +345,25 @@ Result<IssueVoucher> saveCard(Tdbhouse &db, const Session &session, const TGloba
         }
         db.exec(QStringLiteral("update fkb set khmc= :khmc,tell= :tell,bkrq= :bkrq,mm= :mm,csrq= :csrq,kzk=0,"
                                "bzsm= :bzsm,kbz= :kbz,klx= :klx where khkh= :khkh"),
-            {{QStringLiteral("khmc"), name}, {QStringLiteral("tell"), f.tell.trimmed()}, {QStringLiteral("bkrq"), bkrq},
-                {QStringLiteral("mm"), cipher.lock(given.newPassword)}, {QStringLiteral("csrq"), f.csrq},
-                {QStringLiteral("bzsm"), f.bzsm}, {QStringLiteral("kbz"), yesno::of(chosen->sfczk)},
-                {QStringLiteral("klx"), f.klx}, {QStringLiteral("khkh"), number}});
+            {{QStringLiteral("khmc"), w.name}, {QStringLiteral("tell"), f.tell.trimmed()},
+                {QStringLiteral("bkrq"), w.bkrq}, {QStringLiteral("mm"), cipher.lock(given.newPassword)},
+                {QStringLiteral("csrq"), f.csrq}, {QStringLiteral("bzsm"), f.bzsm},
+                {QStringLiteral("kbz"), yesno::of(chosen->sfczk)}, {QStringLiteral("klx"), f.klx},
+                {QStringLiteral("khkh"), w.number}});
         db.exec(QStringLiteral("update gsb set sfzh= :sfzh,gsflag= :gsflag where khkh= :khkh"),
-            {{QStringLiteral("sfzh"), name}, {QStringLiteral("gsflag"), lossflag::notLost()},
-                {QStringLiteral("khkh"), number}});
+            {{QStringLiteral("sfzh"), w.name}, {QStringLiteral("gsflag"), lossflag::notLost()},
+                {QStringLiteral("khkh"), w.number}});
         db.exec(QStringLiteral("update bkpzh set bkrq= :bkrq,khmc= :khmc,jbr= :jbr,cvalue= :cvalue,ye= :ye "
                                "where khkh= :khkh"),
-            {{QStringLiteral("bkrq"), bkrq}, {QStringLiteral("khmc"), name},
-                {QStringLiteral("jbr"), session.CurrentOperatorName}, {QStringLiteral("cvalue"), cash.toVariant()},
-                {QStringLiteral("ye"), spendable.toVariant()}, {QStringLiteral("khkh"), number}});
+            {{QStringLiteral("bkrq"), w.bkrq}, {QStringLiteral("khmc"), w.name},
+                {QStringLiteral("jbr"), session.CurrentOperatorName}, {QStringLiteral("cvalue"), w.cash.toVariant()},
+                {QStringLiteral("ye"), w.spendable.toVariant()}, {QStringLiteral("khkh"), w.number}});
         db.exec(QStringLiteral("update czpzb set khmc= :khmc,sfzh= :sfzh where khkh= :khkh and fkbz= :fkbz"),
-            {{QStringLiteral("khmc"), name}, {QStringLiteral("sfzh"), dbText(card->value(2))},
-                {QStringLiteral("khkh"), number}, {QStringLiteral("fkbz"), yesno::yes()}});
+            {{QStringLiteral("khmc"), w.name}, {QStringLiteral("sfzh"), dbText(card->value(2))},
+                {QStringLiteral("khkh"), w.number}, {QStringLiteral("fkbz"), yesno::yes()}});
         tx.commit();
         return Result<IssueVoucher>(Outcome::done(issuetext::saved()),
-            makeIssueVoucher(number, name, dbDateText(bkrq), session.CurrentOperatorName, cash, spendable));
+            makeIssueVoucher(w.number, w.name, dbDateText(w.bkrq), session.CurrentOperatorName, w.cash, w.spendable));
     });
 }
 

@@ -22,17 +22,7 @@ IssueVoucher makeIssueVoucher(const QString &kh, const QString &ckr, const QStri
 
 ReportLayout issueVoucherLayout()
 {
-    ReportLayout r(QStringLiteral("办卡凭证表"), ReportUnit::Pixel);
-    r.setPage(QPageSize::JisB5, QPageLayout::Portrait);
-    r.setMargins(QMarginsF(10, 10, 10, 10));
-    r.setPrintIfEmpty(true);
-    r.setDefaultFont(ReportFont::pixels(QStringLiteral("宋体"), 16));
-
-    ReportBand &header = r.pageHeader();
-    header.height = 60;
-    header.addText({0, 10, 600, 32}, QStringLiteral("办卡凭证表"))
-        .withFont(ReportFont::pixels(QStringLiteral("宋体"), 24, true))
-        .aligned(Qt::AlignHCenter);
+    ReportLayout r = b5ReceiptLayout(QStringLiteral("办卡凭证表"));
 
     // Two columns of caption and value per line; the capital amounts sit beside their figures.
     ReportBand &band = r.title();

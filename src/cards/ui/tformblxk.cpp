@@ -140,9 +140,18 @@ void TFormblxk::clearBoxes()
     m_shown.reset();
 }
 
-void TFormblxk::print(const IssueVoucher &voucher, const QString &strleft)
+bool TFormblxk::finishWrite(const Outcome &written, const IssueVoucher &voucher, const QString &strleft)
 {
-    PrintService::instance().printDirect(renderIssueVoucher(voucher, strleft, Clock::now()));
+    if (!written.ok()) {
+        outcome::show(written, this);
+        return false;
+    }
+    // The voucher goes to the printer before the operator is told.
+    if (m_ui->CheckBox1->isChecked())
+        PrintService::instance().printDirect(renderIssueVoucher(voucher, strleft, Clock::now()));
+    outcome::show(written, this);
+    clearBoxes();
+    return true;
 }
 
 void TFormblxk::issue()
@@ -162,15 +171,8 @@ void TFormblxk::issue()
         }
         const Result<IssuedCard> issued
             = issueCard(db, *context().session, *context().settings, checked.value, password);
-        if (!issued.ok()) {
-            outcome::show(issued, this);
-            return;
-        }
-        if (m_ui->CheckBox1->isChecked())
-            print(issued.value.voucher, context().settings->strleft);
-        outcome::show(issued, this);
-        clearBoxes();
-        m_ui->ComboBox1->setFocus();
+        if (finishWrite(issued, issued.value.voucher, context().settings->strleft))
+            m_ui->ComboBox1->setFocus();
     });
 }
 
@@ -210,15 +212,8 @@ void TFormblxk::save()
         }
         const Result<IssueVoucher> saved
             = saveCard(db, *context().session, *context().settings, checked.value, passwords);
-        if (!saved.ok()) {
-            outcome::show(saved, this);
-            return;
-        }
-        if (m_ui->CheckBox1->isChecked())
-            print(saved.value, {});
-        outcome::show(saved, this);
-        clearBoxes();
-        m_ui->Edit1->setFocus();
+        if (finishWrite(saved, saved.value, {}))
+            m_ui->Edit1->setFocus();
     });
 }
 

@@ -48,7 +48,9 @@ private:
     void showAmounts(const CardForm &f);
     void clearBoxes();
     bool enterPressed(QObject *watched);
-    void print(const IssueVoucher &voucher, const QString &strleft);
+    // After an issue or a save: its refusal, or the voucher printed when asked, the
+    // note shown and the boxes emptied. True when it was written.
+    bool finishWrite(const Outcome &written, const IssueVoucher &voucher, const QString &strleft);
 
     std::unique_ptr<Ui::TFormblxk> m_ui;
     NewPasswordDialog m_newPassword;
