@@ -5,6 +5,7 @@
 #include "admin/ui/tyhsqglfm.h"
 #include "cards/ui/tdgdwfm.h"
 #include "cards/ui/tdgdwfmtk.h"
+#include "cards/ui/tformblxk.h"
 #include "cards/ui/tformczpzb.h"
 #include "cards/ui/tformklx.h"
 #include "frontdesk/ui/tformarsfgl.h"
@@ -61,6 +62,7 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormklx"), make<TFormklx>()},
         {QStringLiteral("Tdgdwfm"), make<Tdgdwfm>()},
         {QStringLiteral("Tdgdwfmtk"), make<Tdgdwfmtk>()},
+        {QStringLiteral("TFormblxk"), make<TFormblxk>()},
     };
     return factories;
 }

@@ -9,17 +9,7 @@ namespace quorvel {
 
 ReportLayout depositReceiptLayout()
 {
-    ReportLayout r(QStringLiteral("押金收款收据"), ReportUnit::Pixel);
-    r.setPage(QPageSize::JisB5, QPageLayout::Portrait);
-    r.setMargins(QMarginsF(10, 10, 10, 10));
-    r.setPrintIfEmpty(true);
-    r.setDefaultFont(ReportFont::pixels(QStringLiteral("宋体"), 16));
-
-    ReportBand &header = r.pageHeader();
-    header.height = 60;
-    header.addText({0, 10, 600, 32}, QStringLiteral("押金收款收据"))
-        .withFont(ReportFont::pixels(QStringLiteral("宋体"), 24, true))
-        .aligned(Qt::AlignHCenter);
+    ReportLayout r = b5ReceiptLayout(QStringLiteral("押金收款收据"));
 
     ReportBand &lines = r.title();
     const struct {

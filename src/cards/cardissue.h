@@ -1,0 +1,197 @@
+#pragma once
+
+#include <optional>
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "cards/issuevoucher.h"
+#include "core/money.h"
+#include "core/outcome.h"
+
+namespace quorvel {
+
+class Tdbhouse;
+class TGlobal;
+struct Session;
+
+// The boxes of the issue window, as typed.
+struct CardForm {
+    QString klx; // chosen card type; empty when none is chosen
+    QString khkh; // card number
+    QString khmc; // holder name
+    QString sfzh; // identity-card number (hidden box)
+    QString addr; // address (hidden box)
+    QString tell;
+    QString cash; // cash received
+    QString spendable; // amount credited to the card
+    QDateTime bkrq; // the issue-date box: when the window opened
+    QString csrq; // birthday "MM-DD"
+    QString bzsm; // remark
+};
+
+// The card types to choose from, in entry order.
+QStringList cardTypeNames(Tdbhouse &db);
+// Whether cards of the type carry a balance; a missing type does not.
+bool isStoredValueType(Tdbhouse &db, const QString &klx);
+
+// The refusal of a birthday box that is neither empty nor five characters; empty when it passes.
+QString birthdayRefusal(const QString &csrq);
+
+// What the issue checks decided before a password is asked.
+struct IssuePlan {
+    CardForm form; // the boxes as the checks filled them in: amounts, the name
+    bool storedValue = false;
+    bool needsPassword = false; // the chosen type asks for a new password
+};
+
+// The checks of "发新卡" before the password. value.form holds the boxes as the
+// window should show them afterwards, also after a refusal.
+Result<IssuePlan> checkIssue(Tdbhouse &db, const CardForm &form);
+
+// What an issue produced.
+struct IssuedCard {
+    QString voucherNumber; // the "CZ" number of a stored-value card's issue voucher; empty otherwise
+    IssueVoucher voucher;
+};
+
+// Issues the card of a checked plan: fkb, gsb, bkpzh and, for a stored-value
+// card, its numbered voucher in czpzb, all or nothing. password is the
+// confirmed entry when the plan needs one (empty: the dialog was left, nothing
+// happens); otherwise the card gets the default password. A number another PC
+// issued meanwhile is refused as a duplicate.
+Result<IssuedCard> issueCard(
+    Tdbhouse &db, const Session &session, const TGlobal &settings, const IssuePlan &plan, const QString &password);
+
+// A card as "单个会员查询" shows it.
+struct ShownCard {
+    QString khkh;
+    QString khmc;
+    QString sfzh;
+    QString addr;
+    QString tell;
+    Money cvalue;
+    Money ye;
+    QString csrq;
+};
+
+// Finds the card of that number whose kind matches the chosen type.
+Result<ShownCard> findCard(Tdbhouse &db, const QString &typedNumber, const QString &klx);
+
+// What the save checks decided before a password is asked.
+struct SavePlan {
+    CardForm form; // amount boxes filled in
+    bool storedValue = false; // of the chosen type
+    bool askPasswords = false; // the card's stored type or the chosen type needs a password
+};
+
+// The checks of "修改保存". loaded is the card "单个会员查询" showed last; only
+// that card (same number) can be saved.
+Result<SavePlan> checkSave(Tdbhouse &db, const std::optional<ShownCard> &loaded, const CardForm &form);
+
+// The old and the confirmed new password of the password-change dialog.
+struct CardPasswords {
+    QString oldPassword;
+    QString newPassword;
+};
+
+// Saves the editable fields of the loaded card (name, phone, birthday, remark,
+// type, password, issue date) and its issue record and voucher name, all or
+// nothing. When the card's stored type or the chosen one needs a password the
+// old one must match (nullopt: the dialog was left, nothing happens).
+Result<IssueVoucher> saveCard(Tdbhouse &db, const Session &session, const TGlobal &settings, const SavePlan &plan,
+    const std::optional<CardPasswords> &passwords);
+
+// The voucher of a stored card for "重打凭证"; nullopt when there is no such card.
+std::optional<IssueVoucher> reprintVoucher(Tdbhouse &db, const Session &session, const QString &typedNumber);
+
+namespace issuetext {
+inline QString numberTooLong()
+{
+    return QStringLiteral("卡号长度不能超过20位");
+}
+inline QString numberEmpty()
+{
+    return QStringLiteral("客户卡号不能为空！");
+}
+inline QString cashEmpty()
+{
+    return QStringLiteral("员工充值不能为空！");
+}
+inline QString chooseType()
+{
+    return QStringLiteral("请先选择会员类型！");
+}
+inline QString typeEmpty()
+{
+    return QStringLiteral("会员类型不能为空！");
+}
+inline QString duplicate()
+{
+    return QStringLiteral("卡号不能重复！");
+}
+inline QString spendableZero()
+{
+    return QStringLiteral("储值卡可消费金额不能为零");
+}
+inline QString badAmount()
+{
+    return QStringLiteral("金额格式不对！");
+}
+inline QString passwordTooLong()
+{
+    return QStringLiteral("密码长度错误(不能超过7位),请重输！");
+}
+inline QString badBirthday()
+{
+    return QStringLiteral("生日输入格式不对,应输入像如下格式(12-11)长度为5位");
+}
+inline QString issueFailedStoredValue()
+{
+    return QStringLiteral("发卡失败，请核对一下数据后，再重新发卡");
+}
+inline QString issueFailed()
+{
+    return QStringLiteral("操作失败，请核对一下数据后，再重新办卡");
+}
+inline QString issuedStoredValue(const QString &spendable)
+{
+    return QStringLiteral("您的卡存金额为:") + spendable + QStringLiteral("\n\r\n\r     发卡成功!");
+}
+inline QString issued()
+{
+    return QStringLiteral("发卡成功!");
+}
+inline QString findNumberEmpty()
+{
+    return QStringLiteral("查询客户卡号信息时，卡号不能为空!");
+}
+inline QString notFound()
+{
+    return QStringLiteral("没有找到您需要查询的数据，请您确认的选择的卡类型正确或卡号输入正确");
+}
+inline QString lost()
+{
+    return QStringLiteral("此卡已挂失！");
+}
+// Saving needs the card shown by "单个会员查询" first.
+inline QString notLoaded()
+{
+    return QStringLiteral("请先查询此卡，再修改保存！");
+}
+inline QString wrongOldPassword()
+{
+    return QStringLiteral("旧密码输入错误!");
+}
+inline QString saveFailed()
+{
+    return QStringLiteral("数据修改失败，请核对一下数据后，再重新修改");
+}
+inline QString saved()
+{
+    return QStringLiteral("修改成功");
+}
+} // namespace issuetext
+
+} // namespace quorvel
