@@ -3,6 +3,9 @@
 #include "admin/ui/tformqtcs.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
+#include "cards/ui/tformgsbb.h"
+#include "cards/ui/tformgsk.h"
+#include "cards/ui/tformgsqx.h"
 #include "frontdesk/ui/tformftgl.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "masterdata/ui/tformftsz.h"
@@ -47,6 +50,9 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormxmcx"), make<TFormxmcx>()},
         {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},
         {QStringLiteral("TFormfwydj"), make<TFormfwydj>()},
+        {QStringLiteral("TFormgsk"), make<TFormgsk>()},
+        {QStringLiteral("TFormgsqx"), make<TFormgsqx>()},
+        {QStringLiteral("TFormgsbb"), make<TFormgsbb>()},
     };
     return factories;
 }
