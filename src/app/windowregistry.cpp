@@ -7,6 +7,9 @@
 #include "cards/ui/tdgdwfmtk.h"
 #include "cards/ui/tformblxk.h"
 #include "cards/ui/tformczpzb.h"
+#include "cards/ui/tformgsbb.h"
+#include "cards/ui/tformgsk.h"
+#include "cards/ui/tformgsqx.h"
 #include "cards/ui/tformklx.h"
 #include "frontdesk/ui/tformarsfgl.h"
 #include "frontdesk/ui/tformftgl.h"
@@ -63,6 +66,9 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("Tdgdwfm"), make<Tdgdwfm>()},
         {QStringLiteral("Tdgdwfmtk"), make<Tdgdwfmtk>()},
         {QStringLiteral("TFormblxk"), make<TFormblxk>()},
+        {QStringLiteral("TFormgsk"), make<TFormgsk>()},
+        {QStringLiteral("TFormgsqx"), make<TFormgsqx>()},
+        {QStringLiteral("TFormgsbb"), make<TFormgsbb>()},
     };
     return factories;
 }

@@ -143,4 +143,23 @@ void unit(Tdbhouse &db, const QString &dwmc)
     insert(db, QStringLiteral("dwb"), {{"dwmc", dwmc}});
 }
 
+void cardType(Tdbhouse &db, const CardType &t)
+{
+    insert(db, QStringLiteral("fyklxb"),
+        {{"klx", t.klx}, {"jfl", t.jfl}, {"zk", t.zk}, {"sfymm", t.sfymm}, {"sfczk", t.sfczk}});
+}
+
+void card(Tdbhouse &db, const Card &c)
+{
+    insert(db, QStringLiteral("fkb"),
+        {{"khkh", c.khkh}, {"khmc", c.khmc}, {"sfzh", c.sfzh}, {"addr", c.addr}, {"tell", c.tell}, {"bkrq", c.bkrq},
+            {"cvalue", c.cvalue}, {"mm", c.mm}, {"ye", c.ye}, {"kbz", c.kbz}, {"klx", c.klx}, {"kdhzjf", c.kdhzjf},
+            {"fd", c.fd}});
+}
+
+void lossFlag(Tdbhouse &db, const QString &khkh, const QString &sfzh, const QString &gsflag)
+{
+    insert(db, QStringLiteral("gsb"), {{"khkh", khkh}, {"sfzh", sfzh}, {"gsflag", gsflag}});
+}
+
 } // namespace quorvel::test::seed

@@ -127,6 +127,37 @@ void right(Tdbhouse &db, const QString &operatorCode, const QString &menuItem, c
 void itemClass(Tdbhouse &db, const QString &xllx);
 void unit(Tdbhouse &db, const QString &dwmc);
 
-// Cards and card types, and stock documents, join here when their tests need them.
+// fyklxb
+struct CardType {
+    QString klx;
+    Flag sfymm;
+    Flag sfczk;
+    Text jfl;
+    Text zk;
+};
+void cardType(Tdbhouse &db, const CardType &t);
+
+// fkb; mm is stored as given, so encipher a password first.
+struct Card {
+    QString khkh;
+    Text khmc;
+    Text sfzh;
+    Text addr;
+    Text tell;
+    std::optional<QDateTime> bkrq;
+    Text cvalue;
+    Text mm;
+    Text ye;
+    Text kbz; // 是/否
+    Text klx;
+    Text kdhzjf;
+    Text fd;
+};
+void card(Tdbhouse &db, const Card &c);
+
+// gsb: the holder's name and the loss flag (Y/N) of a card.
+void lossFlag(Tdbhouse &db, const QString &khkh, const QString &sfzh, const QString &gsflag);
+
+// Stock documents join here when their tests need them.
 
 } // namespace quorvel::test::seed

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include "core/money.h"
+#include "core/outcome.h"
+
+namespace quorvel {
+
+class CardCipher;
+class Tdbhouse;
+struct Session;
+
+// Loss report, its withdrawal and the replacement of a lost card.
+namespace losstext {
+inline QString enterCardNumber()
+{
+    return QStringLiteral("请输入卡号！");
+}
+inline QString enterOldCardNumber()
+{
+    return QStringLiteral("请输入原卡号！");
+}
+inline QString enterNewCardNumber()
+{
+    return QStringLiteral("请输入新的卡号！");
+}
+inline QString noCardOrPassword()
+{
+    return QStringLiteral("不存在此卡号或密码！");
+}
+inline QString noCard()
+{
+    return QStringLiteral("不存在此卡号！");
+}
+inline QString noData()
+{
+    return QStringLiteral("没有您需要查询的数据！");
+}
+inline QString alreadyLost()
+{
+    return QStringLiteral("你已经挂失了此卡！");
+}
+inline QString notLost()
+{
+    return QStringLiteral("此卡没有挂失！");
+}
+inline QString duplicateNumber()
+{
+    return QStringLiteral("卡号不能重复!");
+}
+inline QString askReport()
+{
+    return QStringLiteral("你是否真的要挂失此卡?");
+}
+inline QString askWithdraw()
+{
+    return QStringLiteral("你是否要取消此卡的挂失");
+}
+inline QString askReplace()
+{
+    return QStringLiteral("你是否真的要换卡吗?");
+}
+inline QString reported()
+{
+    return QStringLiteral("你已成功的挂失了此卡！");
+}
+inline QString withdrawn()
+{
+    return QStringLiteral("你已成功的取消了此卡的挂失！");
+}
+inline QString replaced()
+{
+    return QStringLiteral("挂失补办卡完毕!");
+}
+inline QString replaceFailed()
+{
+    return QStringLiteral("补办卡失败，请核对数据，再重新操作！");
+}
+// The remark of every row of the replacement log.
+inline QString replacementRemark()
+{
+    return QStringLiteral("挂失");
+}
+} // namespace losstext
+
+// A card as the loss windows find it.
+struct LossCard {
+    QString khkh;
+    QString khmc;
+    QString tell;
+    QString sfzh;
+    QString addr;
+    QDateTime bkrq;
+    Money ye;
+    Money cvalue;
+    // A stored-value card whose type needs a password: it is found only with it,
+    // and its replacement asks for a new one.
+    bool needsPassword = false;
+};
+
+// What the operator typed to name a card: its number (or, where the window
+// allows it, the holder's identity-card number) and the password box.
+struct CardLookup {
+    QString typed;
+    QString password;
+    bool byIdNumber = true; // the replacement finds the old card by its number only
+};
+
+// Enter in the card box: the card of that number or identity-card number,
+// without its password.
+Result<LossCard> findCardByNumberOrId(Tdbhouse &db, const QString &typed);
+
+// The card, checked against its password where it needs one; refused with
+// notFound when there is no such card or the password is wrong, and with the
+// missing-type text when a stored-value card's type is gone.
+Result<LossCard> findCardWithPassword(
+    Tdbhouse &db, const CardCipher &cipher, const CardLookup &lookup, const QString &notFound);
+
+// "确定" of the loss report before its question: the card found and not yet lost.
+Result<LossCard> checkReportLoss(Tdbhouse &db, const CardCipher &cipher, const CardLookup &lookup);
+// Sets the card's loss flag; a card without its flag row gets one.
+Outcome reportLoss(Tdbhouse &db, const QString &khkh);
+
+// "确定" of the cancellation before its question: the card found and lost.
+Result<LossCard> checkWithdrawLoss(Tdbhouse &db, const CardCipher &cipher, const CardLookup &lookup);
+// Clears the card's loss flag.
+Outcome withdrawLoss(Tdbhouse &db, const QString &khkh);
+
+// "确定" of the replacement before its question: the old card found and lost,
+// the new number free. The value's needsPassword says whether the new card's
+// password is asked or the default one is given.
+Result<LossCard> checkReplaceCard(
+    Tdbhouse &db, const CardCipher &cipher, const CardLookup &oldCard, const QString &typedNewNumber);
+
+struct Replacement {
+    QString oldNumber;
+    QString newNumber; // as typed; trimmed here
+    QString password; // the new card's password in the clear
+};
+// Moves the lost card to its new number in one transaction: the card row with
+// its balance, points and new password, its issue record and points tables,
+// a fresh loss flag, and the log row linking old and new number.
+Outcome replaceCard(Tdbhouse &db, const Session &session, const CardCipher &cipher, const Replacement &r);
+
+// The number a card carries now: follows the replacement log from a number a
+// bill or voucher still keeps. A number never replaced is returned as it is.
+QString currentCardNumber(Tdbhouse &db, const QString &khkh);
+
+} // namespace quorvel
