@@ -14,6 +14,9 @@
 #include "masterdata/ui/tformsfxmdjxg.h"
 #include "masterdata/ui/tformtcsz.h"
 #include "masterdata/ui/tformxmcx.h"
+#include "stock/ui/tformcpck.h"
+#include "stock/ui/tformcppd.h"
+#include "stock/ui/tformcprk.h"
 
 namespace quorvel {
 
@@ -47,6 +50,9 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormxmcx"), make<TFormxmcx>()},
         {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},
         {QStringLiteral("TFormfwydj"), make<TFormfwydj>()},
+        {QStringLiteral("TFormcprk"), make<TFormcprk>()},
+        {QStringLiteral("TFormcpck"), make<TFormcpck>()},
+        {QStringLiteral("TFormcppd"), make<TFormcppd>()},
     };
     return factories;
 }
