@@ -1,6 +1,6 @@
 #include "stock/ui/stockdocumentwindow.h"
 
-#include <QHeaderView>
+#include <QTableView>
 
 #include "core/clock.h"
 #include "core/columnwidth.h"
@@ -8,8 +8,8 @@
 #include "core/session.h"
 #include "stock/stocktexts.h"
 #include "ui_stockdocumentwindow.h"
-#include "widgets/displaydelegate.h"
 #include "widgets/formhelpers.h"
+#include "widgets/gridhelpers.h"
 #include "widgets/helpbutton.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/rowsetmodel.h"
@@ -18,22 +18,6 @@
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void setUpGrid(QTableView *view, RowSetModel *model)
-{
-    view->setModel(model);
-    view->setItemDelegate(new DisplayDelegate(view));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->setVisible(false);
-    for (int c = 0; c < model->def().columns.size(); ++c)
-        view->setColumnWidth(c, model->def().columns.at(c).width);
-}
-
-} // namespace
 
 StockDocumentWindow::StockDocumentWindow(const AppContext &context, StockDoc doc, QWidget *parent)
     : MaximizedMdiChild(context, parent)
@@ -66,8 +50,11 @@ StockDocumentWindow::StockDocumentWindow(const AppContext &context, StockDoc doc
 
     m_items = new RowSetModel(stockListGrid(), this);
     m_lines = new RowSetModel(documentLinesGrid(doc), this);
-    setUpGrid(m_ui->DBGrid1, m_items);
-    setUpGrid(m_ui->DBGrid2, m_lines);
+    m_itemGrid = makeReadOnlyGrid(m_ui->GroupBox1, u"DBGrid1"_s, m_items, 22);
+    m_itemGrid->setToolTip(u"双击可以新增消费"_s);
+    m_ui->itemsLayout->addWidget(m_itemGrid, 8, 0, 1, 2);
+    m_lineGrid = makeReadOnlyGrid(m_ui->GroupBox2, u"DBGrid2"_s, m_lines, 22);
+    m_ui->documentLayout->insertWidget(1, m_lineGrid, 1);
 
     connect(m_ui->Edit1, &QLineEdit::textChanged, this,
         [this](const QString &text) { showItems(text, m_ui->ComboBox1->currentText()); });
@@ -79,11 +66,11 @@ StockDocumentWindow::StockDocumentWindow(const AppContext &context, StockDoc doc
     connect(m_ui->Edit2, &QLineEdit::returnPressed, m_ui->Edit3, qOverload<>(&QWidget::setFocus));
     connect(m_ui->Edit3, &QLineEdit::returnPressed, this, &StockDocumentWindow::addLine);
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &StockDocumentWindow::addLine);
-    connect(m_ui->DBGrid1, &QTableView::doubleClicked, this, [this] {
+    connect(m_itemGrid, &QTableView::doubleClicked, this, [this] {
         if (m_items->rowCount() > 0)
             addLine();
     });
-    connect(m_ui->Edit6, &DateEdit::datePicked, this, [this] { m_ui->DBGrid2->setFocus(); });
+    connect(m_ui->Edit6, &DateEdit::datePicked, this, [this] { m_lineGrid->setFocus(); });
     connect(m_ui->spSkinButton1, &QPushButton::clicked, this, &StockDocumentWindow::save);
     connect(m_ui->spSkinButton2, &QPushButton::clicked, this, &StockDocumentWindow::deleteLine);
     connect(m_ui->spSkinButton3, &QPushButton::clicked, this, &QWidget::close);
@@ -120,7 +107,7 @@ void StockDocumentWindow::showItems(const QString &text, const QString &itemClas
         return;
     }
     if (m_items->rowCount() > 0)
-        m_ui->DBGrid1->selectRow(0);
+        m_itemGrid->selectRow(0);
 }
 
 void StockDocumentWindow::reloadLines()
@@ -134,7 +121,7 @@ void StockDocumentWindow::reloadLines()
 void StockDocumentWindow::addLine()
 {
     StockLineEntry entry;
-    const int row = m_ui->DBGrid1->currentIndex().isValid() ? m_ui->DBGrid1->currentIndex().row() : 0;
+    const int row = m_itemGrid->currentIndex().isValid() ? m_itemGrid->currentIndex().row() : 0;
     if (row < m_items->rowCount()) {
         const QVariantMap &item = m_items->row(row);
         entry.xmmc = item.value(u"xmmc"_s).toString();
@@ -164,7 +151,7 @@ void StockDocumentWindow::addLine()
 
 void StockDocumentWindow::deleteLine()
 {
-    const QModelIndex current = m_ui->DBGrid2->currentIndex();
+    const QModelIndex current = m_lineGrid->currentIndex();
     if (m_lineRows.isEmpty())
         return;
     const Row line = m_lineRows.value(current.isValid() ? current.row() : 0);

@@ -5,6 +5,8 @@
 #include "stock/stockdocuments.h"
 #include "widgets/maximizedmdichild.h"
 
+class QTableView;
+
 namespace Ui {
 class StockDocumentWindow;
 }
@@ -34,6 +36,8 @@ private:
     std::unique_ptr<Ui::StockDocumentWindow> m_ui;
     RowSetModel *m_items = nullptr;
     RowSetModel *m_lines = nullptr;
+    QTableView *m_itemGrid = nullptr;
+    QTableView *m_lineGrid = nullptr;
     Rows m_lineRows; // the lines shown, with their iid
 };
 
