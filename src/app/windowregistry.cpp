@@ -25,6 +25,9 @@
 #include "masterdata/ui/tformsfxmdjxg.h"
 #include "masterdata/ui/tformtcsz.h"
 #include "masterdata/ui/tformxmcx.h"
+#include "stock/ui/tformcpck.h"
+#include "stock/ui/tformcppd.h"
+#include "stock/ui/tformcprk.h"
 
 namespace quorvel {
 
@@ -69,6 +72,9 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormgsk"), make<TFormgsk>()},
         {QStringLiteral("TFormgsqx"), make<TFormgsqx>()},
         {QStringLiteral("TFormgsbb"), make<TFormgsbb>()},
+        {QStringLiteral("TFormcprk"), make<TFormcprk>()},
+        {QStringLiteral("TFormcpck"), make<TFormcpck>()},
+        {QStringLiteral("TFormcppd"), make<TFormcppd>()},
     };
     return factories;
 }

@@ -15,7 +15,9 @@ QList<TableDef> allTableDefs()
 
 QList<Migration> migrations()
 {
-    return {};
+    QList<Migration> m;
+    m << stockMigrations();
+    return m;
 }
 
 } // namespace quorvel

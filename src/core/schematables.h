@@ -11,6 +11,7 @@ QList<TableDef> foundationTables(); // operators, parameters and master data
 QList<TableDef> frontdeskTables(); // rentals, consumption lines, staging and settled bills
 QList<TableDef> cardTables(); // member cards and points
 QList<TableDef> stockTables(); // stock and manager reports
+QList<Migration> stockMigrations(); // steps of the stock tables after the first schema
 
 // Widths of values that travel between the master data and the front-desk tables, so a copied
 // value always fits its destination.

@@ -1,5 +1,6 @@
 // The tables of stock on hand, stock documents and counts, and the scratch tables of two analyses.
 #include "core/schematables.h"
+#include "core/tdbhouse.h"
 
 namespace quorvel {
 
@@ -15,6 +16,14 @@ constexpr int Initials = width::Initials;
 constexpr int Unit = width::Unit;
 constexpr int Operator = width::OperatorName;
 constexpr int DocNumber = 20; // "RK"/"CK" + yymmdd + operator id + five digits
+
+// The operator code of the session that typed a document line: each operator enters and saves
+// only his own lines. Last in the row, where an upgraded table gets it too, so that working
+// table and archive keep one column order.
+ColumnDef lineOwner()
+{
+    return varchar(QStringLiteral("czydm"), width::OperatorCode);
+}
 
 // Adds the indexes of an archive of document lines. Lines are deleted one by one by iid,
 // so an iid must name exactly one line.
@@ -54,7 +63,7 @@ QList<TableDef> stockTables()
             varchar(QStringLiteral("czy"), Operator), datetime(QStringLiteral("rkrq")),
             varchar(QStringLiteral("djh"), DocNumber), varchar(QStringLiteral("dw"), Unit),
             // lines are entered without it; the copy to the archive carries this default along
-            varchar(QStringLiteral("zt"), 20, QStringLiteral("'正常'")), identity()},
+            varchar(QStringLiteral("zt"), 20, QStringLiteral("'正常'")), identity(), lineOwner()},
         {}, {}};
     t << receipts << documentArchive(receipts, QStringLiteral("cprkbbak"), QStringLiteral("rkrq"));
 
@@ -65,7 +74,7 @@ QList<TableDef> stockTables()
             varchar(QStringLiteral("cplb"), ItemClass), varchar(QStringLiteral("czy"), Operator),
             datetime(QStringLiteral("ckrq")), varchar(QStringLiteral("djh"), DocNumber),
             varchar(QStringLiteral("dw"), Unit), varchar(QStringLiteral("zt"), 20, QStringLiteral("'正常'")),
-            identity()},
+            identity(), lineOwner()},
         {}, {}};
     t << issues << documentArchive(issues, QStringLiteral("cpckbbak"), QStringLiteral("ckrq"));
 
@@ -96,6 +105,18 @@ QList<TableDef> stockTables()
         {}, {}};
 
     return t;
+}
+
+QList<Migration> stockMigrations()
+{
+    return {{2, [](Tdbhouse &db) {
+                 for (const char *table : {"cprkb", "cprkbbak", "cpckb", "cpckbbak"}) {
+                     const ColumnDef c = lineOwner();
+                     db.exec(QStringLiteral("alter table %1 add column %2 varchar(%3)")
+                                 .arg(QLatin1String(table), c.name)
+                                 .arg(c.size));
+                 }
+             }}};
 }
 
 } // namespace quorvel

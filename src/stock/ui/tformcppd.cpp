@@ -1,0 +1,198 @@
+#include "stock/ui/tformcppd.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/clock.h"
+#include "core/messages.h"
+#include "core/tglobal.h"
+#include "stock/countsheet.h"
+#include "stock/stockcount.h"
+#include "stock/stockdocuments.h"
+#include "stock/stocktexts.h"
+#include "widgets/displaydelegate.h"
+#include "widgets/formhelpers.h"
+#include "widgets/helpbutton.h"
+#include "widgets/printservice.h"
+#include "widgets/showoutcome.h"
+
+namespace quorvel {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Read-only cells are shaded.
+const QColor kShade(0xF0, 0xF0, 0xE0);
+
+} // namespace
+
+TFormcppd::TFormcppd(const AppContext &context, QWidget *parent)
+    : MaximizedMdiChild(context, parent)
+    , m_saveDialog([](QWidget *p, const QString &proposed) { return QFileDialog::getSaveFileName(p, {}, proposed); })
+{
+    setObjectName(u"Formcppd"_s);
+    setWindowTitle(u"库存盘点"_s);
+
+    QGroupBox *criteria = makeGroupBox(this, u"GroupBox1"_s, u"盘点查询条件"_s);
+    m_class = new QComboBox(criteria);
+    m_class->setObjectName(u"ComboBox1"_s);
+    auto *start = makeButton(criteria, u"spSkinButton1"_s, u"查询"_s);
+    auto *finish = makeButton(criteria, u"spSkinButton2"_s, u"盘点完成"_s);
+    auto *toExcel = makeButton(criteria, u"spSkinButton3"_s, u"导出Excel"_s);
+    auto *print = makeButton(criteria, u"btnPrint"_s, u"打印"_s);
+    auto *back = makeButton(criteria, u"spSkinButton4"_s, u"返回"_s);
+    auto *row = new QHBoxLayout(criteria);
+    row->addWidget(new QLabel(u"产品类别"_s, criteria));
+    row->addWidget(m_class);
+    for (QPushButton *b : {start, finish, toExcel, print, back})
+        row->addWidget(b);
+    row->addWidget(makeHelpButton(criteria));
+    row->addStretch();
+
+    const GridDef def = countGrid();
+    m_model = new QStandardItemModel(this);
+    QStringList captions;
+    for (const GridColumn &c : def.columns)
+        captions << c.caption;
+    m_model->setHorizontalHeaderLabels(captions);
+    m_countedColumn = def.indexOf(u"pdsl"_s);
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new DisplayDelegate(m_grid));
+    m_grid->verticalHeader()->setVisible(false);
+    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (int c = 0; c < def.columns.size(); ++c) {
+        m_grid->setColumnWidth(c, def.columns.at(c).width);
+        m_grid->setColumnHidden(c, def.columns.at(c).hidden);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(criteria);
+    layout->addWidget(m_grid, 1);
+
+    connect(start, &QPushButton::clicked, this, &TFormcppd::startCount);
+    connect(finish, &QPushButton::clicked, this, &TFormcppd::finishCount);
+    connect(toExcel, &QPushButton::clicked, this, &TFormcppd::exportCount);
+    connect(print, &QPushButton::clicked, this, &TFormcppd::printCount);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_model, &QStandardItemModel::itemChanged, this, &TFormcppd::counted);
+
+    showingDbErrors([&] { m_class->addItems(stockClasses(*context.db)); });
+    reload();
+}
+
+void TFormcppd::reload()
+{
+    Rows rows;
+    if (!showingDbErrors([&] { rows = openCount(*context().db); }))
+        return;
+    m_rows = rows;
+    const GridDef def = countGrid();
+    m_loading = true;
+    m_model->setRowCount(0);
+    for (const Row &r : m_rows) {
+        QList<QStandardItem *> cells;
+        for (const GridColumn &c : def.columns) {
+            auto *cell = new QStandardItem;
+            const QVariant v = r.value(c.name);
+            if (c.kind == CellKind::Quantity)
+                cell->setData(Money::fromVariant(v).toPlainString(), Qt::EditRole);
+            else if (c.kind == CellKind::Date)
+                cell->setData(dbDateTime(v).date(), Qt::DisplayRole);
+            else
+                cell->setData(dbText(v), Qt::DisplayRole);
+            cell->setEditable(!c.readOnly);
+            if (c.readOnly)
+                cell->setBackground(kShade);
+            cells << cell;
+        }
+        m_model->appendRow(cells);
+    }
+    m_loading = false;
+}
+
+void TFormcppd::startCount()
+{
+    showingDbErrors([&] {
+        Tdbhouse &db = *context().db;
+        const Outcome check = checkStartCount(db);
+        if (!outcome::show(check, this) || !outcome::confirm(check))
+            return;
+        outcome::show(quorvel::startCount(db, *context().session, m_class->currentText()), this);
+    });
+    reload();
+    if (m_model->rowCount() > 0) {
+        m_grid->setCurrentIndex(m_model->index(0, m_countedColumn));
+        m_grid->setFocus();
+    }
+}
+
+void TFormcppd::counted(QStandardItem *cell)
+{
+    if (m_loading || cell->column() != m_countedColumn || cell->row() >= m_rows.size())
+        return;
+    const int row = cell->row();
+    const qint64 iid = dbInt(m_rows.at(row).value(u"iid"_s));
+    Outcome stored;
+    showingDbErrors([&] { stored = setCounted(*context().db, iid, cell->data(Qt::EditRole).toString()); });
+    if (!outcome::show(stored, this)) {
+        reload();
+        return;
+    }
+    // Counting goes down the column.
+    if (row + 1 < m_model->rowCount())
+        m_grid->setCurrentIndex(m_model->index(row + 1, m_countedColumn));
+}
+
+void TFormcppd::finishCount()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    // A value still in its editor is stored first: the editor commits as it loses the focus.
+    m_grid->setFocus();
+    showingDbErrors([&] { outcome::show(quorvel::finishCount(*context().db), this); });
+    reload();
+}
+
+void TFormcppd::exportCount()
+{
+    if (m_model->rowCount() == 0)
+        return;
+    TRowDatas rows;
+    if (!showingDbErrors([&] { rows = countExportRows(*context().db); }))
+        return;
+    if (rows.isEmpty()) {
+        Messages::instance().message(stocktext::nothingToExport());
+        return;
+    }
+    const QString chosen = m_saveDialog ? m_saveDialog(this, countExportName()) : QString();
+    if (chosen.isEmpty())
+        return;
+    try {
+        // The name gets ".xls" as the operator typed it, extension or not.
+        ExportRowsToXls(rows, chosen + u".xls"_s);
+    } catch (const ExportError &e) {
+        Messages::instance().message(e.message());
+        return;
+    }
+    Messages::instance().message(stocktext::exported());
+}
+
+void TFormcppd::printCount()
+{
+    showingDbErrors([&] {
+        const QString strleft = context().settings ? context().settings->strleft : QString();
+        PrintService::instance().preview(
+            renderCountSheet(countSheetRows(*context().db, u"cppdb"_s), strleft, Clock::now()));
+    });
+}
+
+} // namespace quorvel

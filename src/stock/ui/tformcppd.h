@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "core/tdbhouse.h"
+#include "widgets/maximizedmdichild.h"
+
+class QComboBox;
+class QStandardItem;
+class QStandardItemModel;
+class QTableView;
+
+namespace quorvel {
+
+// The stock count window (库存盘点): takes a snapshot of the stock, lets the
+// counted quantities be typed down a column, prints and exports the open
+// count, and finishes it.
+class TFormcppd final : public MaximizedMdiChild {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormcppd)
+public:
+    explicit TFormcppd(const AppContext &context, QWidget *parent = nullptr);
+
+    // The file the export writes to; empty when the operator cancelled (tests replace it).
+    using SaveDialog = std::function<QString(QWidget *parent, const QString &proposed)>;
+    void setSaveDialog(SaveDialog dialog) { m_saveDialog = std::move(dialog); }
+
+private:
+    void reload();
+    void startCount();
+    void finishCount();
+    void exportCount();
+    void printCount();
+    void counted(QStandardItem *cell);
+
+    QComboBox *m_class = nullptr;
+    QTableView *m_grid = nullptr;
+    QStandardItemModel *m_model = nullptr;
+    Rows m_rows; // the open count as shown, with each row's iid
+    int m_countedColumn = -1;
+    bool m_loading = false;
+    SaveDialog m_saveDialog;
+};
+
+} // namespace quorvel
