@@ -4,6 +4,8 @@
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
 #include "frontdesk/ui/tformftgl.h"
+#include "frontdesk/ui/tformftyd.h"
+#include "frontdesk/ui/tformftydcx.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfwydj.h"
@@ -47,6 +49,8 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormxmcx"), make<TFormxmcx>()},
         {QStringLiteral("TFormsfxmdjxg"), make<TFormsfxmdjxg>()},
         {QStringLiteral("TFormfwydj"), make<TFormfwydj>()},
+        {QStringLiteral("TFormftyd"), make<TFormftyd>()},
+        {QStringLiteral("TFormftydcx"), make<TFormftydcx>()},
     };
     return factories;
 }

@@ -1,6 +1,8 @@
 // The tables of the program, one description each, in creation order.
 #include "core/schematables.h"
 
+#include "core/tdbhouse.h"
+
 namespace quorvel {
 
 QList<TableDef> allTableDefs()
@@ -15,7 +17,10 @@ QList<TableDef> allTableDefs()
 
 QList<Migration> migrations()
 {
-    return {};
+    return {
+        // The board finds the reservations for a day by the reserved day.
+        {2, [](Tdbhouse &db) { db.exec(QStringLiteral("create index if not exists ftydb_ydrq on ftydb (ydrq)")); }},
+    };
 }
 
 } // namespace quorvel
