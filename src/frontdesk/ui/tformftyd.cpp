@@ -50,12 +50,17 @@ void TFormftyd::prepare()
         for (const ReservableBoat &b : reservableBoats(*context().db))
             m_ui->ComboBox1->addItem(b.fjmc, b.fjh);
     });
+    clearEntry();
+    m_ui->Edit4->fillToday();
+    m_shownAt = Clock::now();
+}
+
+void TFormftyd::clearEntry()
+{
     m_ui->ComboBox1->setCurrentIndex(-1);
     m_ui->Edit1->clear();
     m_ui->Edit2->clear();
     m_ui->Edit3->clear();
-    m_ui->Edit4->fillToday();
-    m_shownAt = Clock::now();
     m_ui->ComboBox1->setFocus();
 }
 
@@ -74,12 +79,8 @@ void TFormftyd::reserve()
         if (!outcome::show(recordReservation(*context().db, *context().session, in), this))
             return;
         // The time boxes keep their text for the next reservation of the same window.
-        m_ui->ComboBox1->setCurrentIndex(-1);
-        m_ui->Edit1->clear();
-        m_ui->Edit2->clear();
-        m_ui->Edit3->clear();
+        clearEntry();
         m_ui->Edit4->clear();
-        m_ui->ComboBox1->setFocus();
     });
 }
 

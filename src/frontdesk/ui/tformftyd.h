@@ -33,6 +33,7 @@ protected:
 
 private:
     void prepare(); // fills the boat list and empties the boxes, as showing the window does
+    void clearEntry(); // no boat chosen, people, phone and remark empty; the focus on the boat list
 
     std::unique_ptr<Ui::TFormftyd> m_ui;
     QDateTime m_shownAt; // the registration instant of what is recorded next
