@@ -13,6 +13,8 @@
 #include "cards/ui/tformklx.h"
 #include "frontdesk/ui/tformarsfgl.h"
 #include "frontdesk/ui/tformftgl.h"
+#include "frontdesk/ui/tformftyd.h"
+#include "frontdesk/ui/tformftydcx.h"
 #include "frontdesk/ui/tformhbzh.h"
 #include "frontdesk/ui/tformhct.h"
 #include "frontdesk/ui/tformsygl.h"
@@ -75,6 +77,8 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormcprk"), make<TFormcprk>()},
         {QStringLiteral("TFormcpck"), make<TFormcpck>()},
         {QStringLiteral("TFormcppd"), make<TFormcppd>()},
+        {QStringLiteral("TFormftyd"), make<TFormftyd>()},
+        {QStringLiteral("TFormftydcx"), make<TFormftydcx>()},
     };
     return factories;
 }

@@ -150,14 +150,16 @@ QList<TableDef> frontdeskTables()
             integer(u"jssj"_s)}, // whole minutes typed with an optional minus sign
         {}, {plain(u"xgsjb_drq"_s, {u"drq"_s})}};
 
-    // Reservations. The window's ends are times of day kept on 1900-01-01.
+    // Reservations. The window's ends are times of day kept on 1900-01-01; the board finds
+    // a day's reservations by ydrq, the list by drq.
     t << TableDef {u"ftydb"_s,
         {varchar(u"fjh"_s, width::BoatNo), // taken from a boat's name, so as wide as ftb.fjh
             varchar(u"fjmc"_s, width::BoatName), smallint(u"rs"_s, u"0"_s), datetime(u"ydsj"_s), datetime(u"drq"_s),
             varchar(u"sj"_s, 20), varchar(u"cs"_s, 20), varchar(u"dh"_s, 60), varchar(u"bz"_s, 200),
             varchar(u"czy"_s, width::OperatorName), datetime(u"ydrq"_s), datetime(u"ydsjc"_s), datetime(u"ydsjd"_s),
             identity()},
-        {}, {plain(u"ftydb_drq"_s, {u"drq"_s}), plain(u"ftydb_fjh"_s, {u"fjh"_s})}};
+        {},
+        {plain(u"ftydb_drq"_s, {u"drq"_s}), plain(u"ftydb_ydrq"_s, {u"ydrq"_s}), plain(u"ftydb_fjh"_s, {u"fjh"_s})}};
 
     return t;
 }

@@ -4,6 +4,7 @@
 
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
+#include "frontdesk/reservations.h"
 #include "frontdesk/timefee.h"
 
 namespace quorvel {
@@ -80,10 +81,8 @@ QStringList boatTypeFilter(Tdbhouse &db)
 int applyReservationTurn(Tdbhouse &db, const QDateTime &now)
 {
     const QTime nowTime = secondsOf(now.time());
-    const Rows rows
-        = db.select(QStringLiteral("select * from ftydb where drq= :drq "), {{QStringLiteral("drq"), now.date()}});
     int changed = 0;
-    for (const Row &r : rows) {
+    for (const Row &r : reservationsFor(db, now.date())) {
         const QDateTime from = dbDateTime(r.value(QStringLiteral("ydsjc")));
         const QDateTime to = dbDateTime(r.value(QStringLiteral("ydsjd")));
         if (!from.isValid() || !to.isValid())
@@ -250,12 +249,8 @@ BoardStep doubleClickStep(Tdbhouse &db, const QString &fjh, const QDate &today)
     case BoatState::Free:
         return step(BoardStep::Kind::Open);
     case BoatState::Reserved: {
-        // The reservation that made the boat reserved is one of today's.
-        const auto r
-            = db.selectOne(QStringLiteral("select dh,bz from ftydb where fjh= :fjh and drq= :drq order by iid"),
-                {{QStringLiteral("fjh"), fjh}, {QStringLiteral("drq"), today}});
-        const QString dh = r ? dbText(r->value(0)) : QString();
-        const QString bz = r ? dbText(r->value(1)) : QString();
+        // The reservation that made the boat reserved is one for today.
+        const auto [dh, bz] = reservationContact(db, fjh, today);
         return step(BoardStep::Kind::ConfirmReservation,
             QStringLiteral("此船被预订了，请您确定是否是预订的客人来开台,预定客人信息电话：") + dh
                 + QStringLiteral("  ") + bz);

@@ -35,7 +35,7 @@ QString allTypesItem();
 // "所有" followed by every boat type in entry order.
 QStringList boatTypeFilter(Tdbhouse &db);
 
-// Turns free boats with a reservation of today whose window holds now (both
+// Turns free boats with a reservation for today whose window holds now (both
 // ends included) into reserved ones. Returns how many boats changed.
 int applyReservationTurn(Tdbhouse &db, const QDateTime &now);
 

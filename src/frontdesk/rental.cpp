@@ -9,24 +9,12 @@
 #include "core/tdbhouse.h"
 #include "frontdesk/board.h"
 #include "frontdesk/consumption.h"
+#include "frontdesk/reservations.h"
 #include "frontdesk/timefee.h"
 
 namespace quorvel {
 
 namespace {
-
-// Guests as typed: an empty box is 0; anything but a whole number a smallint holds is refused.
-std::optional<int> parseGuests(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
-        return std::nullopt;
-    return n;
-}
 
 std::optional<Money> parseDeposit(const QString &text)
 {
@@ -80,6 +68,18 @@ std::optional<RentalState> lockedState(Tdbhouse &db, const QString &boatNumber)
 }
 
 } // namespace
+
+std::optional<int> parseGuests(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || n < 0 || n > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return n;
+}
 
 QStringList waiterNames(Tdbhouse &db)
 {
@@ -143,11 +143,9 @@ Result<Opening> openRental(Tdbhouse &db, const Session &session, const OpeningIn
                 {QStringLiteral("fjh"), boat}, {QStringLiteral("expected"), locked->state}});
     if (changed != 1)
         return Outcome::refused(boardtext::occupied());
-    // The reservation's guest has come: that day's reservation of the boat is used up.
-    if (input.reservationGuest) {
-        db.exec(QStringLiteral("delete from ftydb where fjh= :fjh and drq= :drq "),
-            {{QStringLiteral("fjh"), boat}, {QStringLiteral("drq"), Clock::today()}});
-    }
+    // The reservation's guest has come: the boat's reservation for today is used up.
+    if (input.reservationGuest)
+        deleteReservationsFor(db, boat, Clock::today());
     tx.commit();
 
     Result<Opening> r;
@@ -234,8 +232,7 @@ Outcome performCancelOpening(
         return Outcome::refused(rentaltext::rentalClosed());
 
     db.exec(QStringLiteral("delete from ftxhmxlsb where fjh= :fjh "), byBoat);
-    db.exec(QStringLiteral("delete from ftydb where fjh= :fjh and drq= :drq "),
-        {{QStringLiteral("fjh"), boat}, {QStringLiteral("drq"), today}});
+    deleteReservationsFor(db, boat, today);
     const int changed = db.exec(QStringLiteral("update ftb set fjzt= :fjzt,yj= :yj,scsj= :scsj,jzsj= null where "
                                                "fjh= :fjh and fjzt= :expected"),
         {{QStringLiteral("fjzt"), boatstate::free()}, {QStringLiteral("yj"), 0}, {QStringLiteral("scsj"), QString()},

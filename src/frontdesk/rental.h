@@ -36,6 +36,10 @@ struct Opening {
     int guests = 0;
 };
 
+// A count of guests as typed: an empty box is 0; anything but a whole number a
+// smallint holds is refused.
+std::optional<int> parseGuests(const QString &text);
+
 // The waiters to choose from, in entry order.
 QStringList waiterNames(Tdbhouse &db);
 // The bill number the opening dialog shows (not reserved yet).
@@ -79,7 +83,7 @@ Outcome saveGuestData(Tdbhouse &db, const GuestDataInput &input);
 Result<QString> checkCancelOpening(
     Tdbhouse &db, const Session &session, const QString &boatNumber, const QString &caption);
 // Re-checks under the boat's lock and frees the boat: its open lines and its
-// reservations of that day are deleted. Given the check's bill number, a boat
+// reservations for that day are deleted. Given the check's bill number, a boat
 // whose rental changed since the question (settled and opened again) is refused.
 Outcome performCancelOpening(Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today,
     const QString &billNumber = {});

@@ -39,7 +39,7 @@ TEST_P(BoardTest, ReservationTurnHoldsBothEndsOfTheWindow)
     addBoat(u"A03"_s, u"脚踏船"_s, u"占用"_s);
     addReservation(u"A01"_s, today(), QTime(10, 0), QTime(11, 0));
     addReservation(u"A03"_s, today(), QTime(10, 0), QTime(11, 0)); // occupied: stays occupied
-    addReservation(u"B01"_s, today().addDays(-1), QTime(0, 0), QTime(23, 59, 59)); // made yesterday
+    addReservation(u"B01"_s, today().addDays(-1), QTime(0, 0), QTime(23, 59, 59)); // for yesterday
 
     struct Case {
         QTime at;

@@ -62,12 +62,14 @@ protected:
             {.clx = type, .sfjr = holiday, .jbsj = jbsj, .jbjg = jbjg, .waitsj = waitsj, .cgsj = cgsj, .cgjg = cgjg});
     }
     void addWaiter(const QString &name) { seed::waiter(db(), {.ygxm = name, .xh = ++m_waiters}); }
+    // A reservation for the day (made that day unless madeOn says otherwise).
     void addReservation(const QString &boat, const QDate &day, const QTime &from, const QTime &to,
-        const QString &phone = QStringLiteral("13800000000"))
+        const QString &phone = QStringLiteral("13800000000"), const QDate &madeOn = {})
     {
-        db().exec(QStringLiteral("insert into ftydb(fjh, fjmc, drq, ydsjc, ydsjd, dh, bz) values(:fjh, :fjh, :drq, "
-                                 ":c, :d, :dh, :bz)"),
-            {{QStringLiteral("fjh"), boat}, {QStringLiteral("drq"), day}, {QStringLiteral("c"), timeOfDayValue(from)},
+        db().exec(QStringLiteral("insert into ftydb(fjh, fjmc, drq, ydrq, ydsjc, ydsjd, dh, bz) values(:fjh, :fjh, "
+                                 ":drq, :ydrq, :c, :d, :dh, :bz)"),
+            {{QStringLiteral("fjh"), boat}, {QStringLiteral("drq"), madeOn.isValid() ? madeOn : day},
+                {QStringLiteral("ydrq"), day}, {QStringLiteral("c"), timeOfDayValue(from)},
                 {QStringLiteral("d"), timeOfDayValue(to)}, {QStringLiteral("dh"), phone},
                 {QStringLiteral("bz"), QStringLiteral("王先生")}});
     }
