@@ -1,6 +1,9 @@
 #include "app/windowregistry.h"
 
+#include "admin/ui/tformcsh.h"
 #include "admin/ui/tformqtcs.h"
+#include "admin/ui/tformrzcx.h"
+#include "admin/ui/tformxtbf.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
 #include "cards/ui/tdgdwfm.h"
@@ -81,6 +84,9 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormftyd"), make<TFormftyd>()},
         {QStringLiteral("TFormftydcx"), make<TFormftydcx>()},
         {QStringLiteral("TFormzdbdy"), make<TFormzdbdy>()},
+        {QStringLiteral("TFormcsh"), make<TFormcsh>()},
+        {QStringLiteral("TFormrzcx"), make<TFormrzcx>()},
+        {QStringLiteral("TFormxtbf"), make<TFormxtbf>()},
     };
     return factories;
 }
