@@ -9,6 +9,7 @@
 #include "core/routines.h"
 #include "core/session.h"
 #include "frontdesk/board.h"
+#include "frontdesk/cardpayment.h"
 
 namespace quorvel {
 
@@ -16,10 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A refusal found inside the transaction: rolls it back and shows its message.
-struct Refusal {
-    QString message;
-};
+using Refusal = SettlementRefused;
 
 Result<SettledBill> refused(const QString &message)
 {
@@ -94,7 +92,8 @@ QVariant lastGiven(const Rows &lines, const QString &column)
 
 } // namespace
 
-Result<SettledBill> settleCheckout(Tdbhouse &db, const Session &session, const CheckoutInput &input)
+Result<SettledBill> settleCheckout(
+    Tdbhouse &db, const Session &session, const CheckoutInput &input, const TGlobal *settings)
 {
     const auto method = paymentMethod(input.methodIndex);
     if (!method || method->path == PaymentPath::None)
@@ -103,8 +102,9 @@ Result<SettledBill> settleCheckout(Tdbhouse &db, const Session &session, const C
     SettlementRules rules;
     switch (method->path) {
     case PaymentPath::Card:
-        // Stored-value cards settle through their own path, not offered here.
-        return refused(checkouttext::cardNotAvailable());
+        if (!settings)
+            return refused(checkouttext::failed());
+        return settleByCard(db, session, *settings, *method, input);
     case PaymentPath::Voucher:
         // The deduction is the part paid by voucher: the bill keeps its full amount.
         rules.failureMessage = checkouttext::voucherFailed();
@@ -309,6 +309,8 @@ SettlementSlip plainSlipOf(const SettledBill &bill)
 
 PageModel renderSettledBillSlip(const SettledBill &bill, const QString &strleft, const QDateTime &printTime)
 {
+    if (bill.method.path == PaymentPath::Card)
+        return renderCardSettlementSlip(cardSlipOf(bill), bill.lines, strleft, printTime);
     return renderPlainSettlementSlip(plainSlipOf(bill), bill.lines, strleft, printTime);
 }
 

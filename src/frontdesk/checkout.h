@@ -15,6 +15,7 @@
 namespace quorvel {
 
 struct Session;
+class TGlobal;
 
 // What the checkout dialog collects.
 struct CheckoutInput {
@@ -22,6 +23,8 @@ struct CheckoutInput {
     QString deduction; // Edit7, as typed
     bool invoiceWanted = false; // cb1
     QString invoiceAmount; // Edit3
+    QString cardNumber; // Edit8
+    QString cardPassword; // Edit9
 };
 
 // A settled bill as the settlement wrote it: everything the slip needs,
@@ -39,6 +42,16 @@ struct SettledBill {
     Rows lines; // the staged lines after the stamping, by class, then entry
     QString companyName; // gsmc of dycsb
     QString companyRemark; // dz of dycsb
+    // Paid by card: the card, its balance before and after, and the amount charged.
+    QString cardNumber;
+    Money balanceBefore;
+    Money balanceAfter;
+    Money charged;
+};
+
+// Thrown by a payment path's hook: rolls the settlement back and shows its message.
+struct SettlementRefused {
+    QString message;
 };
 
 // The header amounts a payment path writes.
@@ -66,7 +79,9 @@ struct SettlementRules {
 // Settles every boat the operator has staged, with one payment method, in one
 // transaction: the lines into ftxhmxb, one ftxhhzb header, commission into
 // ygtcb, stock out of cpkcb, the boats freed. A refusal or failure writes nothing.
-Result<SettledBill> settleCheckout(Tdbhouse &db, const Session &session, const CheckoutInput &input);
+// The card path needs the counter's settings (card key, branch).
+Result<SettledBill> settleCheckout(
+    Tdbhouse &db, const Session &session, const CheckoutInput &input, const TGlobal *settings = nullptr);
 // The common settlement with a path's own rules (the card path builds on it).
 Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const PaymentMethod &method,
     const CheckoutInput &input, const SettlementRules &rules);

@@ -178,10 +178,6 @@ inline QString deductionOutOfRange()
 {
     return QStringLiteral("优惠金额不能小于0，也不能大于消费金额！");
 }
-inline QString cardNotAvailable()
-{
-    return QStringLiteral("储值卡结帐暂不能使用，请选择其它结帐方式！");
-}
 } // namespace checkouttext
 
 } // namespace quorvel

@@ -24,7 +24,7 @@ protected:
         in.deduction = deduction;
         in.invoiceWanted = invoice;
         in.invoiceAmount = invoiceAmount;
-        return settleCheckout(db(), m_session, in);
+        return settleCheckout(db(), m_session, in, m_settings.get());
     }
     std::optional<Row> header(const QString &reallsh)
     {
@@ -268,7 +268,7 @@ TEST_P(CheckoutTest, RefusedInputsWriteNothingAndARetryStartsClean)
     } cases[] = {
         {-1, "0", false, "请先选择结帐方式！"},
         {8, "0", false, "请先选择结帐方式！"},
-        {7, "0", false, "储值卡结帐暂不能使用，请选择其它结帐方式！"},
+        {7, "0", false, "卡号不存在,不能消费！"}, // the card path without a card number
         {0, "abc", false, "消费失败，请核对一下数据后，再重新消费"},
         {0, "-1", false, "优惠金额不能小于0，也不能大于消费金额！"},
         {0, "100.01", false, "优惠金额不能小于0，也不能大于消费金额！"},

@@ -15,6 +15,7 @@
 #include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/tglobal.h"
+#include "frontdesk/cardpayment.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
@@ -73,22 +74,23 @@ TFormqrjz::TFormqrjz(const AppContext &context, const CheckoutHandover &handover
     m_cardNumber = makeLineEdit(m_cardPanel, u"Edit8"_s, columnWidth(u"fkb"_s, u"khkh"_s));
     m_cardPassword = makeLineEdit(m_cardPanel, u"Edit9"_s);
     m_cardPassword->setEchoMode(QLineEdit::Password);
-    auto *holder = makeReadOnlyEdit(m_cardPanel, u"Edit10"_s);
+    m_cardHolder = makeReadOnlyEdit(m_cardPanel, u"Edit10"_s);
     m_cardBalance = makeReadOnlyEdit(m_cardPanel, u"Edit11"_s);
-    auto *discounted = makeReadOnlyEdit(m_cardPanel, u"Edit12"_s);
+    m_cardDiscounted = makeReadOnlyEdit(m_cardPanel, u"Edit12"_s);
     m_balanceLabel = label(m_cardPanel, u"Label11"_s, u"余额"_s);
     auto *cardForm = new QFormLayout(m_cardPanel);
     cardForm->setContentsMargins(0, 0, 0, 0);
     cardForm->addRow(u"会员卡号"_s, m_cardNumber);
     cardForm->addRow(u"会员密码"_s, m_cardPassword);
-    cardForm->addRow(u"会员名称"_s, holder);
+    cardForm->addRow(u"会员名称"_s, m_cardHolder);
     cardForm->addRow(m_balanceLabel, m_cardBalance);
-    cardForm->addRow(u"折扣后总金额"_s, discounted);
+    cardForm->addRow(u"折扣后总金额"_s, m_cardDiscounted);
     m_cardPanel->setVisible(false);
     connect(m_cardNumber, &QLineEdit::returnPressed, this, [this] {
         if (!m_cardNumber->text().isEmpty())
             m_cardPassword->setFocus();
     });
+    connect(m_cardNumber, &QLineEdit::editingFinished, this, &TFormqrjz::cardNumberLeft);
 
     m_confirm = makeButton(this, u"spSkinButton5"_s, u"确定"_s);
     auto *back = makeButton(this, u"spSkinButton1"_s, u"返回"_s);
@@ -198,6 +200,22 @@ void TFormqrjz::methodChanged()
     m_deduction->setText(u"0"_s);
 }
 
+void TFormqrjz::cardNumberLeft()
+{
+    if (m_cardNumber->text().isEmpty() || m_method->currentIndex() != paymentindex::Card)
+        return;
+    Result<CardPreview> preview;
+    if (!showingDbErrors(
+            [&] { preview = previewCardPayment(*m_context.db, *m_context.session, m_cardNumber->text()); }))
+        return;
+    m_cardHolder->setText(preview.value.holder);
+    m_cardBalance->setText(preview.value.balance);
+    m_cardDiscounted->setText(preview.value.discounted);
+    if (!preview.value.found)
+        m_cardNumber->clear();
+    outcome::show(preview, this, outcome::Box::Plain);
+}
+
 void TFormqrjz::refreshChange()
 {
     m_change->setText(changeText(m_received->text(), m_deduction->text(), m_total->text()));
@@ -238,7 +256,10 @@ void TFormqrjz::settle()
     input.deduction = m_deduction->text();
     input.invoiceWanted = m_invoice->isChecked();
     input.invoiceAmount = m_invoiceAmount->text();
-    if (!showingDbErrors([&] { m_result = settleCheckout(*m_context.db, *m_context.session, input); }))
+    input.cardNumber = m_cardNumber->text();
+    input.cardPassword = m_cardPassword->text();
+    if (!showingDbErrors(
+            [&] { m_result = settleCheckout(*m_context.db, *m_context.session, input, m_context.settings); }))
         return;
     if (!outcome::show(m_result, this, outcome::Box::Plain))
         return;

@@ -29,6 +29,7 @@ public:
     void settle(); // "确定"
     void methodChanged(); // the payment list's choice lays the dialog out
     void startLayout(); // Timer1: cash, and the deposits as money received
+    void cardNumberLeft(); // Edit8: holder, balance and the discounted total
 
     bool isSettled() const { return m_settled; }
     const Result<SettledBill> &result() const { return m_result; }
@@ -67,7 +68,9 @@ private:
     QWidget *m_cardPanel = nullptr; // fy
     QLineEdit *m_cardNumber = nullptr; // Edit8
     QLineEdit *m_cardPassword = nullptr; // Edit9
+    QLineEdit *m_cardHolder = nullptr; // Edit10
     QLineEdit *m_cardBalance = nullptr; // Edit11
+    QLineEdit *m_cardDiscounted = nullptr; // Edit12
     QLabel *m_balanceLabel = nullptr;
     QPushButton *m_confirm = nullptr; // spSkinButton5
     QTimer *m_timer = nullptr; // Timer1

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "cards/cardmodel.h"
 #include "frontdesk/checkoutfixture.h"
 #include "frontdesk/ui/tformqrjz.h"
 #include "support/recordingmessages.h"
@@ -106,8 +107,8 @@ TEST_P(CheckoutDialogTest, RefusalsKeepTheDialogOpenAndASettledBillIsNotWrittenT
     child<QLineEdit>(*d, "Edit7")->setText(u"100.5"_s);
     QTest::mouseClick(confirm, Qt::LeftButton);
     EXPECT_EQ(messages.shown,
-        (QStringList {u"请先选择结帐方式！"_s, u"储值卡结帐暂不能使用，请选择其它结帐方式！"_s,
-            u"优惠金额不能小于0，也不能大于消费金额！"_s}));
+        (QStringList {
+            u"请先选择结帐方式！"_s, u"卡号不存在,不能消费！"_s, u"优惠金额不能小于0，也不能大于消费金额！"_s}));
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(count(u"select count(*) from ftxhhzb"_s), 0);
 
@@ -126,6 +127,46 @@ TEST_P(CheckoutDialogTest, RefusalsKeepTheDialogOpenAndASettledBillIsNotWrittenT
     d->settle(); // a second "确定" writes nothing
     EXPECT_EQ(count(u"select count(*) from ftxhhzb"_s), 1);
     EXPECT_EQ(Money::fromVariant(db().scalar(u"select zjje from ftxhhzb"_s)), m("20"));
+}
+
+// The card path through the dialog: leaving the card number previews the discount
+// without writing, "确定" charges the card and previews the card slip.
+TEST_P(CheckoutDialogTest, PaysWithAMemberCard)
+{
+    RecordingMessages messages;
+    RecordingPrintService printer;
+    seed::cardType(db(), {.klx = u"金卡"_s, .sfymm = true, .sfczk = true, .jfl = u"0"_s, .zk = u"9"_s});
+    seed::card(db(),
+        {.khkh = u"C001"_s,
+            .khmc = u"李四"_s,
+            .mm = cardCipher(*m_settings).lock(u"123"_s),
+            .ye = u"200"_s,
+            .kbz = u"是"_s,
+            .klx = u"金卡"_s,
+            .kdhzjf = u"0"_s});
+    auto d = dialogFor100();
+    child<QComboBox>(*d, "ComboBox1")->setCurrentIndex(paymentindex::Card);
+    QLineEdit *number = child<QLineEdit>(*d, "Edit8");
+
+    number->setText(u"C404"_s);
+    d->cardNumberLeft();
+    EXPECT_EQ(messages.shown, QStringList {u"不存在此会员卡号！"_s});
+    EXPECT_TRUE(number->text().isEmpty());
+
+    number->setText(u"C001"_s);
+    d->cardNumberLeft();
+    EXPECT_EQ(child<QLineEdit>(*d, "Edit10")->text(), u"李四");
+    EXPECT_EQ(child<QLineEdit>(*d, "Edit11")->text(), u"200.00");
+    EXPECT_EQ(child<QLineEdit>(*d, "Edit12")->text(), u"90.00");
+    EXPECT_EQ(count(u"select count(*) from ftjzmxlsb where zkd<>10 or coalesce(khkh,'')<>''"_s), 0);
+
+    child<QLineEdit>(*d, "Edit9")->setText(u"123"_s);
+    QTest::mouseClick(child<QPushButton>(*d, "spSkinButton5"), Qt::LeftButton);
+    EXPECT_EQ(messages.shown.size(), 1) << messages.shown.join(u' ').toStdString();
+    EXPECT_TRUE(d->isSettled());
+    EXPECT_EQ(Money::fromVariant(db().scalar(u"select ye from fkb where khkh='C001'"_s)), m("110"));
+    ASSERT_EQ(printer.previewed.size(), 1);
+    EXPECT_EQ(printer.previewed[0].pages[0].textsFrom(u"qxye"_s), QStringList {u"110.00"_s});
 }
 
 QUORVEL_BACKENDS(CheckoutDialogTest);

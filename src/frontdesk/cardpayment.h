@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include "core/money.h"
+#include "core/outcome.h"
+#include "core/tdbhouse.h"
+#include "frontdesk/checkout.h"
+
+namespace quorvel {
+
+class TGlobal;
+struct Session;
+
+namespace cardpaytext {
+inline QString noSuchCard()
+{
+    return QStringLiteral("不存在此会员卡号！");
+}
+inline QString notStoredValue()
+{
+    return QStringLiteral("此卡不是储值卡！");
+}
+inline QString wrongPassword()
+{
+    return QStringLiteral("卡号或密码不对！");
+}
+inline QString unknownCard()
+{
+    return QStringLiteral("卡号不存在,不能消费！");
+}
+inline QString lost()
+{
+    return QStringLiteral("此卡已挂失，不能消费！");
+}
+inline QString balanceTooLow()
+{
+    return QStringLiteral("会员余额不足,请先充值！");
+}
+inline QString typeMissing()
+{
+    return QStringLiteral("此卡的卡类型不存在，不能结帐！");
+}
+} // namespace cardpaytext
+
+// What leaving the card number shows: holder, balance and the staged lines'
+// amount after the card type's discount. Reads only.
+struct CardPreview {
+    bool found = false; // false: the number is cleared
+    QString holder; // Edit10
+    QString balance; // Edit11
+    QString discounted; // Edit12
+};
+Result<CardPreview> previewCardPayment(Tdbhouse &db, const Session &session, const QString &typedNumber);
+
+// Settles the staged boats with a stored-value card: the type's discount on the
+// discountable lines, points, the card voucher and the charge to the balance,
+// all inside the settlement's transaction. A refusal writes nothing.
+Result<SettledBill> settleByCard(Tdbhouse &db, const Session &session, const TGlobal &settings,
+    const PaymentMethod &method, const CheckoutInput &input);
+
+// The card slip of a bill settled by card.
+SettlementSlip cardSlipOf(const SettledBill &bill);
+
+} // namespace quorvel
