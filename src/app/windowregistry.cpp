@@ -18,6 +18,7 @@
 #include "frontdesk/ui/tformhbzh.h"
 #include "frontdesk/ui/tformhct.h"
 #include "frontdesk/ui/tformsygl.h"
+#include "frontdesk/ui/tformyjzbwjz.h"
 #include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfwydj.h"
 #include "masterdata/ui/tformfyxg.h"
@@ -79,6 +80,7 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormcppd"), make<TFormcppd>()},
         {QStringLiteral("TFormftyd"), make<TFormftyd>()},
         {QStringLiteral("TFormftydcx"), make<TFormftydcx>()},
+        {QStringLiteral("TFormyjzbwjz"), make<TFormyjzbwjz>()},
     };
     return factories;
 }
