@@ -22,6 +22,7 @@
 #include "frontdesk/ui/tformhct.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "frontdesk/ui/tformzdbdy.h"
+#include "frontdesk/ui/tformyjzbwjz.h"
 #include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfwydj.h"
 #include "masterdata/ui/tformfyxg.h"
@@ -87,6 +88,7 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormcsh"), make<TFormcsh>()},
         {QStringLiteral("TFormrzcx"), make<TFormrzcx>()},
         {QStringLiteral("TFormxtbf"), make<TFormxtbf>()},
+        {QStringLiteral("TFormyjzbwjz"), make<TFormyjzbwjz>()},
     };
     return factories;
 }
