@@ -17,6 +17,7 @@
 #include "frontdesk/ui/tformftydcx.h"
 #include "frontdesk/ui/tformhbzh.h"
 #include "frontdesk/ui/tformhct.h"
+#include "frontdesk/ui/tformqkbj.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "masterdata/ui/tformftsz.h"
 #include "masterdata/ui/tformfwydj.h"
@@ -79,6 +80,7 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormcppd"), make<TFormcppd>()},
         {QStringLiteral("TFormftyd"), make<TFormftyd>()},
         {QStringLiteral("TFormftydcx"), make<TFormftydcx>()},
+        {QStringLiteral("TFormqkbj"), make<TFormqkbj>()},
     };
     return factories;
 }
