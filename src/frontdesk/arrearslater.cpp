@@ -200,7 +200,7 @@ std::optional<Money> unitDiscountedTotal(Tdbhouse &db, const QString &reallsh, c
 }
 
 Result<ArrearsPayment> payArrearsLater(
-    Tdbhouse &db, const Session &session, const CardCipher &cipher, const ArrearsPaymentInput &input)
+    Tdbhouse &db, const Session &session, const CardCipher *cipher, const ArrearsPaymentInput &input)
 {
     const auto method = laterMethod(input.methodIndex);
     if (!method)
@@ -250,7 +250,7 @@ Result<ArrearsPayment> payArrearsLater(
                 return Outcome::refused(cardtext::typeMissing());
             type = *found;
             kbz = dbText(card->value(1));
-            if (type.sfymm && cipher.lock(input.password) != dbText(card->value(2)))
+            if (type.sfymm && (!cipher || cipher->lock(input.password) != dbText(card->value(2))))
                 return Outcome::refused(arrearstext::wrongPassword());
             if (isCardLost(db, pay.card))
                 return Outcome::refused(arrearstext::lostCard());

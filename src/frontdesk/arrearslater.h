@@ -109,9 +109,10 @@ struct ArrearsPayment {
 // the method and the remark (a card payment also its discount and number), the header
 // is rewritten in place and marked paid later; a card payment writes its voucher and
 // points and is charged to the balance. A refusal or failure writes nothing; of two
-// PCs paying the same bill, the second is told the bill is already paid.
+// PCs paying the same bill, the second is told the bill is already paid. The cipher
+// is needed by the card methods only.
 Result<ArrearsPayment> payArrearsLater(
-    Tdbhouse &db, const Session &session, const CardCipher &cipher, const ArrearsPaymentInput &input);
+    Tdbhouse &db, const Session &session, const CardCipher *cipher, const ArrearsPaymentInput &input);
 
 // The slip of a paid bill: the card slip for a card method, else the plain slip.
 SettlementSlip arrearsSlipOf(const ArrearsPayment &payment);

@@ -103,7 +103,7 @@ protected:
         in.cardNumber = card;
         in.password = password;
         in.branchCode = QStringLiteral("01");
-        return payArrearsLater(on ? *on : db(), m_session, m_cipher, in);
+        return payArrearsLater(on ? *on : db(), m_session, &m_cipher, in);
     }
 
     Row header(const QString &reallsh = QStringLiteral("Q001"))

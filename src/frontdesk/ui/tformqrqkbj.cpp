@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "cards/cardmodel.h"
+#include "core/cardcipher.h"
 #include "core/clock.h"
 #include "core/columnwidth.h"
 #include "core/messages.h"
@@ -260,8 +263,14 @@ void TFormqrqkbj::pay()
     input.holderName = m_holder->text();
     const TGlobal *settings = m_context.settings;
     input.branchCode = settings ? settings->strfd : QString();
-    const CardCipher cipher = settings ? cardCipher(*settings) : CardCipher(QString());
-    if (!showingDbErrors([&] { m_result = payArrearsLater(*m_context.db, *m_context.session, cipher, input); }))
+    const auto method = laterMethod(input.methodIndex);
+    const bool byCard = method && (method->path == LaterPath::StoredValueCard || method->path == LaterPath::PlainCard);
+    if (!showingDbErrors([&] {
+            std::optional<CardCipher> cipher;
+            if (byCard && settings)
+                cipher = cardCipher(*settings);
+            m_result = payArrearsLater(*m_context.db, *m_context.session, cipher ? &*cipher : nullptr, input);
+        }))
         return;
     if (!outcome::show(m_result, this, outcome::Box::Plain))
         return;
