@@ -20,6 +20,7 @@
 #include "frontdesk/ui/tformftydcx.h"
 #include "frontdesk/ui/tformhbzh.h"
 #include "frontdesk/ui/tformhct.h"
+#include "frontdesk/ui/tformqkbj.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "frontdesk/ui/tformzdbdy.h"
 #include "frontdesk/ui/tformyjzbwjz.h"
@@ -89,6 +90,7 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormrzcx"), make<TFormrzcx>()},
         {QStringLiteral("TFormxtbf"), make<TFormxtbf>()},
         {QStringLiteral("TFormyjzbwjz"), make<TFormyjzbwjz>()},
+        {QStringLiteral("TFormqkbj"), make<TFormqkbj>()},
     };
     return factories;
 }

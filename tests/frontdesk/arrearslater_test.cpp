@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "cards/cardmodel.h"
+#include "frontdesk/arrearsfixture.h"
+#include "frontdesk/texts.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ArrearsLaterTest : public ArrearsFixture { };
+
+TEST_P(ArrearsLaterTest, PaysTheBillWithEachMethodOfTheList)
+{
+    struct Case {
+        int method;
+        QString deduction;
+        QString card;
+        QString password;
+        QString jzfs;
+        QString zkd; // header
+        QString zkhje;
+        QString sgsryhje;
+        QString zjje;
+        QString khkh;
+        QString btje;
+        QString jzr; // header: the current operator, or for a card the first cashier
+        QString lineZkhje; // the drink's line
+        QString balance; // C1 afterwards
+    };
+    const QList<Case> cases {
+        {0, u"10"_s, {}, {}, u"现金结帐"_s, u"10"_s, u"90"_s, u"10"_s, u"0"_s, u""_s, u"50"_s, u"小张"_s, u"50"_s,
+            u"100"_s},
+        {2, u"0"_s, {}, {}, u"银联卡结帐"_s, u"10"_s, u"100"_s, u"0"_s, u"0"_s, u""_s, u"50"_s, u"小张"_s, u"50"_s,
+            u"100"_s},
+        {9, u""_s, {}, {}, u"赠卷"_s, u"10"_s, u"100"_s, u"0"_s, u"0"_s, u""_s, u"50"_s, u"小张"_s, u"50"_s, u"100"_s},
+        {10, u"20"_s, {}, {}, u"现金+赠卷"_s, u"10"_s, u"100"_s, u"0"_s, u"20"_s, u""_s, u"50"_s, u"小张"_s, u"50"_s,
+            u"100"_s},
+        {7, u"0"_s, u" C1 "_s, u"123"_s, u"储值卡结帐"_s, u"8"_s, u"90"_s, u"0"_s, u"0"_s, u"C1"_s, u"40"_s, u"老李"_s,
+            u"40"_s, u"10"_s},
+        {7, u"5"_s, u"C1"_s, u"123"_s, u"储值卡结帐"_s, u"8"_s, u"85"_s, u"5"_s, u"0"_s, u"C1"_s, u"40"_s, u"老李"_s,
+            u"40"_s, u"15"_s},
+        {12, u"0"_s, u"C2"_s, {}, u"非储值卡结帐"_s, u"10"_s, u"100"_s, u"0"_s, u"0"_s, u"C2"_s, u"50"_s, u"老李"_s,
+            u"50"_s, u"100"_s},
+        {12, u"0"_s, u"C1"_s, u"123"_s, u"非储值卡结帐"_s, u"8"_s, u"90"_s, u"0"_s, u"0"_s, u"C1"_s, u"40"_s, u"老李"_s,
+            u"40"_s, u"100"_s},
+    };
+    const qint64 headerId = dbInt(header().value(u"iid"_s));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.jzfs.toStdString() + " deduction " + c.deduction.toStdString());
+        const auto r = pay(c.method, c.deduction, c.card, c.password);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+
+        const Row h = header();
+        EXPECT_EQ(dbInt(h.value(u"iid"_s)), headerId); // rewritten in place
+        EXPECT_EQ(dbText(h.value(u"jzfs"_s)), c.jzfs);
+        EXPECT_EQ(dbText(h.value(u"sfybz"_s)), u"是"_s);
+        EXPECT_EQ(Money::fromVariant(h.value(u"xsje"_s)), Money::fromString(u"100"));
+        EXPECT_EQ(Money::fromVariant(h.value(u"zkd"_s)), Money::fromString(c.zkd));
+        EXPECT_EQ(Money::fromVariant(h.value(u"zkhje"_s)), Money::fromString(c.zkhje));
+        EXPECT_EQ(Money::fromVariant(h.value(u"Sgsryhje"_s)), Money::fromString(c.sgsryhje));
+        EXPECT_EQ(Money::fromVariant(h.value(u"zjje"_s)), Money::fromString(c.zjje));
+        EXPECT_EQ(Money::fromVariant(h.value(u"btje"_s)), Money::fromString(c.btje));
+        EXPECT_EQ(Money::fromVariant(h.value(u"cbje"_s)), Money::fromString(u"50"));
+        EXPECT_EQ(dbText(h.value(u"khkh"_s)), c.khkh);
+        EXPECT_EQ(dbText(h.value(u"jzr"_s)), c.jzr);
+        EXPECT_EQ(dbDateTime(h.value(u"djrq"_s)).date(), QDate(2026, 5, 11)); // the business date stays
+        EXPECT_EQ(dbDateTime(h.value(u"jzsj"_s)), Clock::now());
+        EXPECT_EQ(dbText(h.value(u"nyf"_s)), u"202605"_s);
+        EXPECT_EQ(dbText(h.value(u"scsj"_s)), u"10:00"_s);
+
+        EXPECT_EQ(
+            count(u"select count(*) from ftxhmxb where reallsh='Q001' and jzfs= '%1' and bz= '欠款结帐 --> %1'"_s.arg(
+                c.jzfs)),
+            2);
+        EXPECT_EQ(amount(u"select zkhje from ftxhmxb where reallsh='Q001' and xmmc='可乐'"_s),
+            Money::fromString(c.lineZkhje));
+        EXPECT_EQ(amount(u"select ye from fkb where khkh='C1'"_s), Money::fromString(c.balance));
+        EXPECT_EQ(count(u"select count(*) from ftqdbj"_s), 0);
+        EXPECT_TRUE(arrearsBillNumbers(db()).isEmpty());
+
+        // Back to unpaid arrears for the next case.
+        db().exec(u"delete from ftxhmxb"_s);
+        db().exec(u"delete from ftxhhzb"_s);
+        db().exec(u"delete from xhpzhhz"_s);
+        db().exec(u"delete from xfjfhzb"_s);
+        db().exec(u"update fkb set ye=100,kdhzjf=0 where khkh='C1'"_s);
+        addArrearsBill(u"Q001"_s);
+    }
+}
+
+TEST_P(ArrearsLaterTest, CardPaymentWritesItsVoucherAndPoints)
+{
+    const auto r = pay(7, u"0"_s, u"C1"_s, u"123"_s);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    const auto v = db().selectOne(u"select * from xhpzhhz where xhpzh='Q001'"_s);
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(dbText(v->value(u"khkh"_s)), u"C1"_s);
+    EXPECT_EQ(dbText(v->value(u"khmc"_s)), u"王先生"_s);
+    EXPECT_EQ(Money::fromVariant(v->value(u"yhhje"_s)), Money::fromString(u"90"));
+    EXPECT_EQ(Money::fromVariant(v->value(u"yye"_s)), Money::fromString(u"100"));
+    EXPECT_EQ(Money::fromVariant(v->value(u"xye"_s)), Money::fromString(u"10"));
+    EXPECT_EQ(Money::fromVariant(v->value(u"xhje"_s)), Money::fromString(u"100"));
+    EXPECT_EQ(dbText(v->value(u"djh"_s)), u"S-9"_s);
+    EXPECT_EQ(dbText(v->value(u"fd"_s)), u"01"_s);
+    EXPECT_EQ(dbText(v->value(u"kbz"_s)), u"是"_s);
+    EXPECT_EQ(dbText(v->value(u"xhzt"_s)), u"正常消费"_s);
+    EXPECT_EQ(dbDateTime(v->value(u"drq"_s)).date(), QDate(2026, 5, 12));
+    // Points come from the drink's 50 before the card discount.
+    EXPECT_EQ(amount(u"select bcjf from xfjfhzb where reallsh='Q001' and khkh='C1'"_s), Money::fromString(u"5"));
+    EXPECT_EQ(amount(u"select kdhzjf from fkb where khkh='C1'"_s), Money::fromString(u"5"));
+    EXPECT_EQ(count(u"select count(*) from ftxhmxb where reallsh='Q001' and khkh='C1' and jzr='小张'"_s), 2);
+
+    // The slip of a card payment shows the balances.
+    const SettlementSlip slip = arrearsSlipOf(r.value);
+    EXPECT_EQ(slip.qyye, u"100.00"_s);
+    EXPECT_EQ(slip.qxye, u"10.00"_s);
+    EXPECT_EQ(slip.qsdje, u"90.00"_s);
+    EXPECT_EQ(slip.qjzr, u"老李"_s);
+    EXPECT_FALSE(renderArrearsSlip(r.value, u"0"_s, Clock::now()).pages.isEmpty());
+}
+
+TEST_P(ArrearsLaterTest, RefusalsWriteNothing)
+{
+    seed::lossFlag(db(), u"C2"_s, u""_s, u"Y"_s);
+    seed::card(db(), {.khkh = u"C3"_s, .ye = u"100"_s, .klx = u"没有的类型"_s});
+    db().exec(u"update fkb set ye=89.99 where khkh='C1'"_s);
+    const struct {
+        int method;
+        QString deduction;
+        QString card;
+        QString password;
+        QString message;
+    } cases[] = {
+        {-1, u"0"_s, {}, {}, checkouttext::chooseMethod()},
+        {1, u"0"_s, {}, {}, arrearstext::notAllowed()},
+        {8, u"0"_s, {}, {}, arrearstext::chooseMethodDot()},
+        {11, u"0"_s, {}, {}, arrearstext::notAllowed()},
+        {0, u"-1"_s, {}, {}, checkouttext::deductionOutOfRange()},
+        {0, u"100.01"_s, {}, {}, checkouttext::deductionOutOfRange()},
+        {0, u"abc"_s, {}, {}, checkouttext::failed()},
+        {10, u"abc"_s, {}, {}, checkouttext::voucherFailed()},
+        {7, u"0"_s, u"C9"_s, {}, arrearstext::unknownCard()},
+        {7, u"0"_s, u"C1"_s, u"999"_s, arrearstext::wrongPassword()},
+        {12, u"0"_s, u"C2"_s, {}, arrearstext::lostCard()},
+        {12, u"0"_s, u"C3"_s, {}, cardtext::typeMissing()},
+        {7, u"0"_s, u"C1"_s, u"123"_s, arrearstext::lowBalance()}, // 89.99 for 90
+        {12, u"90.01"_s, u"C1"_s, u"123"_s, checkouttext::deductionOutOfRange()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const auto r = pay(c.method, c.deduction, c.card, c.password);
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.text(), c.message);
+    }
+    EXPECT_EQ(arrearsBillNumbers(db()), QStringList {u"Q001"_s});
+    EXPECT_EQ(count(u"select count(*) from ftxhmxb where bz<>'' or zkhje<>50"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s) + count(u"select count(*) from xfjfhzb"_s), 0);
+    EXPECT_EQ(amount(u"select ye from fkb where khkh='C1'"_s), Money::fromString(u"89.99"));
+}
+
+TEST_P(ArrearsLaterTest, SecondPcPayingTheSameBillIsToldItIsPaid)
+{
+    Transaction first(db());
+    ASSERT_TRUE(pay(7, u"0"_s, u"C1"_s, u"123"_s).ok());
+    const QString second = secondPcWhileOpen(first, [&](Tdbhouse &pc2) { return pay(0, u"0"_s, {}, {}, &pc2).text(); });
+    EXPECT_EQ(second, arrearstext::alreadyPaid());
+    EXPECT_EQ(text(u"select jzfs from ftxhhzb where reallsh='Q001'"_s), u"储值卡结帐"_s);
+    EXPECT_EQ(amount(u"select ye from fkb where khkh='C1'"_s), Money::fromString(u"10"));
+    // And again, after the fact.
+    EXPECT_EQ(pay(0).text(), arrearstext::alreadyPaid());
+}
+
+TEST_P(ArrearsLaterTest, FailureAtTheLastWriteLeavesTheBillAsItWas)
+{
+    db().failMatching(QRegularExpression(u"^update fkb set ye"_s));
+    const auto r = pay(7, u"0"_s, u"C1"_s, u"123"_s);
+    EXPECT_EQ(r.text(), checkouttext::failed());
+    EXPECT_EQ(arrearsBillNumbers(db()), QStringList {u"Q001"_s});
+    EXPECT_EQ(text(u"select khkh from ftxhhzb where reallsh='Q001'"_s), u""_s);
+    EXPECT_EQ(count(u"select count(*) from ftxhmxb where bz<>'' or zkhje<>50 or jzr<>'老李'"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s) + count(u"select count(*) from xfjfhzb"_s), 0);
+    EXPECT_EQ(amount(u"select kdhzjf from fkb where khkh='C1'"_s), Money());
+    // The next attempt starts clean and succeeds.
+    EXPECT_TRUE(pay(7, u"0"_s, u"C1"_s, u"123"_s).ok());
+}
+
+TEST_P(ArrearsLaterTest, CardPreviewShowsTheDiscountedTotal)
+{
+    const auto p = previewCard(db(), u"Q001"_s, u" C1"_s);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.value.holder, u"王先生"_s);
+    EXPECT_EQ(p.value.balance, Money::fromString(u"100"));
+    EXPECT_EQ(p.value.discountedTotal, Money::fromString(u"90"));
+    EXPECT_EQ(previewCard(db(), u"Q001"_s, u"C9"_s).text(), arrearstext::noSuchCard());
+    EXPECT_EQ(count(u"select count(*) from ftqdbj"_s), 0);
+}
+
+TEST_P(ArrearsLaterTest, PreviewSlipShowsTheUnpaidBill)
+{
+    db().exec(u"update ftxhhzb set sgsryhje=5,zkhje=95 where reallsh='Q001'"_s);
+    const SettlementSlip s = arrearsPreviewSlipOf(
+        header(), db().select(u"select * from ftxhmxb order by xl"_s), u"青湖游船"_s, u"欢迎再来"_s);
+    EXPECT_EQ(s.qrzt, u"欠款结帐"_s);
+    EXPECT_EQ(s.qrfjh, u"A01"_s);
+    EXPECT_EQ(s.qsdje, u"100.00"_s);
+    EXPECT_EQ(s.qyfje, u"5.00"_s);
+    EXPECT_EQ(s.qzl, u"95.00"_s);
+    EXPECT_EQ(s.qjzr, u"老李"_s);
+}
+
+QUORVEL_BACKENDS(ArrearsLaterTest);
+
+} // namespace
