@@ -3,6 +3,7 @@
 #include "admin/ui/tformqtcs.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
+#include "cards/ui/cardquerywindow.h"
 #include "cards/ui/tdgdwfm.h"
 #include "cards/ui/tdgdwfmtk.h"
 #include "cards/ui/tformblxk.h"
@@ -10,6 +11,8 @@
 #include "cards/ui/tformgsbb.h"
 #include "cards/ui/tformgsk.h"
 #include "cards/ui/tformgsqx.h"
+#include "cards/ui/tformjfdh.h"
+#include "cards/ui/tformjfdhcx.h"
 #include "cards/ui/tformklx.h"
 #include "frontdesk/ui/tformarsfgl.h"
 #include "frontdesk/ui/tformftgl.h"
@@ -37,6 +40,11 @@ namespace {
 template<typename Window> WindowFactory make()
 {
     return [](const AppContext &context) -> QWidget * { return new Window(context); };
+}
+
+WindowFactory cardQuery(CardQueryKind kind)
+{
+    return [kind](const AppContext &context) -> QWidget * { return new CardQueryWindow(kind, context); };
 }
 } // namespace
 
@@ -79,6 +87,16 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormcppd"), make<TFormcppd>()},
         {QStringLiteral("TFormftyd"), make<TFormftyd>()},
         {QStringLiteral("TFormftydcx"), make<TFormftydcx>()},
+        {QStringLiteral("TFormfkcx"), cardQuery(CardQueryKind::Issued)},
+        {QStringLiteral("TFormczcx"), cardQuery(CardQueryKind::TopUps)},
+        {QStringLiteral("TFormyecx"), cardQuery(CardQueryKind::Balances)},
+        {QStringLiteral("TFormsrcx"), cardQuery(CardQueryKind::Birthdays)},
+        {QStringLiteral("TFormtkcx"), cardQuery(CardQueryKind::Refunds)},
+        {QStringLiteral("TFormgscx"), cardQuery(CardQueryKind::Lost)},
+        {QStringLiteral("TFormbkcx"), cardQuery(CardQueryKind::Replacements)},
+        {QStringLiteral("TFormjfdh"), make<TFormjfdh>()},
+        {QStringLiteral("TFormjfdhcx"), make<TFormjfdhcx>()},
+        {QStringLiteral("TFormjfsc"), make<TFormjfsc>()},
     };
     return factories;
 }
