@@ -164,7 +164,7 @@ TEST_P(BillQueriesTest, TwoColumnLayoutOverManyRows)
 {
     QList<QVariantList> values;
     for (int i = 0; i < 120; ++i)
-        values << QVariantList {u"类%1"_s.arg(i, 3, 10, QChar(u'0')), QVariant::fromValue(Money::fromString(u"1.5"_s))};
+        values << QVariantList {u"类%1"_s.arg(i, 3, 10, QChar(u'0')), QVariant(1.5)};
     const PageModel pages
         = incomeByClassLayout().render(makeReportRows({u"xl"_s, u"expr1001"_s}, values), Clock::now());
     ASSERT_GE(pages.pageCount(), 2);
