@@ -12,6 +12,7 @@
 #include "widgets/dateedit.h"
 #include "widgets/gridexport.h"
 #include "widgets/querywindow.h"
+#include "widgets/rowsetmodel.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
