@@ -36,9 +36,12 @@
 #include "masterdata/ui/tformsfxmdjxg.h"
 #include "masterdata/ui/tformtcsz.h"
 #include "masterdata/ui/tformxmcx.h"
+#include "reports/billqueries.h"
+#include "reports/ui/tformxhmx.h"
 #include "stock/ui/tformcpck.h"
 #include "stock/ui/tformcppd.h"
 #include "stock/ui/tformcprk.h"
+#include "widgets/querywindow.h"
 
 namespace quorvel {
 
@@ -110,6 +113,20 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormjfdhcx"), make<TFormjfdhcx>()},
         {QStringLiteral("TFormjfsc"), make<TFormjfsc>()},
     };
+    static const bool queriesAdded = [] {
+        for (const QuerySpec &spec : billQuerySpecs()) {
+            factories.insert(spec.window, [spec](const AppContext &context) -> QWidget * {
+                auto *w = new QueryWindow(context, spec);
+                w->setDetailOpener([](QWidget *parent, const Rows &lines) {
+                    TFormxhmx view(lines, parent);
+                    view.exec();
+                });
+                return w;
+            });
+        }
+        return true;
+    }();
+    Q_UNUSED(queriesAdded);
     return factories;
 }
 

@@ -1,0 +1,61 @@
+#include "reports/querylayout.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvel {
+
+namespace {
+constexpr double RowHeight = 6;
+constexpr double ColumnGap = 10;
+} // namespace
+
+ReportLayout queryLayout(const QueryLayoutShape &shape)
+{
+    ReportLayout r(shape.title, ReportUnit::Millimetre);
+    r.setPage(QPageSize::A4, shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    r.setMargins(QMarginsF(10, 10, 10, 10));
+    r.setDefaultFont(ReportFont::pixels(u"宋体"_s, 12));
+    if (shape.twoColumns)
+        r.setColumns(2, ColumnGap);
+
+    ReportBand &header = r.pageHeader();
+    header.height = 12;
+    header.addLabel(u"title"_s, {0, 0, 120, 10}, shape.title).withFont(ReportFont::pixels(u"宋体"_s, 19));
+
+    // Captions go in the column header so that a second column repeats them.
+    ReportBand &captions = r.columnHeader();
+    captions.height = RowHeight + 1;
+    ReportBand &detail = r.detail();
+    detail.height = RowHeight;
+    QList<double> xs;
+    double x = 0;
+    for (const LayoutColumn &c : shape.columns) {
+        xs << x;
+        if (!c.field.isEmpty()) {
+            captions.addText({x, 0, c.width, RowHeight}, c.caption);
+            detail.addField(c.field, {x, 0, c.width, RowHeight}, c.mask);
+        }
+        x += c.width;
+    }
+    captions.addLine({0, RowHeight, x, RowHeight});
+
+    ReportBand &summary = r.summary();
+    summary.height = RowHeight + 1;
+    summary.addLine({0, 0, x, 0});
+    if (!shape.sums.isEmpty()) {
+        summary.addText({0, 1, xs.value(shape.sums.first().under, 0), RowHeight}, u"合计栏："_s);
+        for (const LayoutSum &s : shape.sums) {
+            const double at = xs.at(s.under);
+            summary.addExpression(s.expression, {at, 1, shape.columns.at(s.under).width, RowHeight}, s.mask)
+                .named(u"sum_"_s + QString::number(s.under));
+        }
+    }
+
+    ReportBand &footer = r.pageFooter();
+    footer.height = RowHeight;
+    footer.addText({0, 0, 25, RowHeight}, u"当前页数："_s);
+    footer.addExpression(u"PAGENUMBER"_s, {25, 0, 20, RowHeight}).named(u"page"_s);
+    return r;
+}
+
+} // namespace quorvel

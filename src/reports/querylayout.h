@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "core/report/reportlayout.h"
+
+namespace quorvel {
+
+// A column of a query layout; an empty field leaves room for a sum without a column.
+struct LayoutColumn {
+    QString caption;
+    QString field;
+    double width; // millimetres
+    QString mask;
+};
+
+// A sum in the summary band under the column at index `under`.
+struct LayoutSum {
+    int under;
+    QString expression;
+    QString mask = QStringLiteral("0.00");
+};
+
+struct QueryLayoutShape {
+    QString title;
+    QList<LayoutColumn> columns;
+    QList<LayoutSum> sums;
+    bool landscape = false;
+    bool twoColumns = false;
+};
+
+// The query layouts' one shape: title and captions on every page (captions
+// per column), the rows, "合计栏：" with the sums, and the page number.
+ReportLayout queryLayout(const QueryLayoutShape &shape);
+
+} // namespace quorvel

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include "core/griddef.h"
+#include "core/outcome.h"
+#include "core/report/reportlayout.h"
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+// A criterion beside the date range: a drop-down list whose first entry means
+// "no condition"; any other entry adds "column = :name".
+struct QueryCriterion {
+    QString name; // parameter name and the objectName of its box
+    QString caption;
+    QString column;
+    QString pickSql; // the entries after the first, read from the first column
+    QString allEntry; // the first entry
+    QString noneChosen; // refusal when no entry is selected
+};
+
+// One label/value pair of the status bar: the sum of a column.
+struct QueryTotal {
+    QString label; // empty: a blank, nearly invisible pair
+    QString column;
+    bool whole = false; // a count (persons), not money
+};
+
+// A manager query window described as data.
+struct QuerySpec {
+    QString window; // registry name, e.g. "TFormmrcx"
+    QString caption;
+    QString fromCaption = QStringLiteral("日期从");
+    QList<QueryCriterion> criteria;
+    GridDef grid;
+    QString gridHint;
+    QString table;
+    QString dateColumn = QStringLiteral("djrq");
+    QString select; // the select list: the grid's columns or the aggregates
+    QString tail; // group by / order by
+    QList<QueryTotal> totals;
+    QString emptyText;
+    bool totalsWhenEmpty = false; // the totals of the range are shown after the empty message
+    bool exportable = true;
+    bool hasDetail = false; // "查看明细" and a double-click open the bill's lines
+    std::function<ReportLayout()> layout;
+};
+
+struct QueryInput {
+    QString from; // as typed
+    QString to;
+    QVariantMap criteria; // by criterion name: the chosen entry, empty when none is selected
+};
+
+struct QueryResult {
+    Rows rows;
+    QStringList totals; // one text per total, in order; empty when the window clears them
+    bool ran = false; // the statements ran (the rows replace the shown ones, even when none)
+};
+
+// Runs a query: refuses an empty or bad date and an unchosen criterion;
+// an empty result is refused with the member's text and carries the totals
+// only where the member shows them after the message.
+Result<QueryResult> runQuery(Tdbhouse &db, const QuerySpec &spec, const QueryInput &input);
+
+// The entries of a criterion's list after its first entry.
+QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion);
+
+// The lines of one settled bill, for the lines view.
+Rows billLines(Tdbhouse &db, const QString &reallsh);
+
+namespace querytext {
+inline QString emptyDate()
+{
+    return QStringLiteral("日期不能为空！");
+}
+inline QString badDate()
+{
+    return QStringLiteral("日期格式不对！");
+}
+inline QString noQueryData()
+{
+    return QStringLiteral("没有您需要查询的数据！");
+}
+inline QString noDataFound()
+{
+    return QStringLiteral("没有找到您需要的数据！");
+}
+} // namespace querytext
+
+} // namespace quorvel

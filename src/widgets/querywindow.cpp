@@ -1,0 +1,176 @@
+#include "widgets/querywindow.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/clock.h"
+#include "core/messages.h"
+#include "widgets/dateedit.h"
+#include "widgets/formhelpers.h"
+#include "widgets/gridexport.h"
+#include "widgets/gridhelpers.h"
+#include "widgets/printservice.h"
+#include "widgets/rowsetmodel.h"
+#include "widgets/showoutcome.h"
+
+using namespace Qt::StringLiterals;
+
+namespace quorvel {
+
+QueryWindow::QueryWindow(const AppContext &context, QuerySpec spec, QWidget *parent)
+    : MaximizedMdiChild(context, parent)
+    , m_spec(std::move(spec))
+    , m_exporter([](QTableView *grid) { return ExportGridToExcel(grid); })
+{
+    setObjectName(m_spec.window.mid(1)); // "TFormmrcx" -> "Formmrcx"
+    setWindowTitle(m_spec.caption);
+
+    auto *criteria = new QGroupBox(u"查询条件"_s, this);
+    auto *row = new QHBoxLayout(criteria);
+    m_from = new DateEdit(criteria);
+    m_from->setObjectName(u"Edit1"_s);
+    m_from->setFocusNextOnPick(true);
+    m_to = new DateEdit(criteria);
+    m_to->setObjectName(u"Edit2"_s);
+    row->addWidget(new QLabel(m_spec.fromCaption, criteria));
+    row->addWidget(m_from);
+    row->addWidget(new QLabel(u"到"_s, criteria));
+    row->addWidget(m_to);
+    for (const QueryCriterion &c : m_spec.criteria) {
+        auto *box = new QComboBox(criteria);
+        box->setObjectName(c.name);
+        row->addWidget(new QLabel(c.caption, criteria));
+        row->addWidget(box);
+        m_criteria << box;
+        box->addItem(c.allEntry);
+        showingDbErrors([&] { box->addItems(pickEntries(*this->context().db, c)); });
+        box->setCurrentIndex(0);
+    }
+    row->addStretch();
+
+    m_commands = new QHBoxLayout;
+    m_commands->addStretch(); // commands go before it
+    connect(addCommand(u"BitBtn1"_s, u"查询"_s), &QPushButton::clicked, this, &QueryWindow::runQuery);
+    if (m_spec.hasDetail)
+        connect(addCommand(u"BitBtn5"_s, u"查看明细"_s), &QPushButton::clicked, this, &QueryWindow::showDetail);
+    connect(addCommand(u"BitBtn2"_s, u"打印预览"_s), &QPushButton::clicked, this, &QueryWindow::preview);
+    if (m_spec.exportable)
+        connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s), &QPushButton::clicked, this, &QueryWindow::exportGrid);
+    connect(addCommand(u"BitBtn4"_s, u"返回"_s), &QPushButton::clicked, this, &QWidget::close);
+
+    m_model = new RowSetModel(m_spec.grid, this);
+    m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_model, 22);
+    m_grid->setToolTip(m_spec.gridHint);
+    if (m_spec.hasDetail)
+        connect(m_grid, &QTableView::doubleClicked, this, &QueryWindow::showDetail);
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(u"StatusBar1"_s);
+    m_status->setSizeGripEnabled(false);
+    for (const QueryTotal &t : m_spec.totals) {
+        auto *label = new QLabel(t.label, m_status);
+        auto *value = new QLabel(m_status);
+        value->setObjectName(u"total_"_s + t.column);
+        // The kitchen pair is kept but too narrow to read.
+        if (t.label.isEmpty()) {
+            label->setFixedWidth(4);
+            value->setFixedWidth(4);
+        } else {
+            value->setMinimumWidth(80);
+        }
+        m_status->addWidget(label);
+        m_status->addWidget(value);
+        m_values << value;
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(criteria);
+    layout->addLayout(m_commands);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_status);
+
+    m_from->fillToday();
+    m_to->fillToday();
+}
+
+QueryWindow::~QueryWindow() = default;
+
+QPushButton *QueryWindow::addCommand(const QString &name, const QString &caption)
+{
+    QPushButton *b = makeButton(this, name, caption);
+    m_commands->insertWidget(m_commands->count() - 1, b);
+    return b;
+}
+
+QStringList QueryWindow::totalTexts() const
+{
+    QStringList out;
+    for (const QLabel *v : m_values)
+        out << v->text();
+    return out;
+}
+
+void QueryWindow::showTotals(const QStringList &texts)
+{
+    for (int i = 0; i < m_values.size(); ++i)
+        m_values.at(i)->setText(texts.value(i));
+}
+
+void QueryWindow::runQuery()
+{
+    QueryInput input {m_from->text(), m_to->text(), {}};
+    for (int i = 0; i < m_criteria.size(); ++i) {
+        const QComboBox *box = m_criteria.at(i);
+        input.criteria.insert(m_spec.criteria.at(i).name, box->currentIndex() < 0 ? QString() : box->currentText());
+    }
+    Result<QueryResult> r;
+    if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_spec, input); }))
+        return;
+    if (r.value.ran) {
+        // A query that ran replaces the rows and totals, even when it found nothing.
+        m_rows = r.value.rows;
+        m_model->setRecords(m_rows);
+        showTotals({});
+    }
+    outcome::show(r, this);
+    if (r.value.ran)
+        showTotals(r.value.totals);
+}
+
+void QueryWindow::preview()
+{
+    if (m_rows.isEmpty() || !m_spec.layout)
+        return;
+    PrintService::instance().preview(m_spec.layout().render(m_rows, Clock::now()));
+}
+
+void QueryWindow::exportGrid()
+{
+    if (m_model->rowCount() > 0 && m_exporter)
+        m_exporter(m_grid);
+}
+
+void QueryWindow::showDetail()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    if (m_rows.isEmpty() || !current.isValid())
+        return;
+    const QString bill = dbText(m_rows.at(current.row()).value(u"reallsh"_s));
+    Rows lines;
+    if (!showingDbErrors([&] { lines = billLines(*context().db, bill); }))
+        return;
+    if (lines.isEmpty()) {
+        Messages::instance().message(querytext::noDataFound());
+        return;
+    }
+    if (m_detailOpener)
+        m_detailOpener(this, lines);
+}
+
+} // namespace quorvel

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+
+#include "core/tdbhouse.h"
+#include "reports/queryspec.h"
+#include "widgets/maximizedmdichild.h"
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+
+namespace quorvel {
+
+class DateEdit;
+class RowSetModel;
+
+// A manager query window built from its description: the date range with
+// the picker, the criteria, 查询/打印预览/导出Excel/返回, the grid and the
+// status-bar totals.
+class QueryWindow : public MaximizedMdiChild {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(QueryWindow)
+public:
+    using Exporter = std::function<bool(QTableView *grid)>;
+    // Shows the lines of one bill, modally.
+    using DetailOpener = std::function<void(QWidget *parent, const Rows &lines)>;
+
+    QueryWindow(const AppContext &context, QuerySpec spec, QWidget *parent = nullptr);
+    ~QueryWindow() override;
+
+    void setExporter(Exporter exporter) { m_exporter = std::move(exporter); }
+    void setDetailOpener(DetailOpener opener) { m_detailOpener = std::move(opener); }
+
+    const QuerySpec &spec() const { return m_spec; }
+    DateEdit *fromEdit() const { return m_from; }
+    DateEdit *toEdit() const { return m_to; }
+    QTableView *grid() const { return m_grid; }
+    RowSetModel *model() const { return m_model; }
+    QStringList totalTexts() const; // the value panels, in order
+
+    void runQuery(); // "查询"
+    void preview(); // "打印预览"
+    void exportGrid(); // "导出Excel"
+    void showDetail(); // "查看明细"
+
+protected:
+    QPushButton *addCommand(const QString &name, const QString &caption);
+
+private:
+    void showTotals(const QStringList &texts);
+
+    QuerySpec m_spec;
+    DateEdit *m_from = nullptr;
+    DateEdit *m_to = nullptr;
+    QList<QComboBox *> m_criteria;
+    RowSetModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QStatusBar *m_status = nullptr;
+    QList<QLabel *> m_values;
+    QHBoxLayout *m_commands = nullptr;
+    Rows m_rows; // what the grid shows, for the preview
+    Exporter m_exporter;
+    DetailOpener m_detailOpener;
+};
+
+} // namespace quorvel
