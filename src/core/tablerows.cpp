@@ -339,6 +339,12 @@ Outcome TableRows::remove(qint64 iid)
 {
     return guarded(commontext::deleteFailed(), [&] {
         Transaction transaction(m_db);
+        if (m_validator) {
+            if (const auto row = loadRow(iid, true)) {
+                if (Outcome refusal = m_validator->beforeDelete(m_db, *row); !refusal.ok())
+                    return refusal;
+            }
+        }
         m_db.exec(u"delete from "_s + m_def.table + u" where iid = :iid"_s, {{u"iid"_s, iid}});
         if (!m_def.sequenceColumn.isEmpty()) {
             // 1, 2, 3 ... in entry order.

@@ -62,6 +62,8 @@ public:
     virtual Outcome beforePost(Tdbhouse &db, TableRow &row, const TableRow *old) = 0;
     // After the row was written: the rows of other tables that follow it.
     virtual void afterPost(Tdbhouse &, const TableRow &, const TableRow *) { }
+    // Before the stored row is deleted, inside the delete transaction: may refuse the delete.
+    virtual Outcome beforeDelete(Tdbhouse &, const TableRow &) { return Outcome::done(); }
     // After the database refused the write and the save rolled back: the rule's own refusal
     // when the row now collides with one that another PC stored meanwhile; empty otherwise.
     virtual QString conflictMessage(Tdbhouse &, const TableRow &) { return {}; }

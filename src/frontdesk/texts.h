@@ -180,4 +180,43 @@ inline QString deductionOutOfRange()
 }
 } // namespace checkouttext
 
+namespace credittext {
+inline QString chooseUnit()
+{
+    return QStringLiteral("请选择挂帐单位！");
+}
+inline QString payQuestion(const QString &reallsh)
+{
+    return QStringLiteral("您确定要补款流水号为") + reallsh;
+}
+inline QString methodNotForCredit()
+{
+    return QStringLiteral("单位挂帐补帐不能选择这种结帐方式");
+}
+inline QString methodNotAllowed()
+{
+    return QStringLiteral("不能选择这种结帐方式");
+}
+inline QString failed()
+{
+    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+}
+inline QString alreadyPaid()
+{
+    return QStringLiteral("该签单已经补交，不能重复补交！");
+}
+inline QString unitHasBills()
+{
+    return QStringLiteral("该单位还有未补交的签单，不能删除！");
+}
+inline QString duplicateUnitName()
+{
+    return QStringLiteral("签单单位名称相同不能保存！");
+}
+inline QString duplicateUnitCode()
+{
+    return QStringLiteral("签单单位编号相同不能保存！");
+}
+} // namespace credittext
+
 } // namespace quorvel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/griddef.h"
+#include "core/outcome.h"
+#include "core/tdbhouse.h"
+#include "frontdesk/checkout.h"
+#include "frontdesk/paymentmethod.h"
+
+namespace quorvel {
+
+struct Session;
+
+// The list a signed or owed bill is paid later with, in its order. Entries the
+// later payment does not take are in the list all the same: the dialog refuses them.
+const QList<PaymentMethod> &laterPaymentMethods();
+QStringList laterPaymentMethodTexts();
+
+namespace laterindex {
+constexpr int Cash = 0;
+constexpr int Arrears = 1;
+constexpr int Card = 7;
+constexpr int None = 8;
+constexpr int CashAndVoucher = 10;
+constexpr int Credit = 11;
+} // namespace laterindex
+
+// "dwbh dwmc" per credit unit, in entry order.
+QStringList creditUnitItems(Tdbhouse &db);
+// The unit code of a list item: the text before its first blank.
+QString creditUnitCodeOf(const QString &item);
+// The unit's unpaid credit bills (headers with the unit's name), oldest first.
+Rows creditBills(Tdbhouse &db, const QString &unitCode);
+// How the picker lists them.
+GridDef creditBillGrid();
+
+// What the confirmation dialog is handed for one bill.
+struct CreditHandover {
+    QString reallsh;
+    QString unitCode;
+    QString boatNumber;
+    QString boatName; // empty when the boat no longer exists
+    QString amountDue; // the bill's zkhje as money text
+};
+Result<CreditHandover> creditHandover(Tdbhouse &db, const QString &unitCode, const QString &reallsh);
+
+// What the confirmation dialog collects.
+struct CreditPayment {
+    QString reallsh;
+    QString unitCode;
+    int methodIndex = -1;
+    QString deduction; // as typed; the voucher amount on the voucher path
+    bool invoiceWanted = false;
+    QString invoiceAmount;
+};
+
+// Pays a credit bill later in one transaction: its lines and its header, in place, take the
+// new method; the header is marked paid later. The bill keeps its number and business date.
+Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &session, const CreditPayment &input);
+
+} // namespace quorvel
