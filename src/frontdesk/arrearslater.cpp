@@ -181,7 +181,7 @@ Result<CardPreview> previewCard(Tdbhouse &db, const QString &reallsh, const QStr
     });
 }
 
-QStringList creditUnitItems(Tdbhouse &db)
+QStringList arrearsUnitItems(Tdbhouse &db)
 {
     QStringList items;
     for (const Row &r : db.select(u"select dwbh,dwmc from qddwb order by iid"_s))
@@ -291,8 +291,9 @@ Result<ArrearsPayment> payArrearsLater(
                 pay.balanceAfter = pay.balanceBefore - pay.paid;
             }
             for (auto it = d.zkhje.cbegin(); it != d.zkhje.cend(); ++it)
-                db.exec(u"update ftxhmxb set zkd= :zkd,zkhje= :zkhje where iid= :iid"_s,
-                    {{u"zkd"_s, type.zk}, {u"zkhje"_s, money(it.value())}, {u"iid"_s, it.key()}});
+                db.exec(u"update ftxhmxb set zkd= :zkd,zkhje= :zkhje where reallsh= :r and iid= :iid"_s,
+                    {{u"zkd"_s, type.zk}, {u"zkhje"_s, money(it.value())}, {u"r"_s, input.reallsh},
+                        {u"iid"_s, it.key()}});
             rewrite.insert(u"jzr"_s, session.CurrentOperatorName);
             rewrite.insert(u"khkh"_s, pay.card);
             db.exec(u"update ftxhmxb set jzfs= :jzfs,bz= :bz,jzr= :jzr,khkh= :khkh where reallsh= :r"_s, rewrite);

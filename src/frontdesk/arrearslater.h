@@ -66,7 +66,7 @@ struct CardPreview {
 Result<CardPreview> previewCard(Tdbhouse &db, const QString &reallsh, const QString &typedCard);
 
 // The credit units as the unit list shows them: code, blank, name.
-QStringList creditUnitItems(Tdbhouse &db);
+QStringList arrearsUnitItems(Tdbhouse &db);
 // The bill's total under the discount of the unit named by the item text (its code
 // is the text before the first blank); nothing for an unknown unit.
 std::optional<Money> unitDiscountedTotal(Tdbhouse &db, const QString &reallsh, const QString &unitItem);

@@ -81,9 +81,10 @@ protected:
             p.insert(u"item"_s, item);
             p.insert(u"sl"_s, sl);
             p.insert(u"dl"_s, dl);
+            p.insert(u"iid"_s, ++m_lineId); // the open line's id, copied at settlement
             db().exec(u"insert into ftxhmxb(xh,fjh,fjmc,zdlsh,sgdh,reallsh,rs,djsj,djrq,czy,xmmc,sl,yfhdj,xsje,zkd,"
-                      "zkhje,fwy,jzfs,jzsj,dl,xl,jzr,bz) values(1,'A01','一号',:r,'S-9',:r,3,:djsj,:djrq,'admin',"
-                      ":item,:sl,5,50,10,50,'小王','欠款结帐',:djsj,:dl,:xl,'老李','')"_s,
+                      "zkhje,fwy,jzfs,jzsj,dl,xl,jzr,bz,iid) values(1,'A01','一号',:r,'S-9',:r,3,:djsj,:djrq,'admin',"
+                      ":item,:sl,5,50,10,50,'小王','欠款结帐',:djsj,:dl,:xl,'老李','',:iid)"_s,
                 p);
         }
         db().exec(u"insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,xsje,zkd,zkhje,fwy,khkh,btje,cbje,qtje,"
@@ -118,6 +119,7 @@ protected:
     qint64 count(const QString &sql) { return dbInt(db().scalar(sql)); }
 
     Session m_session;
+    int m_lineId = 100;
     CardCipher m_cipher {QStringLiteral("abc")};
 };
 

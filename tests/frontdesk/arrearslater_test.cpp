@@ -49,9 +49,9 @@ TEST_P(ArrearsLaterTest, PaysTheBillWithEachMethodOfTheList)
         {12, u"0"_s, u"C1"_s, u"123"_s, u"非储值卡结帐"_s, u"8"_s, u"90"_s, u"0"_s, u"0"_s, u"C1"_s, u"40"_s, u"老李"_s,
             u"40"_s, u"100"_s},
     };
-    const qint64 headerId = dbInt(header().value(u"iid"_s));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.jzfs.toStdString() + " deduction " + c.deduction.toStdString());
+        const qint64 headerId = dbInt(header().value(u"iid"_s));
         const auto r = pay(c.method, c.deduction, c.card, c.password);
         ASSERT_TRUE(r.ok()) << r.text().toStdString();
 

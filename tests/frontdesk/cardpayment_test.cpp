@@ -228,7 +228,7 @@ TEST_P(CardPaymentTest, RefusalsWriteNothing)
     addCard(u"C003"_s, u"金卡"_s, u"500"_s, u"否"_s);
     addCard(u"C004"_s, u"已删除"_s, u"500"_s);
     addCard(u"C005"_s, u"金卡"_s, u"147.99"_s);
-    addCard(u"C006"_s, u"普卡"_s, u"148"_s);
+    addCard(u"C006"_s, u"普卡"_s, u"180"_s); // no discount on this type
     seed::lossFlag(db(), u"C006"_s, u"111"_s, u"N"_s);
     stageB01();
     const QString before = everything();

@@ -183,7 +183,7 @@ void TFormqrqkbj::methodChanged()
     if (index == laterindex::Credit) {
         showingDbErrors([&] {
             m_unit->clear();
-            m_unit->addItems(creditUnitItems(*m_context.db));
+            m_unit->addItems(arrearsUnitItems(*m_context.db));
             m_unit->setCurrentIndex(-1);
         });
     }

@@ -46,7 +46,7 @@ TEST_P(ReopenWindowTest, FindsAndReopensABill)
 
     messages.answers = {false};
     click(&w, u"spSkinButton1"_s);
-    EXPECT_EQ(messages.asked.last(), u"您确定要把结帐号为：" + bill + u"单据置成未结帐状态吗？");
+    EXPECT_EQ(messages.asked.last(), u"您确定要把结帐号为："_s + bill + u"单据置成未结帐状态吗？"_s);
     EXPECT_EQ(count(u"select count(*) from ftxhhzb"_s), 1);
 
     messages.answers = {true};

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 #include "frontdesk/reprint.h"
 #include "frontdesk/reprintfixture.h"
