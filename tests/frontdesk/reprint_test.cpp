@@ -65,9 +65,9 @@ TEST_P(ReprintTest, ReprintOfASettledBillIsItsOriginalSlip)
         EXPECT_GE(textsFrom(reprint, u"xmmcbz"_s).size(), 3);
         EXPECT_EQ(textsFrom(reprint, u"qsdje"_s), QStringList {c.total});
         EXPECT_EQ(textsFrom(reprint, u"qrsj"_s), QStringList {c.startTime});
-        EXPECT_EQ(textsFrom(reprint, u"qfwy"_s), QStringList {u""_s}); // the first line is no time-fee line
-        EXPECT_EQ(textsFrom(reprint, u"QRLabel24"_s), QStringList {u""_s});
-        EXPECT_EQ(textsFrom(reprint, u"qzl"_s), QStringList {u""_s});
+        EXPECT_EQ(textsFrom(reprint, u"qfwy"_s), QStringList {}); // the first line is no time-fee line
+        EXPECT_EQ(textsFrom(reprint, u"QRLabel24"_s), QStringList {});
+        EXPECT_EQ(textsFrom(reprint, u"qzl"_s), QStringList {});
     }
 }
 
