@@ -6,6 +6,7 @@
 #include "admin/ui/tformxtbf.h"
 #include "admin/ui/tuserfm.h"
 #include "admin/ui/tyhsqglfm.h"
+#include "cards/ui/cardquerywindow.h"
 #include "cards/ui/tdgdwfm.h"
 #include "cards/ui/tdgdwfmtk.h"
 #include "cards/ui/tformblxk.h"
@@ -13,6 +14,8 @@
 #include "cards/ui/tformgsbb.h"
 #include "cards/ui/tformgsk.h"
 #include "cards/ui/tformgsqx.h"
+#include "cards/ui/tformjfdh.h"
+#include "cards/ui/tformjfdhcx.h"
 #include "cards/ui/tformklx.h"
 #include "frontdesk/ui/tformarsfgl.h"
 #include "frontdesk/ui/tformftgl.h"
@@ -46,6 +49,11 @@ namespace {
 template<typename Window> WindowFactory make()
 {
     return [](const AppContext &context) -> QWidget * { return new Window(context); };
+}
+
+WindowFactory cardQuery(CardQueryKind kind)
+{
+    return [kind](const AppContext &context) -> QWidget * { return new CardQueryWindow(kind, context); };
 }
 } // namespace
 
@@ -94,6 +102,16 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormxtbf"), make<TFormxtbf>()},
         {QStringLiteral("TFormyjzbwjz"), make<TFormyjzbwjz>()},
         {QStringLiteral("TFormqkbj"), make<TFormqkbj>()},
+        {QStringLiteral("TFormfkcx"), cardQuery(CardQueryKind::Issued)},
+        {QStringLiteral("TFormczcx"), cardQuery(CardQueryKind::TopUps)},
+        {QStringLiteral("TFormyecx"), cardQuery(CardQueryKind::Balances)},
+        {QStringLiteral("TFormsrcx"), cardQuery(CardQueryKind::Birthdays)},
+        {QStringLiteral("TFormtkcx"), cardQuery(CardQueryKind::Refunds)},
+        {QStringLiteral("TFormgscx"), cardQuery(CardQueryKind::Lost)},
+        {QStringLiteral("TFormbkcx"), cardQuery(CardQueryKind::Replacements)},
+        {QStringLiteral("TFormjfdh"), make<TFormjfdh>()},
+        {QStringLiteral("TFormjfdhcx"), make<TFormjfdhcx>()},
+        {QStringLiteral("TFormjfsc"), make<TFormjfsc>()},
     };
     static const bool queriesAdded = [] {
         for (const QuerySpec &spec : billQuerySpecs()) {

@@ -71,4 +71,16 @@ inline QString notLost()
 }
 } // namespace lossflag
 
+// The state of a points exchange in jfdhmxb.bz.
+namespace exchangestate {
+inline QString normal()
+{
+    return QStringLiteral("正常");
+}
+inline QString reversed()
+{
+    return QStringLiteral("冲正");
+}
+} // namespace exchangestate
+
 } // namespace quorvel

@@ -1,0 +1,329 @@
+#include "cards/cardqueries.h"
+
+#include "core/dbvalue.h"
+#include "core/money.h"
+#include "core/vocabulary.h"
+
+namespace quorvel {
+
+namespace {
+
+using C = CardCriterion;
+
+GridColumn column(const QString &name, const QString &caption, CellKind kind = CellKind::Text, bool hidden = false)
+{
+    GridColumn c;
+    c.name = name;
+    c.caption = caption;
+    c.kind = kind;
+    c.readOnly = true;
+    c.hidden = hidden;
+    return c;
+}
+
+QList<CardQuerySpec> buildSpecs()
+{
+    const auto text = [](const char *name, const char *caption) {
+        return column(QString::fromLatin1(name), QString::fromUtf8(caption));
+    };
+    const auto money = [](const char *name, const char *caption) {
+        return column(QString::fromLatin1(name), QString::fromUtf8(caption), CellKind::Money);
+    };
+    const auto when = [](const char *name, const char *caption) {
+        return column(QString::fromLatin1(name), QString::fromUtf8(caption), CellKind::DateTime);
+    };
+    const QString noData = QStringLiteral("没有您需要查询的数据");
+    const QString notFound = QStringLiteral("没有找到您需要的数据!");
+    QList<CardQuerySpec> s;
+    s << CardQuerySpec {CardQueryKind::Issued, QStringLiteral("Formfkcx"), QStringLiteral("办理卡新查询"), true,
+        {{C::Card, QStringLiteral("卡号")}, {C::From, QStringLiteral("办卡日期>=")}, {C::To, QStringLiteral("<=")},
+            {C::Operator, QStringLiteral("操作员")}, {C::Birthday, QStringLiteral("生日(格式如:12-11)")},
+            {C::Branch, QStringLiteral("分店")}},
+        {{text("khkh", "卡号"), text("khmc", "姓名"), money("cvalue", "存卡金额"), money("ye", "可消费金额"),
+            text("csrq", "生日"), text("klx", "会员类型"), text("jsr", "操作员"), when("bkrq", "日期"),
+            text("tell", "电话"), column(QStringLiteral("kzk"), QStringLiteral("卡折扣"), CellKind::Quantity),
+            text("kbz", "储值卡否"), text("fd", "分店"), text("bzsm", "备注")}},
+        {QStringLiteral("总发卡数")}, noData + u'!', QStringLiteral("会员表"), noData + u'!', QStringLiteral("打印")};
+    s << CardQuerySpec {CardQueryKind::TopUps, QStringLiteral("Formczcx"), QStringLiteral("充值查询"), true,
+        {{C::Card, QStringLiteral("卡号")}, {C::Name, QStringLiteral("客户名称")}, {C::From, QStringLiteral("日期从")},
+            {C::To, QStringLiteral("到")}, {C::Branch, QStringLiteral("分店")}},
+        {{text("czpzh", "凭证号"), text("khkh", "客户号"), text("khmc", "客户名称"), money("xsje", "现收"),
+            money("czje", "可消费金额"), money("yye", "原余额"), money("xye", "现余额"), when("czrq", "充值日期"),
+            text("jsr", "经手人"), text("fd", "分店")}},
+        {QStringLiteral("发卡金额合计"), QStringLiteral("充值金额合计"), QStringLiteral("总金额合计")}, noData + u'1',
+        {}, {}, QStringLiteral("查询预览")};
+    s << CardQuerySpec {CardQueryKind::Balances, QStringLiteral("Formyecx"), QStringLiteral("余额查询"), false,
+        {{C::Card, QStringLiteral("卡号")}, {C::Name, QStringLiteral("客户名称")}, {C::From, QStringLiteral("日期从")},
+            {C::To, QStringLiteral("到")}},
+        {{text("khkh", "卡号"), text("khmc", "客户名称"),
+            column(QStringLiteral("sfzh"), QStringLiteral("身份证"), CellKind::Text, true), money("cvalue", "总充值"),
+            money("ye", "余额"), when("bkrq", "办卡日期")}},
+        {QStringLiteral("充值合计"), QStringLiteral("余额合计")}, noData + u'1', {}, {}, QStringLiteral("打印")};
+    s << CardQuerySpec {CardQueryKind::Birthdays, QStringLiteral("Formsrcx"), QStringLiteral("生日查询"), false,
+        {{C::From, QStringLiteral("日期从")}, {C::To, QStringLiteral("到")}},
+        {{text("khkh", "卡号"), text("khmc", "客户名称"), text("tell", "联系电话"), text("csrq", "生日")}},
+        {QStringLiteral("总人数")}, notFound, QStringLiteral("会员生日"), QStringLiteral("请先点击查询!"), {}};
+    s << CardQuerySpec {CardQueryKind::Refunds, QStringLiteral("Formtkcx"), QStringLiteral("退卡查询"), false,
+        {{C::Card, QStringLiteral("卡号")}},
+        {{text("khkh", "客户卡号"), text("khmc", "名称"), money("tkje", "金额"), when("tkrq", "日期"),
+            text("czy", "操作员")}},
+        {QStringLiteral("总记录数"), QStringLiteral("总金额")}, noData, {}, {}, {}};
+    s << CardQuerySpec {CardQueryKind::Lost, QStringLiteral("Formgscx"), QStringLiteral("挂失查询"), false,
+        {{C::Card, QStringLiteral("卡号")}},
+        {{text("khkh", "卡号"), text("sfzh", "姓名"),
+            column(QStringLiteral("gsflag"), QStringLiteral("挂失标志"), CellKind::Text, true)}},
+        {}, noData, {}, {}, {}};
+    s << CardQuerySpec {CardQueryKind::Replacements, QStringLiteral("Formbkcx"), QStringLiteral("补卡查询"), false,
+        {{C::Card, QStringLiteral("原卡号")}, {C::Name, QStringLiteral("姓名")}},
+        {{text("ybh", "原卡号"), text("xbh", "换后卡号"), text("khmc", "姓名"), money("ye", "换卡时余额"),
+            when("hkrq", "换卡日期")}},
+        {}, notFound, {}, {}, {}};
+    return s;
+}
+
+// The where clause of a query, one named parameter per criterion.
+struct Where {
+    QString sql;
+    Params params;
+
+    void add(const QString &clause, const QString &name, const QVariant &value)
+    {
+        sql += (sql.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + clause;
+        params.insert(name, value);
+    }
+    void prefix(const QString &column, const QString &name, const QString &typed)
+    {
+        add(QStringLiteral("%1 like :%2 escape '\\'").arg(column, name), name, Tdbhouse::likePrefix(typed));
+    }
+    void equals(const QString &column, const QString &name, const QString &typed)
+    {
+        if (!typed.isEmpty())
+            add(QStringLiteral("%1 = :%2").arg(column, name), name, typed);
+    }
+    // A business-date range: the whole of each day, whatever time a row carries.
+    bool dates(const QString &column, const QString &from, const QString &to)
+    {
+        for (const auto &[typed, op, name, days] : {std::tuple {from, QStringLiteral(">="), QStringLiteral("d0"), 0},
+                 std::tuple {to, QStringLiteral("<"), QStringLiteral("d1"), 1}}) {
+            if (typed.isEmpty())
+                continue;
+            const QDateTime at = parseDbDateTime(typed);
+            if (!at.isValid())
+                return false;
+            add(QStringLiteral("%1 %2 :%3").arg(column, op, name), name, dbDateText(at.date().addDays(days)));
+        }
+        return true;
+    }
+};
+
+QString table(CardQueryKind kind)
+{
+    switch (kind) {
+    case CardQueryKind::TopUps:
+        return QStringLiteral("czpzb");
+    case CardQueryKind::Refunds:
+        return QStringLiteral("tkb");
+    case CardQueryKind::Lost:
+        return QStringLiteral("gsb");
+    case CardQueryKind::Replacements:
+        return QStringLiteral("gzkgs");
+    default:
+        return QStringLiteral("fkb");
+    }
+}
+
+// The where clause and order of a query, or the refusal when the criteria cannot be used.
+Result<std::pair<Where, QString>> clauses(CardQueryKind kind, const CardQueryCriteria &c)
+{
+    Where w;
+    QString order;
+    bool datesOk = true;
+    switch (kind) {
+    case CardQueryKind::Issued:
+        w.prefix(QStringLiteral("khkh"), QStringLiteral("kh"), c.card);
+        datesOk = w.dates(QStringLiteral("dbkrq"), c.from, c.to);
+        w.equals(QStringLiteral("jsr"), QStringLiteral("jsr"), c.operatorName);
+        w.equals(QStringLiteral("csrq"), QStringLiteral("csrq"), c.birthday);
+        w.equals(QStringLiteral("fd"), QStringLiteral("fd"), c.branch);
+        break;
+    case CardQueryKind::TopUps:
+    case CardQueryKind::Balances:
+        w.prefix(QStringLiteral("khkh"), QStringLiteral("kh"), c.card);
+        if (!c.name.isEmpty())
+            w.prefix(QStringLiteral("khmc"), QStringLiteral("mc"), c.name);
+        if (kind == CardQueryKind::TopUps) {
+            datesOk = w.dates(QStringLiteral("dczrq"), c.from, c.to);
+            w.equals(QStringLiteral("fd"), QStringLiteral("fd"), c.branch);
+        } else {
+            datesOk = w.dates(QStringLiteral("dbkrq"), c.from, c.to);
+            static const QStringList orders {QStringLiteral(" order by khkh"), QStringLiteral(" order by cvalue desc"),
+                QStringLiteral(" order by ye desc"), QStringLiteral(" order by bkrq")};
+            order = orders.value(c.order, orders.first());
+        }
+        break;
+    case CardQueryKind::Birthdays:
+        if (c.from.isEmpty() || c.to.isEmpty())
+            return Outcome::silent();
+        // "MM-DD" texts compare in calendar order; a range past the year's end wraps.
+        if (c.from <= c.to) {
+            w.add(QStringLiteral("csrq >= :b0 and csrq <= :b1"), QStringLiteral("b0"), c.from);
+            order = QStringLiteral(" order by csrq");
+        } else {
+            w.add(QStringLiteral("(csrq >= :b0 or csrq <= :b1)"), QStringLiteral("b0"), c.from);
+            order = QStringLiteral(" order by case when csrq >= :b2 then 0 else 1 end, csrq");
+            w.params.insert(QStringLiteral("b2"), c.from);
+        }
+        w.params.insert(QStringLiteral("b1"), c.to);
+        break;
+    case CardQueryKind::Refunds:
+        w.equals(QStringLiteral("khkh"), QStringLiteral("kh"), c.card);
+        break;
+    case CardQueryKind::Lost:
+        w.prefix(QStringLiteral("khkh"), QStringLiteral("kh"), c.card);
+        w.add(QStringLiteral("gsflag = :flag"), QStringLiteral("flag"), lossflag::lost());
+        break;
+    case CardQueryKind::Replacements:
+        w.prefix(QStringLiteral("ybh"), QStringLiteral("kh"), c.card);
+        if (!c.name.isEmpty())
+            w.prefix(QStringLiteral("khmc"), QStringLiteral("mc"), c.name);
+        order = QStringLiteral(" order by hkrq");
+        break;
+    }
+    if (!datesOk)
+        return Outcome::refused(cardquerytext::badDate());
+    return {Outcome::done(), {w, order}};
+}
+
+Money sumOf(Tdbhouse &db, const QString &expression, const QString &from, const Where &w)
+{
+    return Tdbhouse::moneySum(
+        db.scalar(QStringLiteral("select ") + db.moneySumSql(expression) + from + w.sql, w.params));
+}
+
+QStringList totals(Tdbhouse &db, CardQueryKind kind, const Where &w, qsizetype rows)
+{
+    const QString from = QStringLiteral(" from ") + table(kind);
+    const QString count = QString::number(rows);
+    switch (kind) {
+    case CardQueryKind::Issued:
+    case CardQueryKind::Birthdays:
+        return {count};
+    case CardQueryKind::TopUps: {
+        // Cash received on issue and on top-up vouchers; any other marker is in neither.
+        Money bySign[2];
+        for (int i = 0; i < 2; ++i) {
+            Where marked = w;
+            marked.add(QStringLiteral("fkbz = :fkbz"), QStringLiteral("fkbz"), i == 0 ? yesno::yes() : yesno::no());
+            bySign[i] = sumOf(db, QStringLiteral("xsje"), from, marked);
+        }
+        return {bySign[0].toPlainString(), bySign[1].toPlainString(), (bySign[0] + bySign[1]).toPlainString()};
+    }
+    case CardQueryKind::Balances:
+        return {sumOf(db, QStringLiteral("cvalue"), from, w).toPlainString(),
+            sumOf(db, QStringLiteral("ye"), from, w).toPlainString()};
+    case CardQueryKind::Refunds:
+        return {count, sumOf(db, QStringLiteral("tkje"), from, w).toPlainString()};
+    default:
+        return {};
+    }
+}
+
+QString cellText(CellKind kind, const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (kind) {
+    case CellKind::Money:
+        return Money::fromVariant(value).toPlainString();
+    case CellKind::DateTime:
+        return dbDateTime(value).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return dbText(value);
+    }
+}
+
+} // namespace
+
+const QList<CardQuerySpec> &cardQuerySpecs()
+{
+    static const QList<CardQuerySpec> specs = buildSpecs();
+    return specs;
+}
+
+const CardQuerySpec &cardQuerySpec(CardQueryKind kind)
+{
+    for (const CardQuerySpec &s : cardQuerySpecs()) {
+        if (s.kind == kind)
+            return s;
+    }
+    return cardQuerySpecs().first();
+}
+
+bool isBirthdayText(const QString &typed)
+{
+    return typed.isEmpty() || typed.size() == 5;
+}
+
+Result<CardQueryResult> runCardQuery(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria)
+{
+    const auto where = clauses(kind, criteria);
+    if (!where.ok())
+        return Outcome(where);
+    const auto &[w, order] = where.value;
+    CardQueryResult result;
+    result.rows = db.select(QStringLiteral("select * from ") + table(kind) + w.sql + order, w.params);
+    if (result.rows.isEmpty())
+        return Outcome::refused(cardQuerySpec(kind).emptyText);
+    result.totals = totals(db, kind, w, result.rows.size());
+    return {Outcome::done(), result};
+}
+
+Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria)
+{
+    const CardQuerySpec &spec = cardQuerySpec(kind);
+    QList<GridColumn> columns;
+    bool blankLast = false;
+    if (kind == CardQueryKind::Issued) {
+        columns = {column(QStringLiteral("khkh"), QStringLiteral("客户卡号")),
+            column(QStringLiteral("khmc"), QStringLiteral("客户姓名")),
+            column(QStringLiteral("cvalue"), QStringLiteral("总充值金额"), CellKind::Money),
+            column(QStringLiteral("ye"), QStringLiteral("卡中余额"), CellKind::Money),
+            column(QStringLiteral("csrq"), QStringLiteral("生日")),
+            column(QStringLiteral("bkrq"), QStringLiteral("办卡日期"), CellKind::DateTime),
+            column(QStringLiteral("tell"), QStringLiteral("电话")),
+            column(QStringLiteral("klx"), QStringLiteral("会员类型"))};
+    } else if (kind == CardQueryKind::Birthdays) {
+        columns = {column(QStringLiteral("khkh"), QStringLiteral("卡号")),
+            column(QStringLiteral("khmc"), QStringLiteral("客户名称")),
+            column(QStringLiteral("tell"), QStringLiteral("电话")),
+            column(QStringLiteral("csrq"), QStringLiteral("生日"))};
+        blankLast = true;
+    } else {
+        return Outcome::silent();
+    }
+    const auto where = clauses(kind, criteria);
+    if (!where.ok())
+        return Outcome(where);
+    const auto &[w, order] = where.value;
+    const Rows rows = db.select(QStringLiteral("select * from ") + table(kind) + w.sql + order, w.params);
+    if (rows.isEmpty())
+        return Outcome::refused(spec.exportEmptyText);
+    TRowDatas out;
+    TColDatas titles;
+    for (const GridColumn &c : columns)
+        titles << c.caption;
+    if (blankLast)
+        titles << QString();
+    out << titles;
+    for (const Row &r : rows) {
+        TColDatas cells;
+        for (const GridColumn &c : columns)
+            cells << cellText(c.kind, r.value(c.name));
+        if (blankLast)
+            cells << QString();
+        out << cells;
+    }
+    return {Outcome::done(), out};
+}
+
+} // namespace quorvel

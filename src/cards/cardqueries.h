@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/griddef.h"
+#include "core/outcome.h"
+#include "core/tdbhouse.h"
+#include "core/texport2excel.h"
+
+namespace quorvel {
+
+// The seven read-only card queries share one window; each is a row of the
+// table cardQuerySpecs() gives.
+enum class CardQueryKind { Issued, TopUps, Balances, Birthdays, Refunds, Lost, Replacements };
+
+// The criteria boxes a query may show, in the order of its Enter chain.
+enum class CardCriterion { Card, Name, From, To, Operator, Birthday, Branch };
+
+struct CardCriterionBox {
+    CardCriterion criterion;
+    QString label;
+};
+
+// What the boxes hold, as typed.
+struct CardQueryCriteria {
+    QString card;
+    QString name;
+    QString from;
+    QString to;
+    QString operatorName;
+    QString birthday;
+    QString branch;
+    int order = 0; // balances: 卡号, 总充值, 余额, 办卡日期
+};
+
+struct CardQuerySpec {
+    CardQueryKind kind;
+    QString objectName; // the window's
+    QString caption;
+    bool maximised = false;
+    QList<CardCriterionBox> boxes;
+    GridDef grid;
+    QStringList totalLabels; // status-bar labels, each followed by its value
+    QString emptyText;
+    QString exportFile; // the proposed file name; empty: no export
+    QString exportEmptyText;
+    QString printCaption; // the preview button's caption; empty: no preview
+};
+
+const QList<CardQuerySpec> &cardQuerySpecs();
+const CardQuerySpec &cardQuerySpec(CardQueryKind kind);
+
+// The rows and the status-bar values, one per total label.
+struct CardQueryResult {
+    Rows rows;
+    QStringList totals;
+};
+
+// Runs a query. Nothing found refuses with the query's empty text; unusable
+// criteria refuse too, and a birthday query missing a bound is silent.
+Result<CardQueryResult> runCardQuery(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria);
+
+// The export table of a query with an export: titles, then one row per record.
+Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria);
+
+// Birthdays are kept as "MM-DD"; a text of another length is refused on leaving the box.
+bool isBirthdayText(const QString &typed);
+
+namespace cardquerytext {
+inline QString badBirthday()
+{
+    return QStringLiteral("生日输入格式不对,应输入像如下格式(12-11)长度为5位");
+}
+inline QString badDate()
+{
+    return QStringLiteral("日期格式不对！");
+}
+inline QString exported()
+{
+    return QStringLiteral("数据已经导出");
+}
+} // namespace cardquerytext
+
+} // namespace quorvel

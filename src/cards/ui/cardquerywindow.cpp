@@ -1,0 +1,255 @@
+#include "cards/ui/cardquerywindow.h"
+
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/clock.h"
+#include "core/messages.h"
+#include "widgets/formhelpers.h"
+#include "widgets/gridhelpers.h"
+#include "widgets/rowsetmodel.h"
+#include "widgets/showoutcome.h"
+
+namespace quorvel {
+
+CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, QWidget *parent)
+    : MdiChild(context, parent)
+    , m_spec(cardQuerySpec(kind))
+    , m_saveDialog([](QWidget *p, const QString &proposed) {
+        return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
+    })
+{
+    setObjectName(m_spec.objectName);
+    setWindowTitle(m_spec.caption);
+
+    auto *criteriaBox = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("查询条件"));
+    auto *form = new QFormLayout(criteriaBox);
+    for (int i = 0; i < m_spec.boxes.size(); ++i) {
+        QLineEdit *e = makeLineEdit(this, QStringLiteral("Edit%1").arg(i + 1));
+        connect(e, &QLineEdit::returnPressed, this, [this, i] { enterPressed(i); });
+        if (m_spec.boxes[i].criterion == CardCriterion::Birthday)
+            connect(e, &QLineEdit::editingFinished, this, &CardQueryWindow::birthdayLeft);
+        form->addRow(m_spec.boxes[i].label, e);
+        m_boxes << e;
+    }
+    if (kind == CardQueryKind::Balances) {
+        auto *sort = makeGroupBox(this, QStringLiteral("RadioGroup1"), QStringLiteral("排序"));
+        auto *sortLayout = new QHBoxLayout(sort);
+        m_order = new QButtonGroup(this);
+        const QStringList choices {
+            QStringLiteral("卡号"), QStringLiteral("总充值"), QStringLiteral("余额"), QStringLiteral("办卡日期")};
+        for (int i = 0; i < choices.size(); ++i) {
+            auto *r = new QRadioButton(choices[i], sort);
+            r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+            r->setChecked(i == 0);
+            m_order->addButton(r, i);
+            sortLayout->addWidget(r);
+        }
+        form->addRow(sort);
+    }
+
+    auto *tools = new QHBoxLayout;
+    auto *query = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("查询"));
+    connect(query, &QPushButton::clicked, this, &CardQueryWindow::runQuery);
+    tools->addWidget(query);
+    if (!m_spec.exportFile.isEmpty()) {
+        const QString caption = kind == CardQueryKind::Issued ? QStringLiteral("导出会员") : QStringLiteral("数据导出");
+        auto *toExcel = makeButton(this, QStringLiteral("BitBtn3"), caption);
+        connect(toExcel, &QPushButton::clicked, this, &CardQueryWindow::exportRows);
+        tools->addWidget(toExcel);
+    }
+    auto *back = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("返回"));
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    tools->addWidget(back);
+    tools->addStretch();
+
+    m_model = new RowSetModel(m_spec.grid, this);
+    auto *resultBox = makeGroupBox(this, QStringLiteral("GroupBox2"), QStringLiteral("查询结果"));
+    m_grid = makeReadOnlyGrid(resultBox, QStringLiteral("DBGrid1"), m_model, 22);
+    (new QVBoxLayout(resultBox))->addWidget(m_grid);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    status->setSizeGripEnabled(false);
+    for (const QString &label : m_spec.totalLabels) {
+        status->addWidget(new QLabel(label, status));
+        auto *value = new QLabel(status);
+        value->setObjectName(QStringLiteral("Total%1").arg(m_totalValues.size() + 1));
+        value->setMinimumWidth(80);
+        status->addWidget(value);
+        m_totalValues << value;
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(criteriaBox);
+    layout->addLayout(tools);
+    layout->addWidget(resultBox, 1);
+    if (!m_totalValues.isEmpty())
+        layout->addWidget(status);
+    else
+        status->hide();
+
+    // Voucher days start at today; birthdays at today's "MM-DD".
+    const QDate today = Clock::today();
+    for (int i = 0; i < m_spec.boxes.size(); ++i) {
+        const CardCriterion c = m_spec.boxes[i].criterion;
+        if (kind == CardQueryKind::TopUps && (c == CardCriterion::From || c == CardCriterion::To))
+            m_boxes[i]->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
+        if (kind == CardQueryKind::Birthdays)
+            m_boxes[i]->setText(today.toString(QStringLiteral("MM-dd")));
+    }
+}
+
+void CardQueryWindow::showEvent(QShowEvent *event)
+{
+    MdiChild::showEvent(event);
+    if (m_spec.maximised && !m_maximised) {
+        m_maximised = true;
+        if (QWidget *frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
+            frame->showMaximized();
+    }
+}
+
+QLineEdit *CardQueryWindow::box(CardCriterion criterion) const
+{
+    for (int i = 0; i < m_spec.boxes.size(); ++i) {
+        if (m_spec.boxes[i].criterion == criterion)
+            return m_boxes[i];
+    }
+    return nullptr;
+}
+
+QStringList CardQueryWindow::totals() const
+{
+    QStringList out;
+    for (const QLabel *l : m_totalValues)
+        out << l->text();
+    return out;
+}
+
+CardQueryCriteria CardQueryWindow::criteria() const
+{
+    CardQueryCriteria c;
+    for (int i = 0; i < m_spec.boxes.size(); ++i) {
+        const QString typed = m_boxes[i]->text();
+        switch (m_spec.boxes[i].criterion) {
+        case CardCriterion::Card:
+            c.card = typed;
+            break;
+        case CardCriterion::Name:
+            c.name = typed;
+            break;
+        case CardCriterion::From:
+            c.from = typed;
+            break;
+        case CardCriterion::To:
+            c.to = typed;
+            break;
+        case CardCriterion::Operator:
+            c.operatorName = typed;
+            break;
+        case CardCriterion::Birthday:
+            c.birthday = typed;
+            break;
+        case CardCriterion::Branch:
+            c.branch = typed;
+            break;
+        }
+    }
+    if (m_order)
+        c.order = m_order->checkedId();
+    return c;
+}
+
+void CardQueryWindow::setTotals(const QStringList &values)
+{
+    for (int i = 0; i < m_totalValues.size(); ++i)
+        m_totalValues[i]->setText(values.value(i));
+}
+
+void CardQueryWindow::runQuery()
+{
+    if (!birthdayLeft())
+        return;
+    Result<CardQueryResult> found;
+    if (!showingDbErrors([&] { found = runCardQuery(*context().db, m_spec.kind, criteria()); }))
+        return;
+    if (found.status == Outcome::Status::Silent)
+        return;
+    // A query that finds nothing leaves no figure of an earlier one behind.
+    m_model->setRecords(found.value.rows);
+    setTotals(found.value.totals);
+    if (!found.ok()) {
+        outcome::show(found, this);
+        if (!m_boxes.isEmpty())
+            m_boxes.first()->setFocus();
+    }
+}
+
+void CardQueryWindow::exportRows()
+{
+    Result<TRowDatas> rows;
+    if (!showingDbErrors([&] { rows = cardQueryExport(*context().db, m_spec.kind, criteria()); }))
+        return;
+    if (!rows.ok()) {
+        outcome::show(rows, this);
+        return;
+    }
+    const QString chosen = m_saveDialog ? m_saveDialog(this, m_spec.exportFile) : QString();
+    if (chosen.isEmpty())
+        return;
+    try {
+        ExportRowsToXls(rows.value, xlsFileName(chosen));
+    } catch (const ExportError &e) {
+        Messages::instance().message(e.message());
+        return;
+    }
+    Messages::instance().message(cardquerytext::exported());
+}
+
+void CardQueryWindow::enterPressed(int boxIndex)
+{
+    const CardQueryKind kind = m_spec.kind;
+    const bool chained = kind == CardQueryKind::Issued || kind == CardQueryKind::TopUps
+        || kind == CardQueryKind::Balances || kind == CardQueryKind::Lost;
+    if (!chained)
+        return;
+    // The issued-cards chain ends at its "<=" box; the others at their last box.
+    const int last = kind == CardQueryKind::Issued ? 2 : int(m_boxes.size()) - 1;
+    if (boxIndex < last) {
+        m_boxes[boxIndex + 1]->setFocus();
+        return;
+    }
+    if (boxIndex > last)
+        return;
+    if (kind == CardQueryKind::Balances)
+        runQuery();
+    else if (auto *query = findChild<QPushButton *>(QStringLiteral("BitBtn1")); query && kind != CardQueryKind::Issued)
+        query->setFocus();
+}
+
+bool CardQueryWindow::birthdayLeft()
+{
+    QLineEdit *birthday = box(CardCriterion::Birthday);
+    if (!birthday || isBirthdayText(birthday->text()))
+        return true;
+    // The message takes the focus away, which must not ask again.
+    if (m_warningBirthday)
+        return false;
+    m_warningBirthday = true;
+    Messages::instance().message(cardquerytext::badBirthday());
+    birthday->setFocus();
+    m_warningBirthday = false;
+    return false;
+}
+
+} // namespace quorvel

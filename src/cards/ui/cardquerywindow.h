@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+
+#include <QList>
+
+#include "cards/cardqueries.h"
+#include "widgets/mdichild.h"
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+namespace quorvel {
+
+class RowSetModel;
+
+// One window for every card query: its boxes, grid, status bar and export
+// come from the query's row of the spec table.
+class CardQueryWindow : public MdiChild {
+    Q_OBJECT
+public:
+    // Asks for the file to write, proposing a name; empty when cancelled.
+    using SaveDialog = std::function<QString(QWidget *parent, const QString &proposed)>;
+
+    CardQueryWindow(CardQueryKind kind, const AppContext &context, QWidget *parent = nullptr);
+
+    void setSaveDialog(SaveDialog dialog) { m_saveDialog = std::move(dialog); }
+
+    QLineEdit *box(CardCriterion criterion) const;
+    RowSetModel *model() const { return m_model; }
+    QStringList totals() const; // the status-bar values
+
+    void runQuery();
+    void exportRows();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    CardQueryCriteria criteria() const;
+    void setTotals(const QStringList &values);
+    void enterPressed(int boxIndex);
+    bool birthdayLeft();
+
+    const CardQuerySpec &m_spec;
+    QList<QLineEdit *> m_boxes; // in the order of the spec's boxes
+    QButtonGroup *m_order = nullptr;
+    RowSetModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QList<QLabel *> m_totalValues;
+    SaveDialog m_saveDialog;
+    bool m_maximised = false;
+    bool m_warningBirthday = false;
+};
+
+} // namespace quorvel

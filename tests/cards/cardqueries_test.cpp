@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cards/cardqueries.h"
+#include "support/apptest.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Four cards whose numbers share prefixes, their vouchers, refunds, loss flags and replacements.
+class CardQueriesTest : public AppTest {
+protected:
+    void prepare() override
+    {
+        db().exec(
+            u"insert into fkb(khkh, khmc, tell, bkrq, dbkrq, cvalue, ye, jsr, csrq, fd) values"
+            "('12', '王一', '111', '2024-03-01 09:00:00', '2024-03-01 00:00:00', 100, 80, '张三', '12-25', 'A'),"
+            "('120', '王二', '222', '2024-03-02 10:00:00', '2024-03-02 00:00:00', 200, 150, '李四', '01-05', 'B'),"
+            "('1234', '李三', '333', '2024-03-05 11:00:00', '2024-03-05 00:00:00', 50, 50, '张三', '06-15', 'A'),"
+            "('13', '赵四', '444', '2024-04-01 12:00:00', '2024-04-01 00:00:00', 10, 0, '李四', null, 'B')"_s);
+        // CZ3 carries a time of day; CZ4's marker is neither 是 nor 否.
+        db().exec(u"insert into czpzb(czpzh, khkh, khmc, xsje, czje, dczrq, fkbz, fd) values"
+                  "('CZ1', '12', '王一', 100, 100, '2024-03-01 00:00:00', '是', 'A'),"
+                  "('CZ2', '12', '王一', 50, 60, '2024-03-10 00:00:00', '否', 'A'),"
+                  "('CZ3', '120', '王二', 30, 30, '2024-03-10 12:30:00', '否', 'B'),"
+                  "('CZ4', '1234', '李三', 7, 7, '2024-03-10 00:00:00', 'x', 'A')"_s);
+        db().exec(
+            u"insert into tkb(khkh, khmc, tkje, tkrq, czy) values"
+            "('12', '王一', 20, '2024-03-20 00:00:00', '张三'), ('120', '王二', 5, '2024-03-21 00:00:00', '张三')"_s);
+        db().exec(u"insert into gsb(khkh, sfzh, gsflag) values ('12', '王一', 'Y'), ('120', '王二', 'N'), "
+                  "('1234', '李三', 'Y')"_s);
+        db().exec(
+            u"insert into gzkgs(ybh, xbh, khmc, ye, hkrq) values"
+            "('12', '99', '王一', 80, '2024-03-03 00:00:00'), ('120', '98', '王二', 150, '2024-03-02 00:00:00')"_s);
+    }
+};
+
+struct QueryCase {
+    const char *name;
+    CardQueryKind kind;
+    CardQueryCriteria criteria;
+    QStringList keys; // the first column of each row
+    bool ordered;
+    QStringList totals;
+};
+
+TEST_P(CardQueriesTest, EachQueryFiltersAndTotals)
+{
+    using K = CardQueryKind;
+    const QList<QueryCase> cases {
+        {"card prefix", K::Issued, {.card = u"12"_s}, {u"12"_s, u"120"_s, u"1234"_s}, false, {u"3"_s}},
+        {"one issue day", K::Issued, {.from = u"2024-03-02"_s, .to = u"2024-03-02"_s}, {u"120"_s}, false, {u"1"_s}},
+        {"operator and branch", K::Issued, {.operatorName = u"张三"_s, .branch = u"A"_s}, {u"12"_s, u"1234"_s}, false,
+            {u"2"_s}},
+        {"birthday", K::Issued, {.birthday = u"01-05"_s}, {u"120"_s}, false, {u"1"_s}},
+        {"every voucher", K::TopUps, {}, {u"CZ1"_s, u"CZ2"_s, u"CZ3"_s, u"CZ4"_s}, false,
+            {u"100"_s, u"80"_s, u"180"_s}},
+        {"one voucher day", K::TopUps, {.from = u"2024-03-10"_s, .to = u"2024-03-10"_s}, {u"CZ2"_s, u"CZ3"_s, u"CZ4"_s},
+            false, {u"0"_s, u"80"_s, u"80"_s}},
+        {"holder prefix", K::TopUps, {.name = u"王"_s}, {u"CZ1"_s, u"CZ2"_s, u"CZ3"_s}, false,
+            {u"100"_s, u"80"_s, u"180"_s}},
+        {"balances by balance", K::Balances, {.card = u"12"_s, .order = 2}, {u"120"_s, u"12"_s, u"1234"_s}, true,
+            {u"350"_s, u"280"_s}},
+        {"balances by card", K::Balances, {.to = u"2024-03-02"_s}, {u"12"_s, u"120"_s}, true, {u"300"_s, u"230"_s}},
+        {"birthdays over the year's end", K::Birthdays, {.from = u"12-20"_s, .to = u"01-10"_s}, {u"12"_s, u"120"_s},
+            true, {u"2"_s}},
+        {"birthdays of the year", K::Birthdays, {.from = u"01-01"_s, .to = u"12-31"_s}, {u"120"_s, u"1234"_s, u"12"_s},
+            true, {u"3"_s}},
+        {"refunds of one card", K::Refunds, {.card = u"12"_s}, {u"12"_s}, false, {u"1"_s, u"20"_s}},
+        {"every refund", K::Refunds, {}, {u"12"_s, u"120"_s}, false, {u"2"_s, u"25"_s}},
+        {"lost only", K::Lost, {.card = u"12"_s}, {u"12"_s, u"1234"_s}, false, {}},
+        {"replacements oldest first", K::Replacements, {}, {u"120"_s, u"12"_s}, true, {}},
+        {"replacements by holder", K::Replacements, {.name = u"王一"_s}, {u"12"_s}, true, {}},
+    };
+    for (const QueryCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = runCardQuery(db(), c.kind, c.criteria);
+        ASSERT_TRUE(found.ok()) << found.text().toStdString();
+        const QString key = cardQuerySpec(c.kind).grid.columns.first().name;
+        QStringList keys;
+        for (const Row &r : found.value.rows)
+            keys << dbText(r.value(key));
+        if (!c.ordered)
+            keys.sort();
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(found.value.totals, c.totals);
+    }
+}
+
+TEST_P(CardQueriesTest, NothingFoundOrUnusableCriteriaRefuse)
+{
+    using K = CardQueryKind;
+    const struct {
+        CardQueryKind kind;
+        CardQueryCriteria criteria;
+        Outcome::Status status;
+        QString text;
+    } cases[] {
+        {K::Issued, {.card = u"9"_s}, Outcome::Status::Refused, u"没有您需要查询的数据!"_s},
+        {K::TopUps, {.card = u"9"_s}, Outcome::Status::Refused, u"没有您需要查询的数据1"_s},
+        {K::Refunds, {.card = u"1"_s}, Outcome::Status::Refused, u"没有您需要查询的数据"_s},
+        {K::Birthdays, {.from = u"07-01"_s, .to = u"07-31"_s}, Outcome::Status::Refused, u"没有找到您需要的数据!"_s},
+        {K::Birthdays, {.from = u"01-01"_s}, Outcome::Status::Silent, {}},
+        {K::Issued, {.from = u"2024-13-45"_s}, Outcome::Status::Refused, u"日期格式不对！"_s},
+        // a wildcard typed in the card box is a character, not a pattern
+        {K::Lost, {.card = u"_2"_s}, Outcome::Status::Refused, u"没有您需要查询的数据"_s},
+    };
+    for (const auto &c : cases) {
+        const auto found = runCardQuery(db(), c.kind, c.criteria);
+        EXPECT_EQ(found.status, c.status) << c.text.toStdString();
+        EXPECT_EQ(found.text(), c.text);
+        EXPECT_TRUE(found.value.totals.isEmpty());
+    }
+}
+
+TEST_P(CardQueriesTest, ExportsTitlesAndRowsOfTheCriteria)
+{
+    const auto issued = cardQueryExport(db(), CardQueryKind::Issued, {.card = u"12"_s, .birthday = u"12-25"_s});
+    ASSERT_TRUE(issued.ok()) << issued.text().toStdString();
+    EXPECT_EQ(issued.value,
+        (TRowDatas {{u"客户卡号"_s, u"客户姓名"_s, u"总充值金额"_s, u"卡中余额"_s, u"生日"_s, u"办卡日期"_s, u"电话"_s,
+                        u"会员类型"_s},
+            {u"12"_s, u"王一"_s, u"100"_s, u"80"_s, u"12-25"_s, u"2024-03-01 09:00:00"_s, u"111"_s, QString()}}));
+
+    const auto birthdays = cardQueryExport(db(), CardQueryKind::Birthdays, {.from = u"06-01"_s, .to = u"06-30"_s});
+    ASSERT_TRUE(birthdays.ok());
+    EXPECT_EQ(birthdays.value,
+        (TRowDatas {{u"卡号"_s, u"客户名称"_s, u"电话"_s, u"生日"_s, QString()},
+            {u"1234"_s, u"李三"_s, u"333"_s, u"06-15"_s, QString()}}));
+
+    const auto none = cardQueryExport(db(), CardQueryKind::Birthdays, {.from = u"07-01"_s, .to = u"07-02"_s});
+    EXPECT_EQ(none.text(), u"请先点击查询!"_s);
+}
+
+QUORVEL_BACKENDS(CardQueriesTest);
+
+} // namespace
