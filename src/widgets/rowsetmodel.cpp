@@ -6,6 +6,7 @@ namespace quorvel {
 
 RowSetModel::RowSetModel(GridDef def, QObject *parent)
     : QAbstractTableModel(parent)
+    , m_all(def)
 {
     for (const GridColumn &c : def.columns) {
         if (!c.hidden)
@@ -25,7 +26,7 @@ void RowSetModel::setRecords(const Rows &records)
     QList<QVariantMap> rows;
     rows.reserve(records.size());
     for (const Row &r : records)
-        rows << TableRows::fromRecord(m_def, r).values;
+        rows << TableRows::fromRecord(m_all, r).values;
     setRows(std::move(rows));
 }
 

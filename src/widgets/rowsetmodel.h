@@ -36,6 +36,7 @@ public:
 
 private:
     GridDef m_def; // the shown columns only
+    GridDef m_all; // every column, hidden ones too: rows keep their keys
     QList<QVariantMap> m_rows;
     std::function<QColor(const QVariantMap &)> m_colour;
 };
