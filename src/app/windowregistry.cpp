@@ -114,9 +114,9 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormjfsc"), make<TFormjfsc>()},
     };
     static const bool queriesAdded = [] {
-        for (const QuerySpec &spec : billQuerySpecs()) {
-            factories.insert(spec.window, [spec](const AppContext &context) -> QWidget * {
-                auto *w = new QueryWindow(context, spec);
+        for (const QueryDef &query : billQueryDefs()) {
+            factories.insert(query.window, [query](const AppContext &context) -> QWidget * {
+                auto *w = new QueryWindow(context, query);
                 w->setDetailOpener([](QWidget *parent, const Rows &lines) {
                     TFormxhmx view(lines, parent);
                     view.exec();

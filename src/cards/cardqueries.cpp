@@ -21,7 +21,7 @@ GridColumn column(const QString &name, const QString &caption, CellKind kind = C
     return c;
 }
 
-QList<CardQuerySpec> buildSpecs()
+QList<CardQueryDef> buildQueries()
 {
     const auto text = [](const char *name, const char *caption) {
         return column(QString::fromLatin1(name), QString::fromUtf8(caption));
@@ -34,8 +34,8 @@ QList<CardQuerySpec> buildSpecs()
     };
     const QString noData = QStringLiteral("没有您需要查询的数据");
     const QString notFound = QStringLiteral("没有找到您需要的数据!");
-    QList<CardQuerySpec> s;
-    s << CardQuerySpec {CardQueryKind::Issued, QStringLiteral("Formfkcx"), QStringLiteral("办理卡新查询"), true,
+    QList<CardQueryDef> s;
+    s << CardQueryDef {CardQueryKind::Issued, QStringLiteral("Formfkcx"), QStringLiteral("办理卡新查询"), true,
         {{C::Card, QStringLiteral("卡号")}, {C::From, QStringLiteral("办卡日期>=")}, {C::To, QStringLiteral("<=")},
             {C::Operator, QStringLiteral("操作员")}, {C::Birthday, QStringLiteral("生日(格式如:12-11)")},
             {C::Branch, QStringLiteral("分店")}},
@@ -44,7 +44,7 @@ QList<CardQuerySpec> buildSpecs()
             text("tell", "电话"), column(QStringLiteral("kzk"), QStringLiteral("卡折扣"), CellKind::Quantity),
             text("kbz", "储值卡否"), text("fd", "分店"), text("bzsm", "备注")}},
         {QStringLiteral("总发卡数")}, noData + u'!', QStringLiteral("会员表"), noData + u'!', QStringLiteral("打印")};
-    s << CardQuerySpec {CardQueryKind::TopUps, QStringLiteral("Formczcx"), QStringLiteral("充值查询"), true,
+    s << CardQueryDef {CardQueryKind::TopUps, QStringLiteral("Formczcx"), QStringLiteral("充值查询"), true,
         {{C::Card, QStringLiteral("卡号")}, {C::Name, QStringLiteral("客户名称")}, {C::From, QStringLiteral("日期从")},
             {C::To, QStringLiteral("到")}, {C::Branch, QStringLiteral("分店")}},
         {{text("czpzh", "凭证号"), text("khkh", "客户号"), text("khmc", "客户名称"), money("xsje", "现收"),
@@ -52,28 +52,28 @@ QList<CardQuerySpec> buildSpecs()
             text("jsr", "经手人"), text("fd", "分店")}},
         {QStringLiteral("发卡金额合计"), QStringLiteral("充值金额合计"), QStringLiteral("总金额合计")}, noData + u'1',
         {}, {}, QStringLiteral("查询预览")};
-    s << CardQuerySpec {CardQueryKind::Balances, QStringLiteral("Formyecx"), QStringLiteral("余额查询"), false,
+    s << CardQueryDef {CardQueryKind::Balances, QStringLiteral("Formyecx"), QStringLiteral("余额查询"), false,
         {{C::Card, QStringLiteral("卡号")}, {C::Name, QStringLiteral("客户名称")}, {C::From, QStringLiteral("日期从")},
             {C::To, QStringLiteral("到")}},
         {{text("khkh", "卡号"), text("khmc", "客户名称"),
             column(QStringLiteral("sfzh"), QStringLiteral("身份证"), CellKind::Text, true), money("cvalue", "总充值"),
             money("ye", "余额"), when("bkrq", "办卡日期")}},
         {QStringLiteral("充值合计"), QStringLiteral("余额合计")}, noData + u'1', {}, {}, QStringLiteral("打印")};
-    s << CardQuerySpec {CardQueryKind::Birthdays, QStringLiteral("Formsrcx"), QStringLiteral("生日查询"), false,
+    s << CardQueryDef {CardQueryKind::Birthdays, QStringLiteral("Formsrcx"), QStringLiteral("生日查询"), false,
         {{C::From, QStringLiteral("日期从")}, {C::To, QStringLiteral("到")}},
         {{text("khkh", "卡号"), text("khmc", "客户名称"), text("tell", "联系电话"), text("csrq", "生日")}},
         {QStringLiteral("总人数")}, notFound, QStringLiteral("会员生日"), QStringLiteral("请先点击查询!"), {}};
-    s << CardQuerySpec {CardQueryKind::Refunds, QStringLiteral("Formtkcx"), QStringLiteral("退卡查询"), false,
+    s << CardQueryDef {CardQueryKind::Refunds, QStringLiteral("Formtkcx"), QStringLiteral("退卡查询"), false,
         {{C::Card, QStringLiteral("卡号")}},
         {{text("khkh", "客户卡号"), text("khmc", "名称"), money("tkje", "金额"), when("tkrq", "日期"),
             text("czy", "操作员")}},
         {QStringLiteral("总记录数"), QStringLiteral("总金额")}, noData, {}, {}, {}};
-    s << CardQuerySpec {CardQueryKind::Lost, QStringLiteral("Formgscx"), QStringLiteral("挂失查询"), false,
+    s << CardQueryDef {CardQueryKind::Lost, QStringLiteral("Formgscx"), QStringLiteral("挂失查询"), false,
         {{C::Card, QStringLiteral("卡号")}},
         {{text("khkh", "卡号"), text("sfzh", "姓名"),
             column(QStringLiteral("gsflag"), QStringLiteral("挂失标志"), CellKind::Text, true)}},
         {}, noData, {}, {}, {}};
-    s << CardQuerySpec {CardQueryKind::Replacements, QStringLiteral("Formbkcx"), QStringLiteral("补卡查询"), false,
+    s << CardQueryDef {CardQueryKind::Replacements, QStringLiteral("Formbkcx"), QStringLiteral("补卡查询"), false,
         {{C::Card, QStringLiteral("原卡号")}, {C::Name, QStringLiteral("姓名")}},
         {{text("ybh", "原卡号"), text("xbh", "换后卡号"), text("khmc", "姓名"), money("ye", "换卡时余额"),
             when("hkrq", "换卡日期")}},
@@ -244,19 +244,19 @@ QString cellText(CellKind kind, const QVariant &value)
 
 } // namespace
 
-const QList<CardQuerySpec> &cardQuerySpecs()
+const QList<CardQueryDef> &cardQueryDefs()
 {
-    static const QList<CardQuerySpec> specs = buildSpecs();
-    return specs;
+    static const QList<CardQueryDef> queries = buildQueries();
+    return queries;
 }
 
-const CardQuerySpec &cardQuerySpec(CardQueryKind kind)
+const CardQueryDef &cardQueryDef(CardQueryKind kind)
 {
-    for (const CardQuerySpec &s : cardQuerySpecs()) {
+    for (const CardQueryDef &s : cardQueryDefs()) {
         if (s.kind == kind)
             return s;
     }
-    return cardQuerySpecs().first();
+    return cardQueryDefs().first();
 }
 
 bool isBirthdayText(const QString &typed)
@@ -273,14 +273,14 @@ Result<CardQueryResult> runCardQuery(Tdbhouse &db, CardQueryKind kind, const Car
     CardQueryResult result;
     result.rows = db.select(QStringLiteral("select * from ") + table(kind) + w.sql + order, w.params);
     if (result.rows.isEmpty())
-        return Outcome::refused(cardQuerySpec(kind).emptyText);
+        return Outcome::refused(cardQueryDef(kind).emptyText);
     result.totals = totals(db, kind, w, result.rows.size());
     return {Outcome::done(), result};
 }
 
 Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria)
 {
-    const CardQuerySpec &spec = cardQuerySpec(kind);
+    const CardQueryDef &query = cardQueryDef(kind);
     QList<GridColumn> columns;
     bool blankLast = false;
     if (kind == CardQueryKind::Issued) {
@@ -307,7 +307,7 @@ Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQu
     const auto &[w, order] = where.value;
     const Rows rows = db.select(QStringLiteral("select * from ") + table(kind) + w.sql + order, w.params);
     if (rows.isEmpty())
-        return Outcome::refused(spec.exportEmptyText);
+        return Outcome::refused(query.exportEmptyText);
     TRowDatas out;
     TColDatas titles;
     for (const GridColumn &c : columns)

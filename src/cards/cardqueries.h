@@ -12,7 +12,7 @@
 namespace quorvel {
 
 // The seven read-only card queries share one window; each is a row of the
-// table cardQuerySpecs() gives.
+// table cardQueryDefs() gives.
 enum class CardQueryKind { Issued, TopUps, Balances, Birthdays, Refunds, Lost, Replacements };
 
 // The criteria boxes a query may show, in the order of its Enter chain.
@@ -35,7 +35,7 @@ struct CardQueryCriteria {
     int order = 0; // balances: 卡号, 总充值, 余额, 办卡日期
 };
 
-struct CardQuerySpec {
+struct CardQueryDef {
     CardQueryKind kind;
     QString objectName; // the window's
     QString caption;
@@ -49,8 +49,8 @@ struct CardQuerySpec {
     QString printCaption; // the preview button's caption; empty: no preview
 };
 
-const QList<CardQuerySpec> &cardQuerySpecs();
-const CardQuerySpec &cardQuerySpec(CardQueryKind kind);
+const QList<CardQueryDef> &cardQueryDefs();
+const CardQueryDef &cardQueryDef(CardQueryKind kind);
 
 // The rows and the status-bar values, one per total label.
 struct CardQueryResult {

@@ -25,9 +25,9 @@ GridColumn col(const QString &name, const QString &caption, CellKind kind = Cell
     return c;
 }
 
-QuerySpec onHeaders(const QString &window, const QString &caption)
+QueryDef onHeaders(const QString &window, const QString &caption)
 {
-    QuerySpec q;
+    QueryDef q;
     q.window = window;
     q.caption = caption;
     q.table = u"ftxhhzb"_s;
@@ -36,9 +36,9 @@ QuerySpec onHeaders(const QString &window, const QString &caption)
 
 } // namespace
 
-QuerySpec billListQuery()
+QueryDef billListQuery()
 {
-    QuerySpec q = onHeaders(u"TFormjzmxcx"_s, u"每笔结帐明细查询"_s);
+    QueryDef q = onHeaders(u"TFormjzmxcx"_s, u"每笔结帐明细查询"_s);
     q.fromCaption = u"结帐日期从"_s;
     q.criteria = {{u"jzr"_s, u"收银员"_s, u"jzr"_s, u"select loginuser from userk order by dm"_s, u"所有员工"_s,
         u"请先选择收银员"_s}};
@@ -62,9 +62,9 @@ QuerySpec billListQuery()
     return q;
 }
 
-QuerySpec dailyTakingsQuery()
+QueryDef dailyTakingsQuery()
 {
-    QuerySpec q = onHeaders(u"TFormmrcx"_s, u"日营业查询"_s);
+    QueryDef q = onHeaders(u"TFormmrcx"_s, u"日营业查询"_s);
     q.grid.columns = {col(u"djrq"_s, u"日期"_s, CellKind::Date), col(u"xsje"_s, u"销售金额"_s, CellKind::Money),
         col(u"btje"_s, u"吧台金额"_s, CellKind::Money, true), col(u"cbje"_s, u"厨部金额"_s, CellKind::Money, true),
         col(u"qtje"_s, u"其它(计时)金额"_s, CellKind::Money), col(u"rs"_s, u"人数"_s, CellKind::Number),
@@ -79,9 +79,9 @@ QuerySpec dailyTakingsQuery()
     return q;
 }
 
-QuerySpec incomeByClassQuery()
+QueryDef incomeByClassQuery()
 {
-    QuerySpec q;
+    QueryDef q;
     q.window = u"TFormflsrcx"_s;
     q.caption = u"分类收入查询"_s;
     q.table = u"ftxhmxb"_s;
@@ -95,9 +95,9 @@ QuerySpec incomeByClassQuery()
     return q;
 }
 
-QuerySpec paymentMethodsQuery()
+QueryDef paymentMethodsQuery()
 {
-    QuerySpec q = onHeaders(u"TFormjsfstj"_s, u"结算方式统计"_s);
+    QueryDef q = onHeaders(u"TFormjsfstj"_s, u"结算方式统计"_s);
     q.grid.columns = {col(u"jzfs"_s, u"结算方式"_s), col(u"expr1001"_s, u"销售金额"_s, CellKind::Money),
         col(u"expr1002"_s, u"打折后金额"_s, CellKind::Money)};
     q.select = u"jzfs, sum(xsje) as expr1001, sum(zkhje) as expr1002"_s;
@@ -109,7 +109,7 @@ QuerySpec paymentMethodsQuery()
     return q;
 }
 
-QList<QuerySpec> billQuerySpecs()
+QList<QueryDef> billQueryDefs()
 {
     return {billListQuery(), dailyTakingsQuery(), incomeByClassQuery(), paymentMethodsQuery()};
 }

@@ -2,19 +2,19 @@
 
 #include "core/griddef.h"
 #include "core/report/reportlayout.h"
-#include "reports/queryspec.h"
+#include "reports/querydef.h"
 
 namespace quorvel {
 
 // The settled-bill queries of the manager: the per-bill list, the daily
 // takings, income by class and the payment-method statistics.
-QuerySpec billListQuery(); // TFormjzmxcx
-QuerySpec dailyTakingsQuery(); // TFormmrcx
-QuerySpec incomeByClassQuery(); // TFormflsrcx
-QuerySpec paymentMethodsQuery(); // TFormjsfstj
+QueryDef billListQuery(); // TFormjzmxcx
+QueryDef dailyTakingsQuery(); // TFormmrcx
+QueryDef incomeByClassQuery(); // TFormflsrcx
+QueryDef paymentMethodsQuery(); // TFormjsfstj
 
 // The four, as the window registry opens them.
-QList<QuerySpec> billQuerySpecs();
+QList<QueryDef> billQueryDefs();
 
 // The lines of one bill (TFormxhmx) and its layout.
 GridDef billLinesGrid();

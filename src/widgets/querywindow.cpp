@@ -23,13 +23,13 @@ using namespace Qt::StringLiterals;
 
 namespace quorvel {
 
-QueryWindow::QueryWindow(const AppContext &context, QuerySpec spec, QWidget *parent)
+QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *parent)
     : MaximizedMdiChild(context, parent)
-    , m_spec(std::move(spec))
+    , m_query(std::move(query))
     , m_exporter([](QTableView *grid) { return ExportGridToExcel(grid); })
 {
-    setObjectName(m_spec.window.mid(1)); // "TFormmrcx" -> "Formmrcx"
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_query.window.mid(1)); // "TFormmrcx" -> "Formmrcx"
+    setWindowTitle(m_query.caption);
 
     auto *criteria = new QGroupBox(u"查询条件"_s, this);
     auto *row = new QHBoxLayout(criteria);
@@ -38,11 +38,11 @@ QueryWindow::QueryWindow(const AppContext &context, QuerySpec spec, QWidget *par
     m_from->setFocusNextOnPick(true);
     m_to = new DateEdit(criteria);
     m_to->setObjectName(u"Edit2"_s);
-    row->addWidget(new QLabel(m_spec.fromCaption, criteria));
+    row->addWidget(new QLabel(m_query.fromCaption, criteria));
     row->addWidget(m_from);
     row->addWidget(new QLabel(u"到"_s, criteria));
     row->addWidget(m_to);
-    for (const QueryCriterion &c : m_spec.criteria) {
+    for (const QueryCriterion &c : m_query.criteria) {
         auto *box = new QComboBox(criteria);
         box->setObjectName(c.name);
         row->addWidget(new QLabel(c.caption, criteria));
@@ -57,23 +57,23 @@ QueryWindow::QueryWindow(const AppContext &context, QuerySpec spec, QWidget *par
     m_commands = new QHBoxLayout;
     m_commands->addStretch(); // commands go before it
     connect(addCommand(u"BitBtn1"_s, u"查询"_s), &QPushButton::clicked, this, &QueryWindow::runQuery);
-    if (m_spec.hasDetail)
+    if (m_query.hasDetail)
         connect(addCommand(u"BitBtn5"_s, u"查看明细"_s), &QPushButton::clicked, this, &QueryWindow::showDetail);
     connect(addCommand(u"BitBtn2"_s, u"打印预览"_s), &QPushButton::clicked, this, &QueryWindow::preview);
-    if (m_spec.exportable)
+    if (m_query.exportable)
         connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s), &QPushButton::clicked, this, &QueryWindow::exportGrid);
     connect(addCommand(u"BitBtn4"_s, u"返回"_s), &QPushButton::clicked, this, &QWidget::close);
 
-    m_model = new RowSetModel(m_spec.grid, this);
+    m_model = new RowSetModel(m_query.grid, this);
     m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_model, 22);
-    m_grid->setToolTip(m_spec.gridHint);
-    if (m_spec.hasDetail)
+    m_grid->setToolTip(m_query.gridHint);
+    if (m_query.hasDetail)
         connect(m_grid, &QTableView::doubleClicked, this, &QueryWindow::showDetail);
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(u"StatusBar1"_s);
     m_status->setSizeGripEnabled(false);
-    for (const QueryTotal &t : m_spec.totals) {
+    for (const QueryTotal &t : m_query.totals) {
         auto *label = new QLabel(t.label, m_status);
         auto *value = new QLabel(m_status);
         value->setObjectName(u"total_"_s + t.column);
@@ -127,10 +127,10 @@ void QueryWindow::runQuery()
     QueryInput input {m_from->text(), m_to->text(), {}};
     for (int i = 0; i < m_criteria.size(); ++i) {
         const QComboBox *box = m_criteria.at(i);
-        input.criteria.insert(m_spec.criteria.at(i).name, box->currentIndex() < 0 ? QString() : box->currentText());
+        input.criteria.insert(m_query.criteria.at(i).name, box->currentIndex() < 0 ? QString() : box->currentText());
     }
     Result<QueryResult> r;
-    if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_spec, input); }))
+    if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_query, input); }))
         return;
     if (r.value.ran) {
         // A query that ran replaces the rows and totals, even when it found nothing.
@@ -145,9 +145,9 @@ void QueryWindow::runQuery()
 
 void QueryWindow::preview()
 {
-    if (m_rows.isEmpty() || !m_spec.layout)
+    if (m_rows.isEmpty() || !m_query.layout)
         return;
-    PrintService::instance().preview(m_spec.layout().render(m_rows, Clock::now()));
+    PrintService::instance().preview(m_query.layout().render(m_rows, Clock::now()));
 }
 
 void QueryWindow::exportGrid()

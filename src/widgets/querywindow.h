@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/tdbhouse.h"
-#include "reports/queryspec.h"
+#include "reports/querydef.h"
 #include "widgets/maximizedmdichild.h"
 
 class QComboBox;
@@ -29,13 +29,13 @@ public:
     // Shows the lines of one bill, modally.
     using DetailOpener = std::function<void(QWidget *parent, const Rows &lines)>;
 
-    QueryWindow(const AppContext &context, QuerySpec spec, QWidget *parent = nullptr);
+    QueryWindow(const AppContext &context, QueryDef query, QWidget *parent = nullptr);
     ~QueryWindow() override;
 
     void setExporter(Exporter exporter) { m_exporter = std::move(exporter); }
     void setDetailOpener(DetailOpener opener) { m_detailOpener = std::move(opener); }
 
-    const QuerySpec &spec() const { return m_spec; }
+    const QueryDef &query() const { return m_query; }
     DateEdit *fromEdit() const { return m_from; }
     DateEdit *toEdit() const { return m_to; }
     QTableView *grid() const { return m_grid; }
@@ -53,7 +53,7 @@ protected:
 private:
     void showTotals(const QStringList &texts);
 
-    QuerySpec m_spec;
+    QueryDef m_query;
     DateEdit *m_from = nullptr;
     DateEdit *m_to = nullptr;
     QList<QComboBox *> m_criteria;

@@ -80,7 +80,7 @@ TEST_P(CardQueriesTest, EachQueryFiltersAndTotals)
         SCOPED_TRACE(c.name);
         const auto found = runCardQuery(db(), c.kind, c.criteria);
         ASSERT_TRUE(found.ok()) << found.text().toStdString();
-        const QString key = cardQuerySpec(c.kind).grid.columns.first().name;
+        const QString key = cardQueryDef(c.kind).grid.columns.first().name;
         QStringList keys;
         for (const Row &r : found.value.rows)
             keys << dbText(r.value(key));

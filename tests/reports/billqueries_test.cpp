@@ -12,9 +12,9 @@ namespace {
 
 class BillQueriesTest : public BillQueryFixture {
 protected:
-    Result<QueryResult> run(const QuerySpec &spec, const QString &from, const QString &to, const QVariantMap &c = {})
+    Result<QueryResult> run(const QueryDef &query, const QString &from, const QString &to, const QVariantMap &c = {})
     {
-        return runQuery(db(), spec, {from, to, c});
+        return runQuery(db(), query, {from, to, c});
     }
     // Each row as "a|b|c" over the given columns, sorted: grouping order is the database's own.
     static QStringList rowTexts(const Rows &rows, const QStringList &columns, bool sorted = false)
@@ -42,7 +42,7 @@ TEST_P(BillQueriesTest, RowsAndTotalsOfEachQuery)
     const QStringList billColumns {u"fjh"_s, u"jzr"_s, u"xsje"_s, u"zkhje"_s, u"jzfs"_s};
     struct Case {
         const char *what;
-        QuerySpec spec;
+        QueryDef query;
         QString from, to;
         QVariantMap criteria;
         QStringList columns;
@@ -75,7 +75,7 @@ TEST_P(BillQueriesTest, RowsAndTotalsOfEachQuery)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const Result<QueryResult> r = run(c.spec, c.from, c.to, c.criteria);
+        const Result<QueryResult> r = run(c.query, c.from, c.to, c.criteria);
         ASSERT_TRUE(r.ok()) << r.text().toStdString();
         EXPECT_EQ(rowTexts(r.value.rows, c.columns, c.sorted), c.rows);
         EXPECT_EQ(r.value.totals, c.totals);
@@ -88,7 +88,7 @@ TEST_P(BillQueriesTest, RowsAndTotalsOfEachQuery)
 TEST_P(BillQueriesTest, EmptyResults)
 {
     const struct {
-        QuerySpec spec;
+        QueryDef query;
         QString from, to;
         QString text;
         QStringList totals;
@@ -99,8 +99,8 @@ TEST_P(BillQueriesTest, EmptyResults)
         {paymentMethodsQuery(), u"2026-07-01"_s, u"2026-07-12"_s, u"没有找到您需要的数据！"_s, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.spec.window.toStdString());
-        const Result<QueryResult> r = run(c.spec, c.from, c.to, {{u"jzr"_s, u"所有员工"_s}});
+        SCOPED_TRACE(c.query.window.toStdString());
+        const Result<QueryResult> r = run(c.query, c.from, c.to, {{u"jzr"_s, u"所有员工"_s}});
         EXPECT_FALSE(r.ok());
         EXPECT_EQ(r.text(), c.text);
         EXPECT_TRUE(r.value.ran);

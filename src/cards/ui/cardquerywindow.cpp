@@ -23,22 +23,22 @@ namespace quorvel {
 
 CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, QWidget *parent)
     : MdiChild(context, parent)
-    , m_spec(cardQuerySpec(kind))
+    , m_query(cardQueryDef(kind))
     , m_saveDialog([](QWidget *p, const QString &proposed) {
         return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
     })
 {
-    setObjectName(m_spec.objectName);
-    setWindowTitle(m_spec.caption);
+    setObjectName(m_query.objectName);
+    setWindowTitle(m_query.caption);
 
     auto *criteriaBox = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("查询条件"));
     auto *form = new QFormLayout(criteriaBox);
-    for (int i = 0; i < m_spec.boxes.size(); ++i) {
+    for (int i = 0; i < m_query.boxes.size(); ++i) {
         QLineEdit *e = makeLineEdit(this, QStringLiteral("Edit%1").arg(i + 1));
         connect(e, &QLineEdit::returnPressed, this, [this, i] { enterPressed(i); });
-        if (m_spec.boxes[i].criterion == CardCriterion::Birthday)
+        if (m_query.boxes[i].criterion == CardCriterion::Birthday)
             connect(e, &QLineEdit::editingFinished, this, &CardQueryWindow::birthdayLeft);
-        form->addRow(m_spec.boxes[i].label, e);
+        form->addRow(m_query.boxes[i].label, e);
         m_boxes << e;
     }
     if (kind == CardQueryKind::Balances) {
@@ -61,7 +61,7 @@ CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, 
     auto *query = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("查询"));
     connect(query, &QPushButton::clicked, this, &CardQueryWindow::runQuery);
     tools->addWidget(query);
-    if (!m_spec.exportFile.isEmpty()) {
+    if (!m_query.exportFile.isEmpty()) {
         const QString caption = kind == CardQueryKind::Issued ? QStringLiteral("导出会员") : QStringLiteral("数据导出");
         auto *toExcel = makeButton(this, QStringLiteral("BitBtn3"), caption);
         connect(toExcel, &QPushButton::clicked, this, &CardQueryWindow::exportRows);
@@ -72,7 +72,7 @@ CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, 
     tools->addWidget(back);
     tools->addStretch();
 
-    m_model = new RowSetModel(m_spec.grid, this);
+    m_model = new RowSetModel(m_query.grid, this);
     auto *resultBox = makeGroupBox(this, QStringLiteral("GroupBox2"), QStringLiteral("查询结果"));
     m_grid = makeReadOnlyGrid(resultBox, QStringLiteral("DBGrid1"), m_model, 22);
     (new QVBoxLayout(resultBox))->addWidget(m_grid);
@@ -80,7 +80,7 @@ CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
     status->setSizeGripEnabled(false);
-    for (const QString &label : m_spec.totalLabels) {
+    for (const QString &label : m_query.totalLabels) {
         status->addWidget(new QLabel(label, status));
         auto *value = new QLabel(status);
         value->setObjectName(QStringLiteral("Total%1").arg(m_totalValues.size() + 1));
@@ -100,8 +100,8 @@ CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, 
 
     // Voucher days start at today; birthdays at today's "MM-DD".
     const QDate today = Clock::today();
-    for (int i = 0; i < m_spec.boxes.size(); ++i) {
-        const CardCriterion c = m_spec.boxes[i].criterion;
+    for (int i = 0; i < m_query.boxes.size(); ++i) {
+        const CardCriterion c = m_query.boxes[i].criterion;
         if (kind == CardQueryKind::TopUps && (c == CardCriterion::From || c == CardCriterion::To))
             m_boxes[i]->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
         if (kind == CardQueryKind::Birthdays)
@@ -112,7 +112,7 @@ CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, 
 void CardQueryWindow::showEvent(QShowEvent *event)
 {
     MdiChild::showEvent(event);
-    if (m_spec.maximised && !m_maximised) {
+    if (m_query.maximised && !m_maximised) {
         m_maximised = true;
         if (QWidget *frame = parentWidget(); frame && frame->inherits("QMdiSubWindow"))
             frame->showMaximized();
@@ -121,8 +121,8 @@ void CardQueryWindow::showEvent(QShowEvent *event)
 
 QLineEdit *CardQueryWindow::box(CardCriterion criterion) const
 {
-    for (int i = 0; i < m_spec.boxes.size(); ++i) {
-        if (m_spec.boxes[i].criterion == criterion)
+    for (int i = 0; i < m_query.boxes.size(); ++i) {
+        if (m_query.boxes[i].criterion == criterion)
             return m_boxes[i];
     }
     return nullptr;
@@ -139,9 +139,9 @@ QStringList CardQueryWindow::totals() const
 CardQueryCriteria CardQueryWindow::criteria() const
 {
     CardQueryCriteria c;
-    for (int i = 0; i < m_spec.boxes.size(); ++i) {
+    for (int i = 0; i < m_query.boxes.size(); ++i) {
         const QString typed = m_boxes[i]->text();
-        switch (m_spec.boxes[i].criterion) {
+        switch (m_query.boxes[i].criterion) {
         case CardCriterion::Card:
             c.card = typed;
             break;
@@ -181,7 +181,7 @@ void CardQueryWindow::runQuery()
     if (!birthdayLeft())
         return;
     Result<CardQueryResult> found;
-    if (!showingDbErrors([&] { found = runCardQuery(*context().db, m_spec.kind, criteria()); }))
+    if (!showingDbErrors([&] { found = runCardQuery(*context().db, m_query.kind, criteria()); }))
         return;
     if (found.status == Outcome::Status::Silent)
         return;
@@ -198,13 +198,13 @@ void CardQueryWindow::runQuery()
 void CardQueryWindow::exportRows()
 {
     Result<TRowDatas> rows;
-    if (!showingDbErrors([&] { rows = cardQueryExport(*context().db, m_spec.kind, criteria()); }))
+    if (!showingDbErrors([&] { rows = cardQueryExport(*context().db, m_query.kind, criteria()); }))
         return;
     if (!rows.ok()) {
         outcome::show(rows, this);
         return;
     }
-    const QString chosen = m_saveDialog ? m_saveDialog(this, m_spec.exportFile) : QString();
+    const QString chosen = m_saveDialog ? m_saveDialog(this, m_query.exportFile) : QString();
     if (chosen.isEmpty())
         return;
     try {
@@ -218,7 +218,7 @@ void CardQueryWindow::exportRows()
 
 void CardQueryWindow::enterPressed(int boxIndex)
 {
-    const CardQueryKind kind = m_spec.kind;
+    const CardQueryKind kind = m_query.kind;
     const bool chained = kind == CardQueryKind::Issued || kind == CardQueryKind::TopUps
         || kind == CardQueryKind::Balances || kind == CardQueryKind::Lost;
     if (!chained)

@@ -17,7 +17,7 @@ namespace quorvel {
 class RowSetModel;
 
 // One window for every card query: its boxes, grid, status bar and export
-// come from the query's row of the spec table.
+// come from the query's row of the query table.
 class CardQueryWindow : public MdiChild {
     Q_OBJECT
 public:
@@ -44,8 +44,8 @@ private:
     void enterPressed(int boxIndex);
     bool birthdayLeft();
 
-    const CardQuerySpec &m_spec;
-    QList<QLineEdit *> m_boxes; // in the order of the spec's boxes
+    const CardQueryDef &m_query;
+    QList<QLineEdit *> m_boxes; // in the order of the query's boxes
     QButtonGroup *m_order = nullptr;
     RowSetModel *m_model = nullptr;
     QTableView *m_grid = nullptr;

@@ -1,4 +1,4 @@
-#include "reports/queryspec.h"
+#include "reports/querydef.h"
 
 #include <optional>
 
@@ -26,7 +26,7 @@ QString totalText(const QVariant &raw, bool whole)
 
 } // namespace
 
-Result<QueryResult> runQuery(Tdbhouse &db, const QuerySpec &spec, const QueryInput &input)
+Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
 {
     if (input.from.trimmed().isEmpty())
         return Outcome::refused(querytext::emptyDate(), u"Edit1"_s);
@@ -41,8 +41,8 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QuerySpec &spec, const QueryInp
 
     // Dates are stored at midnight: the day after the end, exclusive, keeps the whole last day.
     Params params {{u"rq0"_s, *from}, {u"rq1"_s, to->addDays(1)}};
-    QString where = u" where %1>= :rq0 and %1< :rq1"_s.arg(spec.dateColumn);
-    for (const QueryCriterion &c : spec.criteria) {
+    QString where = u" where %1>= :rq0 and %1< :rq1"_s.arg(query.dateColumn);
+    for (const QueryCriterion &c : query.criteria) {
         const QString chosen = input.criteria.value(c.name).toString();
         if (chosen.isEmpty())
             return Outcome::refused(c.noneChosen, c.name);
@@ -54,19 +54,19 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QuerySpec &spec, const QueryInp
 
     QueryResult result;
     result.ran = true;
-    if (!spec.totals.isEmpty()) {
+    if (!query.totals.isEmpty()) {
         QStringList sums;
-        for (int i = 0; i < spec.totals.size(); ++i)
-            sums << u"%1 as t%2"_s.arg(db.moneySumSql(spec.totals.at(i).column)).arg(i);
-        const auto row = db.selectOne(u"select %1 from %2%3"_s.arg(sums.join(u','), spec.table, where), params);
-        for (int i = 0; i < spec.totals.size(); ++i)
-            result.totals << totalText(row ? row->value(i) : QVariant(), spec.totals.at(i).whole);
+        for (int i = 0; i < query.totals.size(); ++i)
+            sums << u"%1 as t%2"_s.arg(db.moneySumSql(query.totals.at(i).column)).arg(i);
+        const auto row = db.selectOne(u"select %1 from %2%3"_s.arg(sums.join(u','), query.table, where), params);
+        for (int i = 0; i < query.totals.size(); ++i)
+            result.totals << totalText(row ? row->value(i) : QVariant(), query.totals.at(i).whole);
     }
-    result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(spec.select, spec.table, where, spec.tail), params);
+    result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, query.tail), params);
     if (result.rows.isEmpty()) {
-        if (!spec.totalsWhenEmpty)
+        if (!query.totalsWhenEmpty)
             result.totals.clear();
-        return {Outcome::refused(spec.emptyText), result};
+        return {Outcome::refused(query.emptyText), result};
     }
     return {Outcome::done(), result};
 }

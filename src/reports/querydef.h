@@ -33,7 +33,7 @@ struct QueryTotal {
 };
 
 // A manager query window described as data.
-struct QuerySpec {
+struct QueryDef {
     QString window; // registry name, e.g. "TFormmrcx"
     QString caption;
     QString fromCaption = QStringLiteral("日期从");
@@ -67,7 +67,7 @@ struct QueryResult {
 // Runs a query: refuses an empty or bad date and an unchosen criterion;
 // an empty result is refused with the member's text and carries the totals
 // only where the member shows them after the message.
-Result<QueryResult> runQuery(Tdbhouse &db, const QuerySpec &spec, const QueryInput &input);
+Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input);
 
 // The entries of a criterion's list after its first entry.
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion);
