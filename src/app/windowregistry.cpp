@@ -36,7 +36,10 @@
 #include "masterdata/ui/tformsfxmdjxg.h"
 #include "masterdata/ui/tformtcsz.h"
 #include "masterdata/ui/tformxmcx.h"
+#include "reports/analyses.h"
 #include "reports/billqueries.h"
+#include "reports/ui/tformfwytjgl.h"
+#include "reports/ui/tformtdcx.h"
 #include "reports/ui/tformxhmx.h"
 #include "stock/ui/tformcpck.h"
 #include "stock/ui/tformcppd.h"
@@ -112,6 +115,8 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormjfdh"), make<TFormjfdh>()},
         {QStringLiteral("TFormjfdhcx"), make<TFormjfdhcx>()},
         {QStringLiteral("TFormjfsc"), make<TFormjfsc>()},
+        {QStringLiteral("TFormfwytjgl"), make<TFormfwytjgl>()},
+        {QStringLiteral("TFormtdcx"), make<TFormtdcx>()},
     };
     static const bool queriesAdded = [] {
         for (const QueryDef &query : billQueryDefs()) {
@@ -123,6 +128,10 @@ QHash<QString, WindowFactory> &windowFactories()
                 });
                 return w;
             });
+        }
+        for (const QueryDef &query : analysisQueryDefs()) {
+            factories.insert(query.window,
+                [query](const AppContext &context) -> QWidget * { return new QueryWindow(context, query); });
         }
         return true;
     }();

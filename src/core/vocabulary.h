@@ -43,6 +43,15 @@ inline QString gift()
 }
 } // namespace linemarker
 
+// Payment methods the program looks for in ftxhhzb.jzfs.
+namespace paymethod {
+// A bill put on a credit unit's account.
+inline QString credit()
+{
+    return QStringLiteral("签单");
+}
+} // namespace paymethod
+
 // The program's yes/no texts.
 namespace yesno {
 inline QString yes()

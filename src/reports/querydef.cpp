@@ -28,29 +28,69 @@ QString totalText(const QVariant &raw, bool whole)
 
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
 {
-    if (input.from.trimmed().isEmpty())
-        return Outcome::refused(querytext::emptyDate(), u"Edit1"_s);
-    if (input.to.trimmed().isEmpty())
-        return Outcome::refused(querytext::emptyDate(), u"Edit2"_s);
+    const bool noFrom = input.from.trimmed().isEmpty();
+    const bool noTo = input.to.trimmed().isEmpty();
+    const QString emptyDate = query.emptyDateText.isEmpty() ? querytext::emptyDate() : query.emptyDateText;
+    if (noFrom && !query.datesOptional)
+        return Outcome::refused(emptyDate, u"Edit1"_s);
+    if (noTo && !query.datesOptional)
+        return Outcome::refused(emptyDate, u"Edit2"_s);
     const auto from = typedDate(input.from);
-    if (!from)
+    if (!from && !noFrom)
         return Outcome::refused(querytext::badDate(), u"Edit1"_s);
     const auto to = typedDate(input.to);
-    if (!to)
+    if (!to && !noTo)
         return Outcome::refused(querytext::badDate(), u"Edit2"_s);
 
     // Dates are stored at midnight: the day after the end, exclusive, keeps the whole last day.
-    Params params {{u"rq0"_s, *from}, {u"rq1"_s, to->addDays(1)}};
-    QString where = u" where %1>= :rq0 and %1< :rq1"_s.arg(query.dateColumn);
+    Params params;
+    QStringList clauses;
+    if (from) {
+        clauses << u"%1>= :rq0"_s.arg(query.dateColumn);
+        params.insert(u"rq0"_s, *from);
+    }
+    if (to) {
+        clauses << u"%1< :rq1"_s.arg(query.dateColumn);
+        params.insert(u"rq1"_s, to->addDays(1));
+    }
+    if (!query.condition.isEmpty())
+        clauses << query.condition;
+    QString order;
     for (const QueryCriterion &c : query.criteria) {
         const QString chosen = input.criteria.value(c.name).toString();
-        if (chosen.isEmpty())
-            return Outcome::refused(c.noneChosen, c.name);
-        if (chosen == c.allEntry)
+        if (c.kind == QueryCriterion::Kind::Order) {
+            // Only an ordering of the definition reaches the statement.
+            order = c.choices.isEmpty() ? QString() : c.choices.first().value;
+            for (const QueryChoice &choice : c.choices) {
+                if (choice.value == chosen)
+                    order = choice.value;
+            }
             continue;
-        where += u" and %1= :%2"_s.arg(c.column, c.name);
-        params.insert(c.name, chosen);
+        }
+        if (chosen.isEmpty()) {
+            if (c.kind == QueryCriterion::Kind::List)
+                return Outcome::refused(c.noneChosen, c.name);
+            continue;
+        }
+        if (!c.allEntry.isEmpty() && chosen == c.allEntry)
+            continue;
+        switch (c.match) {
+        case QueryCriterion::Match::Equal:
+            clauses << u"%1= :%2"_s.arg(c.column, c.name);
+            params.insert(c.name, chosen);
+            break;
+        case QueryCriterion::Match::Prefix:
+            clauses << u"%1 like :%2"_s.arg(c.column, c.name);
+            params.insert(c.name, chosen + u'%');
+            break;
+        case QueryCriterion::Match::Contains:
+            clauses << u"%1 like :%2"_s.arg(c.column, c.name);
+            params.insert(c.name, u'%' + chosen + u'%');
+            break;
+        }
     }
+    const QString where = clauses.isEmpty() ? QString() : u" where "_s + clauses.join(u" and "_s);
+    const QString tail = order.isEmpty() ? query.tail : query.tail + u' ' + order;
 
     QueryResult result;
     result.ran = true;
@@ -62,11 +102,11 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
         for (int i = 0; i < query.totals.size(); ++i)
             result.totals << totalText(row ? row->value(i) : QVariant(), query.totals.at(i).whole);
     }
-    result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, query.tail), params);
+    result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, tail), params);
     if (result.rows.isEmpty()) {
         if (!query.totalsWhenEmpty)
             result.totals.clear();
-        return {Outcome::refused(query.emptyText), result};
+        return {query.emptyText.isEmpty() ? Outcome::silent() : Outcome::refused(query.emptyText), result};
     }
     return {Outcome::done(), result};
 }
@@ -74,8 +114,20 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion)
 {
     QStringList out;
-    for (const Row &r : db.select(criterion.pickSql))
-        out << dbText(r.value(0));
+    for (const QueryChoice &c : pickChoices(db, criterion))
+        out << c.text;
+    return out;
+}
+
+QList<QueryChoice> pickChoices(Tdbhouse &db, const QueryCriterion &criterion)
+{
+    QList<QueryChoice> out = criterion.choices;
+    if (criterion.pickSql.isEmpty())
+        return out;
+    for (const Row &r : db.select(criterion.pickSql)) {
+        const QString text = dbText(r.value(0));
+        out << QueryChoice {text, r.count() > 1 ? dbText(r.value(1)) : text, {}};
+    }
     return out;
 }
 

@@ -14,15 +14,34 @@
 
 namespace quorvel {
 
-// A criterion beside the date range: a drop-down list whose first entry means
-// "no condition"; any other entry adds "column = :name".
+// An entry of a criterion: the text shown and the value bound (or, for an
+// ordering, the order by clause the definition gives).
+struct QueryChoice {
+    QString text;
+    QString value;
+    QString objectName; // orderings: the radio button's name
+};
+
+// A criterion beside the date range. By default a drop-down list whose first
+// entry means "no condition"; any other entry adds "column = :name".
 struct QueryCriterion {
+    enum class Kind {
+        List, // drop-down list; nothing chosen is refused
+        EditableList, // editable drop-down; empty text adds nothing
+        Text, // a text box; empty adds nothing
+        Order, // radio buttons choosing how the rows are ordered
+    };
+    enum class Match { Equal, Prefix, Contains };
+
     QString name; // parameter name and the objectName of its box
     QString caption;
     QString column;
-    QString pickSql; // the entries after the first, read from the first column
-    QString allEntry; // the first entry
+    QString pickSql; // the entries after the fixed ones: first column shown, second (if any) bound
+    QString allEntry; // the first entry; empty: none
     QString noneChosen; // refusal when no entry is selected
+    Kind kind = Kind::List;
+    Match match = Match::Equal;
+    QList<QueryChoice> choices; // fixed entries, before the picked ones
 };
 
 // One label/value pair of the status bar: the sum of a column.
@@ -42,10 +61,13 @@ struct QueryDef {
     QString gridHint;
     QString table;
     QString dateColumn = QStringLiteral("djrq");
+    QString condition; // a fixed condition of the definition's own, without parameters
+    bool datesOptional = false; // an empty date edit leaves that end open
     QString select; // the select list: the grid's columns or the aggregates
     QString tail; // group by / order by
     QList<QueryTotal> totals;
-    QString emptyText;
+    QString emptyText; // empty: nothing is said
+    QString emptyDateText; // empty: querytext::emptyDate()
     bool totalsWhenEmpty = false; // the totals of the range are shown after the empty message
     bool exportable = true;
     bool hasDetail = false; // "查看明细" and a double-click open the bill's lines
@@ -71,6 +93,8 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
 
 // The entries of a criterion's list after its first entry.
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion);
+// The same with the value each entry binds: the fixed choices, then the picked ones.
+QList<QueryChoice> pickChoices(Tdbhouse &db, const QueryCriterion &criterion);
 
 // The lines of one settled bill, for the lines view.
 Rows billLines(Tdbhouse &db, const QString &reallsh);

@@ -4,7 +4,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,6 +24,65 @@
 using namespace Qt::StringLiterals;
 
 namespace quorvel {
+
+namespace {
+
+// The box of a criterion: a list, an editable list, a text box or a row of radio buttons.
+QWidget *criterionBox(const QueryCriterion &c, const QList<QueryChoice> &choices, QWidget *parent)
+{
+    using Kind = QueryCriterion::Kind;
+    if (c.kind == Kind::Text) {
+        auto *edit = new QLineEdit(parent);
+        edit->setObjectName(c.name);
+        return edit;
+    }
+    if (c.kind == Kind::Order) {
+        auto *group = new QWidget(parent);
+        group->setObjectName(c.name);
+        auto *buttons = new QHBoxLayout(group);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        for (const QueryChoice &choice : choices) {
+            auto *b = new QRadioButton(choice.text, group);
+            b->setObjectName(choice.objectName);
+            b->setProperty("orderBy", choice.value);
+            b->setChecked(buttons->count() == 0);
+            buttons->addWidget(b);
+        }
+        return group;
+    }
+    auto *box = new QComboBox(parent);
+    box->setObjectName(c.name);
+    box->setEditable(c.kind == Kind::EditableList);
+    if (!c.allEntry.isEmpty())
+        box->addItem(c.allEntry);
+    for (const QueryChoice &choice : choices)
+        box->addItem(choice.text, choice.value);
+    box->setCurrentIndex(c.kind == Kind::EditableList ? -1 : 0);
+    return box;
+}
+
+// What a criterion's box holds: the bound value of the chosen entry, the
+// typed text, or the checked ordering; empty when nothing is chosen.
+QString criterionValue(const QWidget *box)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(box))
+        return edit->text().trimmed();
+    if (const auto *list = qobject_cast<const QComboBox *>(box)) {
+        if (list->isEditable())
+            return list->currentText().trimmed();
+        if (list->currentIndex() < 0)
+            return {};
+        const QVariant value = list->currentData();
+        return value.isValid() ? value.toString() : list->currentText();
+    }
+    for (const QRadioButton *b : box->findChildren<QRadioButton *>()) {
+        if (b->isChecked())
+            return b->property("orderBy").toString();
+    }
+    return {};
+}
+
+} // namespace
 
 QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *parent)
     : MaximizedMdiChild(context, parent)
@@ -43,14 +104,14 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     row->addWidget(new QLabel(u"到"_s, criteria));
     row->addWidget(m_to);
     for (const QueryCriterion &c : m_query.criteria) {
-        auto *box = new QComboBox(criteria);
-        box->setObjectName(c.name);
-        row->addWidget(new QLabel(c.caption, criteria));
+        QList<QueryChoice> choices = c.choices;
+        if (c.kind == QueryCriterion::Kind::List || c.kind == QueryCriterion::Kind::EditableList)
+            showingDbErrors([&] { choices = pickChoices(*this->context().db, c); });
+        if (!c.caption.isEmpty())
+            row->addWidget(new QLabel(c.caption, criteria));
+        QWidget *box = criterionBox(c, choices, criteria);
         row->addWidget(box);
         m_criteria << box;
-        box->addItem(c.allEntry);
-        showingDbErrors([&] { box->addItems(pickEntries(*this->context().db, c)); });
-        box->setCurrentIndex(0);
     }
     row->addStretch();
 
@@ -125,10 +186,8 @@ void QueryWindow::showTotals(const QStringList &texts)
 void QueryWindow::runQuery()
 {
     QueryInput input {m_from->text(), m_to->text(), {}};
-    for (int i = 0; i < m_criteria.size(); ++i) {
-        const QComboBox *box = m_criteria.at(i);
-        input.criteria.insert(m_query.criteria.at(i).name, box->currentIndex() < 0 ? QString() : box->currentText());
-    }
+    for (int i = 0; i < m_criteria.size(); ++i)
+        input.criteria.insert(m_query.criteria.at(i).name, criterionValue(m_criteria.at(i)));
     Result<QueryResult> r;
     if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_query, input); }))
         return;
