@@ -156,6 +156,24 @@ TEST_P(AnalysesTest, RefusesMissingInput)
     }
 }
 
+// Another manager's analysis keeps its rows: item sales and returns write
+// no shared table and read only the settled lines.
+TEST_P(AnalysesTest, AnalysesLeaveOtherManagersRowsAlone)
+{
+    db().exec(u"insert into sffxlsb(xmmc, sl, xsje, zkhje) values('别人的', 9, 9, 9)"_s);
+    db().exec(u"insert into tdlsb(fjh, xmmc, sl, je) values('B09', '别人的(退单)', -9, -9)"_s);
+    const QString day13 = u"2026-07-13"_s;
+    const Result<QueryResult> sales = run(itemSalesQuery(), day13, day13);
+    const Result<QueryResult> returns
+        = run(returnsGiftsQuery(), day13, day13, {{u"ComboBox1"_s, linemarker::returned()}});
+    EXPECT_EQ(rowTexts(sales.value.rows, {u"xmmc"_s, u"sl"_s}), QStringList {u"可乐|1"_s});
+    EXPECT_EQ(rowTexts(returns.value.rows, {u"xmmc"_s, u"sl"_s}), QStringList {u"可乐(退单)|-1"_s});
+    for (const QString &table : {u"sffxlsb"_s, u"tdlsb"_s}) {
+        const Rows kept = db().select(u"select xmmc from %1"_s.arg(table));
+        EXPECT_EQ(rowTexts(kept, {u"xmmc"_s}).join(u','), table == u"sffxlsb" ? u"别人的" : u"别人的(退单)");
+    }
+}
+
 // The credit unit list shows code and name and binds the code.
 TEST_P(AnalysesTest, CreditUnitEntriesBindTheirCode)
 {
