@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "widgets/dateedit.h"
 #include "widgets/formhelpers.h"
@@ -28,12 +29,16 @@ namespace quorvel {
 namespace {
 
 // The box of a criterion: a list, an editable list, a text box or a row of radio buttons.
-QWidget *criterionBox(const QueryCriterion &c, const QList<QueryChoice> &choices, QWidget *parent)
+// Typed criteria hold no more than their column does.
+QWidget *criterionBox(const QueryCriterion &c, const QList<QueryChoice> &choices, const QString &table, QWidget *parent)
 {
     using Kind = QueryCriterion::Kind;
+    const int width = columnWidth(table, c.column);
     if (c.kind == Kind::Text) {
         auto *edit = new QLineEdit(parent);
         edit->setObjectName(c.name);
+        if (width > 0)
+            edit->setMaxLength(width);
         return edit;
     }
     if (c.kind == Kind::Order) {
@@ -53,6 +58,8 @@ QWidget *criterionBox(const QueryCriterion &c, const QList<QueryChoice> &choices
     auto *box = new QComboBox(parent);
     box->setObjectName(c.name);
     box->setEditable(c.kind == Kind::EditableList);
+    if (box->isEditable() && width > 0)
+        box->lineEdit()->setMaxLength(width);
     if (!c.allEntry.isEmpty())
         box->addItem(c.allEntry);
     for (const QueryChoice &choice : choices)
@@ -109,7 +116,7 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
             showingDbErrors([&] { choices = pickChoices(*this->context().db, c); });
         if (!c.caption.isEmpty())
             row->addWidget(new QLabel(c.caption, criteria));
-        QWidget *box = criterionBox(c, choices, criteria);
+        QWidget *box = criterionBox(c, choices, m_query.table, criteria);
         row->addWidget(box);
         m_criteria << box;
     }

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/windowregistry.h"
+#include "core/columnwidth.h"
 #include "core/session.h"
 #include "reports/analyses.h"
 #include "reports/analysisfixture.h"
@@ -73,6 +74,7 @@ TEST_P(AnalysisWindowsTest, ItemSalesFiltersOrdersPreviewsAndExports)
     EXPECT_TRUE(category->currentText().isEmpty());
     EXPECT_GE(category->findText(u"吧台"_s), 0);
     EXPECT_TRUE(child<QRadioButton>(w, u"RadioButton1"_s)->isChecked());
+    EXPECT_EQ(category->lineEdit()->maxLength(), columnWidth(u"ftxhmxb"_s, u"dl"_s));
 
     range(w, u"2026-07-13"_s, u"2026-07-15"_s);
     click(&w, u"BitBtn1"_s);
