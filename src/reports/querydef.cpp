@@ -24,9 +24,14 @@ QString totalText(const QVariant &raw, bool whole)
     return whole ? QString::number(sum.raw() / Money::Scale) : sum.toPlainString();
 }
 
-} // namespace
+// What the typed dates and criteria add to the statement.
+struct Conditions {
+    QString where; // empty, or " where ..."
+    QString order; // the chosen ordering, after the tail
+    Params params;
+};
 
-Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
+Result<Conditions> conditionsOf(const QueryDef &query, const QueryInput &input)
 {
     const bool noFrom = input.from.trimmed().isEmpty();
     const bool noTo = input.to.trimmed().isEmpty();
@@ -43,27 +48,26 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
         return Outcome::refused(querytext::badDate(), u"Edit2"_s);
 
     // Dates are stored at midnight: the day after the end, exclusive, keeps the whole last day.
-    Params params;
+    Conditions out;
     QStringList clauses;
     if (from) {
         clauses << u"%1>= :rq0"_s.arg(query.dateColumn);
-        params.insert(u"rq0"_s, *from);
+        out.params.insert(u"rq0"_s, *from);
     }
     if (to) {
         clauses << u"%1< :rq1"_s.arg(query.dateColumn);
-        params.insert(u"rq1"_s, to->addDays(1));
+        out.params.insert(u"rq1"_s, to->addDays(1));
     }
     if (!query.condition.isEmpty())
         clauses << query.condition;
-    QString order;
     for (const QueryCriterion &c : query.criteria) {
         const QString chosen = input.criteria.value(c.name).toString();
         if (c.kind == QueryCriterion::Kind::Order) {
             // Only an ordering of the definition reaches the statement.
-            order = c.choices.isEmpty() ? QString() : c.choices.first().value;
+            out.order = c.choices.isEmpty() ? QString() : c.choices.first().value;
             for (const QueryChoice &choice : c.choices) {
                 if (choice.value == chosen)
-                    order = choice.value;
+                    out.order = choice.value;
             }
             continue;
         }
@@ -77,20 +81,33 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
         switch (c.match) {
         case QueryCriterion::Match::Equal:
             clauses << u"%1= :%2"_s.arg(c.column, c.name);
-            params.insert(c.name, chosen);
+            out.params.insert(c.name, chosen);
             break;
         case QueryCriterion::Match::Prefix:
             clauses << u"%1 like :%2"_s.arg(c.column, c.name);
-            params.insert(c.name, chosen + u'%');
+            out.params.insert(c.name, chosen + u'%');
             break;
         case QueryCriterion::Match::Contains:
             clauses << u"%1 like :%2"_s.arg(c.column, c.name);
-            params.insert(c.name, u'%' + chosen + u'%');
+            out.params.insert(c.name, u'%' + chosen + u'%');
             break;
         }
     }
-    const QString where = clauses.isEmpty() ? QString() : u" where "_s + clauses.join(u" and "_s);
-    const QString tail = order.isEmpty() ? query.tail : query.tail + u' ' + order;
+    if (!clauses.isEmpty())
+        out.where = u" where "_s + clauses.join(u" and "_s);
+    return {Outcome::done(), out};
+}
+
+} // namespace
+
+Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
+{
+    const Result<Conditions> conditions = conditionsOf(query, input);
+    if (!conditions.ok())
+        return static_cast<const Outcome &>(conditions);
+    const QString &where = conditions.value.where;
+    const Params &params = conditions.value.params;
+    const QString tail = conditions.value.order.isEmpty() ? query.tail : query.tail + u' ' + conditions.value.order;
 
     QueryResult result;
     result.ran = true;
