@@ -127,7 +127,8 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     connect(addCommand(u"BitBtn1"_s, u"查询"_s), &QPushButton::clicked, this, &QueryWindow::runQuery);
     if (m_query.hasDetail)
         connect(addCommand(u"BitBtn5"_s, u"查看明细"_s), &QPushButton::clicked, this, &QueryWindow::showDetail);
-    connect(addCommand(u"BitBtn2"_s, u"打印预览"_s), &QPushButton::clicked, this, &QueryWindow::preview);
+    if (m_query.layout)
+        connect(addCommand(u"BitBtn2"_s, u"打印预览"_s), &QPushButton::clicked, this, &QueryWindow::preview);
     if (m_query.exportable)
         connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s), &QPushButton::clicked, this, &QueryWindow::exportGrid);
     connect(addCommand(u"BitBtn4"_s, u"返回"_s), &QPushButton::clicked, this, &QWidget::close);

@@ -157,6 +157,7 @@ TEST_P(AnalysisWindowsTest, WaiterPagesQueryExportAndClose)
     QueryWindow &lines = *w.linesPage();
     EXPECT_EQ(lines.fromEdit()->text(), u"2026-07-08");
     EXPECT_EQ(lines.toEdit()->text(), u"2026-07-15");
+    EXPECT_EQ(lines.findChild<QPushButton *>(u"BitBtn2"_s), nullptr); // nothing to preview
     child<QLineEdit>(lines, u"Edit3"_s)->setText(u"张三"_s);
     click(&lines, u"BitBtn1"_s);
     EXPECT_EQ(lines.model()->rowCount(), 3);
