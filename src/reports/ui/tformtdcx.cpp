@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QIdentityProxyModel>
+#include <QMouseEvent>
 #include <QTableView>
 
 #include "reports/analyses.h"
@@ -88,7 +89,10 @@ void TFormtdcx::typeChanged()
 
 bool TFormtdcx::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QGroupBox *>(watched)) {
+    // Only the panel itself: a click on one of its labels or boxes is theirs.
+    const auto *panel = qobject_cast<QGroupBox *>(watched);
+    if (panel && event->type() == QEvent::MouseButtonRelease
+        && !panel->childAt(static_cast<QMouseEvent *>(event)->position().toPoint())) {
         close();
         return true;
     }

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -141,6 +142,9 @@ TEST_P(AnalysisWindowsTest, ReturnsGiftsFollowTheType)
 
     auto *panel = w.findChild<QGroupBox *>();
     ASSERT_TRUE(panel);
+    auto *label = panel->findChild<QLabel *>();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(w.isVisible());
     QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 3, panel->height() - 3));
     EXPECT_FALSE(w.isVisible());
 }
