@@ -12,6 +12,7 @@ class QTableView;
 
 namespace quorvel {
 
+class DateEdit;
 class RowSetModel;
 
 // The points queries: the exchange log with its reversal (TFormjfdhcx) and
@@ -30,6 +31,7 @@ public:
     QString total() const;
 
     void runQuery();
+    void preview(); // the exchanges listed, in their print layout
     void reverseSelected();
     void exportRows();
 
@@ -37,10 +39,11 @@ private:
     bool fetch(bool quiet); // false when the dates are missing or bad
 
     Kind m_kind;
-    QLineEdit *m_from = nullptr;
-    QLineEdit *m_to = nullptr;
+    DateEdit *m_from = nullptr;
+    DateEdit *m_to = nullptr;
     QLineEdit *m_card = nullptr;
     QRadioButton *m_reversed = nullptr;
+    Rows m_rows; // as read: the print layout reads them
     RowSetModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QLabel *m_total = nullptr;
