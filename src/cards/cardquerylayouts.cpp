@@ -64,10 +64,10 @@ ReportLayout issuedCardsLayout()
 ReportLayout topUpsLayout()
 {
     return cardList(u"充值查询报表"_s, QPageSize::A4,
-        {{u"凭证号"_s, u"czpzh"_s, 28, {}}, {u"卡号"_s, u"khkh"_s, 22, {}}, {u"客户名称"_s, u"khmc"_s, 22, {}},
-            {u"现收"_s, u"xsje"_s, 17, kMoney}, {u"充值金额"_s, u"czje"_s, 17, kMoney},
-            {u"原余额"_s, u"yye"_s, 17, kMoney}, {u"现余额"_s, u"xye"_s, 17, kMoney},
-            {u"充值日期"_s, u"czrq"_s, 36, kDateTime}, {u"经手人"_s, u"jsr"_s, 14, {}}},
+        {{u"凭证号"_s, u"czpzh"_s, 36, {}}, {u"卡号"_s, u"khkh"_s, 22, {}}, {u"客户名称"_s, u"khmc"_s, 22, {}},
+            {u"现收"_s, u"xsje"_s, 16, kMoney}, {u"充值金额"_s, u"czje"_s, 16, kMoney},
+            {u"原余额"_s, u"yye"_s, 16, kMoney}, {u"现余额"_s, u"xye"_s, 16, kMoney},
+            {u"充值日期"_s, u"czrq"_s, 34, kDateTime}, {u"经手人"_s, u"jsr"_s, 12, {}}},
         {u"充值合计:"_s, 3, u"SUM(czcx.xsje)"_s}, printedAt(kDateTime));
 }
 

@@ -144,7 +144,8 @@ QStringList Schema::indexDdl(const TableDef &t, const IndexDef &i, bool pg)
         QStringList keyed;
         for (const QString &c : i.columns)
             keyed << c + (pg ? QStringLiteral(" varchar_pattern_ops") : QStringLiteral(" collate nocase"));
-        return {QStringLiteral("create index %1 on %2 (%3)").arg(i.name, t.name, keyed.join(u", "))};
+        // Also run by an upgrade, which may find it made already.
+        return {QStringLiteral("create index if not exists %1 on %2 (%3)").arg(i.name, t.name, keyed.join(u", "))};
     }
     const QString unique = i.unique ? QStringLiteral("unique ") : QString();
     QStringList out {QStringLiteral("create %1index %2 on %3 (%4)").arg(unique, i.name, t.name, i.columns.join(u", "))};

@@ -5,6 +5,7 @@
 #include "cards/cardqueries.h"
 #include "cards/cardquerylayouts.h"
 #include "core/report/reportengine.h"
+#include "core/schema.h"
 #include "support/apptest.h"
 
 using namespace quorvel;
@@ -181,6 +182,27 @@ TEST_P(CardQueriesTest, ListsPrintTheRowsOfTheQuery)
         EXPECT_EQ(texts.mid(texts.size() - c.summary.size()), c.summary);
     }
     EXPECT_FALSE(cardQueryLayout(K::Birthdays));
+}
+
+TEST_P(CardQueriesTest, AnOlderDatabaseGetsTheCardPrefixIndexes)
+{
+    const QStringList names {u"fkb_khkh_like"_s, u"czpzb_khkh_like"_s};
+    const auto indexes = [&] {
+        qint64 n = 0;
+        for (const QString &name : names)
+            n += count(db().isPostgres()
+                    ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n"_s
+                    : u"select count(*) from sqlite_master where type = 'index' and name = :n"_s,
+                {{u"n"_s, name}});
+        return n;
+    };
+    EXPECT_EQ(indexes(), 2);
+    for (const QString &name : names)
+        db().exec(u"drop index "_s + name);
+    db().exec(u"update schema_version set version = 7"_s); // the step before them
+    Schema::ensure(db());
+    EXPECT_EQ(indexes(), 2);
+    EXPECT_EQ(count(u"select max(version) from schema_version"_s), Schema::currentVersion());
 }
 
 QUORVEL_BACKENDS(CardQueriesTest);

@@ -69,13 +69,14 @@ PointsQueryWindow::PointsQueryWindow(Kind kind, const AppContext &context, QWidg
     setObjectName(exchanges ? QStringLiteral("Formjfdhcx") : QStringLiteral("Formjfsc"));
     setWindowTitle(exchanges ? QStringLiteral("积分兑换查询") : QStringLiteral("消费积分生成查询"));
 
-    m_from = new DateEdit(this);
-    m_from->setObjectName(QStringLiteral("Edit1"));
-    m_to = new DateEdit(this);
-    m_to->setObjectName(QStringLiteral("Edit2"));
+    // The exchange dates have pickers; the earned-points dates are typed.
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    for (QLineEdit **box : {&m_from, &m_to}) {
+        *box = exchanges ? new DateEdit(this) : new QLineEdit(this);
+        (*box)->setObjectName(box == &m_from ? QStringLiteral("Edit1") : QStringLiteral("Edit2"));
+        (*box)->setText(today);
+    }
     m_card = makeLineEdit(this, QStringLiteral("Edit3"));
-    m_from->fillToday();
-    m_to->fillToday();
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("日期从"), m_from);
     form->addRow(QStringLiteral("到"), m_to);

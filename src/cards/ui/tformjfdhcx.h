@@ -12,7 +12,6 @@ class QTableView;
 
 namespace quorvel {
 
-class DateEdit;
 class RowSetModel;
 
 // The points queries: the exchange log with its reversal (TFormjfdhcx) and
@@ -39,8 +38,8 @@ private:
     bool fetch(bool quiet); // false when the dates are missing or bad
 
     Kind m_kind;
-    DateEdit *m_from = nullptr;
-    DateEdit *m_to = nullptr;
+    QLineEdit *m_from = nullptr;
+    QLineEdit *m_to = nullptr;
     QLineEdit *m_card = nullptr;
     QRadioButton *m_reversed = nullptr;
     Rows m_rows; // as read: the print layout reads them
