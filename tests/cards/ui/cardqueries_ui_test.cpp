@@ -236,6 +236,11 @@ TEST_P(CardQueryWindows, ExchangeListPreviewsWithItsTotal)
     EXPECT_EQ(page.textsFrom(u"sum_2"_s), QStringList {u"42.5"_s});
     EXPECT_EQ(page.textsFrom(u"page"_s), QStringList {u"1"_s});
     q->close();
+
+    // The earned-points dates are typed, without pickers.
+    auto *earned = open<TFormjfsc>();
+    EXPECT_FALSE(qobject_cast<DateEdit *>(child<QLineEdit>(*earned, u"Edit1"_s)));
+    earned->close();
 }
 
 QUORVEL_BACKENDS(CardQueryWindows);
