@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "cardbench.h"
 #include "counterbench.h"
 
 namespace {
@@ -85,7 +86,8 @@ private:
 
 // Tables that grow with the history: a scan of one of them is what the counter must never wait for.
 const QSet<QString> kHistoryTables {u"ftxhmxb"_s, u"ftxhhzb"_s, u"ygtcb"_s, u"zdlshb"_s, u"docnum"_s, u"ftydb"_s,
-    u"cprkbbak"_s, u"cpckbbak"_s, u"xfjfhzb"_s, u"xhpzhhz"_s, u"yhczrz"_s, u"ftqdbj"_s, u"xgsjb"_s};
+    u"cprkbbak"_s, u"cpckbbak"_s, u"xfjfhzb"_s, u"xhpzhhz"_s, u"yhczrz"_s, u"ftqdbj"_s, u"xgsjb"_s, u"fkb"_s,
+    u"czpzb"_s};
 
 bool scansHistory(const QString &planLine)
 {
@@ -185,10 +187,13 @@ int inspectPlans(CounterBench &bench)
     };
     // SQLite has no auto_explain: only the floors' statements are explained there.
     bench.raw().setExplaining(!pg);
-    bench.runOnce([&](const QString &next) {
+    const auto next = [&](const QString &name) {
         flush();
-        current = next;
-    });
+        current = name;
+    };
+    bench.runOnce(next);
+    runCardPrefixSearchesOnce(bench, next);
+    flush();
     bench.raw().setExplaining(false);
     if (pg) {
         capture.reset();
@@ -249,6 +254,7 @@ int main(int argc, char **argv)
                     ->Unit(benchmark::kMicrosecond);
             }
         }
+        registerCardBenchmarks(benches);
         for (const auto &b : benches) {
             if (!b->db().isPostgres())
                 continue;

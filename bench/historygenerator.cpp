@@ -437,6 +437,91 @@ void todaysRentals(const GenSql &g, const HistoryGenerator::Config &c)
             {"goods", number(goods)}, {"occupied", number(c.occupiedToday)}});
 }
 
+// Member cards issued evenly over the history, each with its issue voucher and loss
+// flag; top-ups of cards already issued; and every n-th bill paid by card, with its
+// payment voucher and earned points.
+void cards(const GenSql &g, const HistoryGenerator::Config &c)
+{
+    g.run(QStringLiteral("insert into fyklxb(klx, jfl, zk, sfymm, sfczk) values ('普通卡', 1, 10, 0, 1), "
+                         "('金卡', 2, 9, 1, 1)"));
+    const QString ops = number(c.operators);
+    const QString cards = number(c.cards);
+    const QString days = number(c.days);
+    // Card i (1-based) is issued on day (i - 1) * days / cards.
+    g.run(QStringLiteral("create temp table gen_card(i integer primary key, d integer, khkh varchar(20), "
+                         "khmc varchar(50), cvalue integer)"));
+    g.run(QStringLiteral("insert into gen_card(i, d, khkh, khmc, cvalue) "
+                         "with recursive n(i) as (select 1 union all select i + 1 from n where i < {cards}) "
+                         "select i, (i - 1) * {days} / {cards}, {khkh}, '会员' || {name}, 100 * (1 + {rvalue} % 10) "
+                         "from n order by i"),
+        {{"cards", cards}, {"days", days}, {"khkh", g.asText(QStringLiteral("80000000 + i"))},
+            {"name", g.asText(QStringLiteral("i"))}, {"rvalue", g.rnd(QStringLiteral("i"), 0)}});
+    g.analyze("gen_card");
+    const QString issued = g.timeText(QStringLiteral("y.dday"), QStringLiteral("30000 + k.i % 30000"));
+    g.run(QStringLiteral(
+              "insert into fkb(khkh, khmc, sfzh, addr, tell, bkrq, cvalue, mm, ye, dbkrq, jsr, csrq, kzk, fd, kbz, "
+              "bzsm, klx, kdhzjf) "
+              "select k.khkh, k.khmc, '', '', '139' || {phone}, {issued}, k.cvalue, '', k.cvalue * ({rleft} % 100) / "
+              "100, "
+              "{day}, 'op' || {op}, {month} || '-' || {dayOfMonth}, case when k.i % 4 = 0 then 9 else 10 end, 'A', "
+              "'是', '', case when k.i % 4 = 0 then '金卡' else '普通卡' end, {rpoints} % 500 "
+              "from gen_card k join gen_day y on y.d = k.d order by k.i"),
+        {{"phone", g.pad(QStringLiteral("k.i"), 8)}, {"issued", g.ts(issued)},
+            {"rleft", g.rnd(QStringLiteral("k.i"), 1)}, {"day", g.ts(QStringLiteral("y.dday || ' 00:00:00'"))},
+            {"op", g.asText(QStringLiteral("k.i % ") + ops + QStringLiteral(" + 1"))},
+            {"month", g.pad(QStringLiteral("1 + ") + g.rnd(QStringLiteral("k.i"), 2) + QStringLiteral(" % 12"), 2)},
+            {"dayOfMonth",
+                g.pad(QStringLiteral("1 + ") + g.rnd(QStringLiteral("k.i"), 3) + QStringLiteral(" % 28"), 2)},
+            {"rpoints", g.rnd(QStringLiteral("k.i"), 4)}});
+    g.run(QStringLiteral("insert into gsb(khkh, sfzh, gsflag) select khkh, khmc, "
+                         "case when i % 100 = 0 then 'Y' else 'N' end from gen_card order by i"));
+    // Issue vouchers: "CZ" + day + operator + a serial of the card.
+    g.run(QStringLiteral("insert into czpzb(czpzh, khkh, khmc, sfzh, yye, xye, czrq, czje, jsr, dczrq, xsje, fkbz, fd) "
+                         "select 'CZ' || y.ymd || {opid} || {serial}, k.khkh, k.khmc, '', 0, k.cvalue, {issued}, "
+                         "k.cvalue, 'op' || {op}, {day}, k.cvalue, '是', 'A' "
+                         "from gen_card k join gen_day y on y.d = k.d order by k.i"),
+        {{"opid", g.pad(QStringLiteral("k.i % ") + ops + QStringLiteral(" + 2"), 3)},
+            {"serial", g.pad(QStringLiteral("k.i"), 7)}, {"issued", g.ts(issued)},
+            {"op", g.asText(QStringLiteral("k.i % ") + ops + QStringLiteral(" + 1"))},
+            {"day", g.ts(QStringLiteral("y.dday || ' 00:00:00'"))}});
+    // Top-ups of the cards issued by that day, serials after the issue vouchers'.
+    const QString perDay = number(c.topUpsPerDay);
+    const QString card
+        = QStringLiteral("(1 + %1 % ((x.d + 1) * %2 / %3))").arg(g.rnd(QStringLiteral("x.j"), 5), cards, days);
+    g.run(QStringLiteral(
+              "insert into czpzb(czpzh, khkh, khmc, sfzh, yye, xye, czrq, czje, jsr, dczrq, xsje, fkbz, fd) "
+              "with recursive n(j) as (select 0 union all select j + 1 from n where j < {last}), "
+              "x as (select j, j / {perDay} as d from n) "
+              "select 'CZ' || y.ymd || {opid} || {serial}, k.khkh, k.khmc, '', 100, 100 + {amount}, {at}, {amount}, "
+              "'op' || {op}, {day}, {amount}, '否', 'A' "
+              "from x join gen_day y on y.d = x.d join gen_card k on k.i = {card} order by x.j"),
+        {{"last", number(qint64(c.days) * c.topUpsPerDay - 1)}, {"perDay", perDay}, {"card", card},
+            {"opid", g.pad(QStringLiteral("x.j % ") + ops + QStringLiteral(" + 2"), 3)},
+            {"serial", g.pad(QStringLiteral("x.j + ") + cards + QStringLiteral(" + 1"), 7)},
+            {"amount", QStringLiteral("(50 * (1 + ") + g.rnd(QStringLiteral("x.j"), 6) + QStringLiteral(" % 10))")},
+            {"at", g.ts(g.timeText(QStringLiteral("y.dday"), QStringLiteral("30000 + x.j % 36000")))},
+            {"op", g.asText(QStringLiteral("x.j % ") + ops + QStringLiteral(" + 1"))},
+            {"day", g.ts(QStringLiteral("y.dday || ' 00:00:00'"))}});
+    // Card payments: the payment voucher and the points of every n-th bill.
+    const QString billCard
+        = QStringLiteral("(1 + %1 % ((x.d + 1) * %2 / %3))").arg(g.rnd(QStringLiteral("x.b"), 7), cards, days);
+    const QString paid = g.ts(g.timeText(QStringLiteral("y.dday"), QStringLiteral("x.open_s + x.dur_s")));
+    g.run(QStringLiteral(
+              "insert into xhpzhhz(xhpzh, khkh, khmc, yhhje, xye, jsr, rq, yye, yhje, sfzh, drq, xhzt, djh, fd, xhje, "
+              "kzk, kbz, czy) "
+              "select x.reallsh, k.khkh, k.khmc, {amount}, 100, 'op' || {op}, {paid}, 100 + {amount}, 0, '', {day}, "
+              "'正常消费', {slip}, 'A', {amount}, 10, '是', 'op' || {op} "
+              "from gen_bill x join gen_day y on y.d = x.d join gen_card k on k.i = {card} "
+              "where x.b % {every} = 0 order by x.b"),
+        {{"card", billCard}, {"every", number(c.cardBillEvery)},
+            {"amount", QStringLiteral("(20 + ") + g.rnd(QStringLiteral("x.b"), 8) + QStringLiteral(" % 400)")},
+            {"op", g.asText(QStringLiteral("x.op"))}, {"paid", paid},
+            {"day", g.ts(QStringLiteral("y.dday || ' 00:00:00'"))},
+            {"slip", g.asText(QStringLiteral("x.b + 100000"))}});
+    g.run(QStringLiteral("insert into xfjfhzb(reallsh, khkh, bcjf, rq, czy) "
+                         "select xhpzh, khkh, yhhje / 100, drq, jsr from xhpzhhz order by iid"));
+}
+
 } // namespace
 
 QStringList HistoryGenerator::boatTypes()
@@ -459,10 +544,11 @@ void HistoryGenerator::generate(Tdbhouse &db, const Config &config)
         headersAndBookings(g);
         reservations(g, config);
         todaysRentals(g, config);
+        cards(g, config);
         // The counters that reserved every stored number.
         g.run(QStringLiteral("insert into docnum(stem, serial) select substr(zdlsh, 1, 11), "
                              "max(cast(substr(zdlsh, 12) as integer)) from zdlshb group by substr(zdlsh, 1, 11)"));
-        for (const char *t : {"gen_sum", "gen_rental", "gen_bill", "gen_m", "gen_day", "gen_class"})
+        for (const char *t : {"gen_card", "gen_sum", "gen_rental", "gen_bill", "gen_m", "gen_day", "gen_class"})
             g.run(QStringLiteral("drop table ") + QLatin1String(t));
         tx.commit();
     }

@@ -22,11 +22,14 @@ public:
         int waiters = 20;
         int operators = 8; // besides the built-in operator, who works "today"
         int occupiedToday = 60; // boats 001.. still out on the day after the history
+        int cards = 100000; // member cards issued over the history, numbers 80000001..
+        int topUpsPerDay = 274;
+        int cardBillEvery = 5; // every fifth bill is paid by card
         int seed = 1;
     };
 
     // Bumped whenever the rows generated change: cached databases are keyed by it.
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
 
     // Boat types, in entry order; boat n has type (n - 1) % 4.
     static QStringList boatTypes();
@@ -34,6 +37,8 @@ public:
     static QDate today(const Config &config) { return config.firstDay.addDays(config.days); }
     // A boat number as the generator writes it: 1 -> "001".
     static QString boatNumber(int n) { return QString::number(n).rightJustified(3, u'0'); }
+    // A card number as the generator writes it: 1 -> "80000001".
+    static QString cardNumber(int n) { return QString::number(80000000 + n); }
 
     // The database must hold the schema and nothing but its seed rows.
     static void generate(Tdbhouse &db, const Config &config);

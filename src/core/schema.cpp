@@ -68,6 +68,10 @@ IndexDef initials(const QString &name, const QString &column)
 {
     return {name, {column}, false, true};
 }
+IndexDef likePrefix(const QString &name, const QString &column)
+{
+    return {name, {column}, false, false, true};
+}
 } // namespace idx
 
 TableDef TableDef::copyAs(const QString &newName) const
@@ -129,15 +133,27 @@ QStringList Schema::ddl(const TableDef &t, bool pg)
         parts << QStringLiteral("primary key (%1)").arg(t.primaryKey.join(u", "));
     QStringList out;
     out << QStringLiteral("create table %1 (%2)").arg(t.name, parts.join(u", "));
-    for (const IndexDef &i : t.indexes) {
-        const QString unique = i.unique ? QStringLiteral("unique ") : QString();
-        out << QStringLiteral("create %1index %2 on %3 (%4)").arg(unique, i.name, t.name, i.columns.join(u", "));
-        if (i.pattern && pg) {
-            QStringList lowered;
-            for (const QString &c : i.columns)
-                lowered << QStringLiteral("lower(%1) varchar_pattern_ops").arg(c);
-            out << QStringLiteral("create index %1_lp on %2 (%3)").arg(i.name, t.name, lowered.join(u", "));
-        }
+    for (const IndexDef &i : t.indexes)
+        out << indexDdl(t, i, pg);
+    return out;
+}
+
+QStringList Schema::indexDdl(const TableDef &t, const IndexDef &i, bool pg)
+{
+    if (i.likePrefix) {
+        QStringList keyed;
+        for (const QString &c : i.columns)
+            keyed << c + (pg ? QStringLiteral(" varchar_pattern_ops") : QStringLiteral(" collate nocase"));
+        // Also run by an upgrade, which may find it made already.
+        return {QStringLiteral("create index if not exists %1 on %2 (%3)").arg(i.name, t.name, keyed.join(u", "))};
+    }
+    const QString unique = i.unique ? QStringLiteral("unique ") : QString();
+    QStringList out {QStringLiteral("create %1index %2 on %3 (%4)").arg(unique, i.name, t.name, i.columns.join(u", "))};
+    if (i.pattern && pg) {
+        QStringList lowered;
+        for (const QString &c : i.columns)
+            lowered << QStringLiteral("lower(%1) varchar_pattern_ops").arg(c);
+        out << QStringLiteral("create index %1_lp on %2 (%3)").arg(i.name, t.name, lowered.join(u", "));
     }
     return out;
 }

@@ -38,6 +38,9 @@ struct IndexDef {
     QStringList columns; // or expressions such as "(1)"
     bool unique = false;
     bool pattern = false; // prefix searches ignoring ASCII case: lower(col) varchar_pattern_ops on PostgreSQL
+    // Instead of a plain index: one for "col like :prefix" as each backend's like
+    // compares (col varchar_pattern_ops on PostgreSQL, col collate nocase on SQLite).
+    bool likePrefix = false;
 };
 
 struct TableDef {
@@ -73,6 +76,8 @@ IndexDef unique(const QString &name, const QStringList &columns);
 IndexDef plain(const QString &name, const QStringList &columns);
 // Prefix searches of pinyin initials, ignoring ASCII letter case.
 IndexDef initials(const QString &name, const QString &column);
+// Prefix searches of typed numbers with a plain like.
+IndexDef likePrefix(const QString &name, const QString &column);
 } // namespace idx
 
 // One migration step after the first schema: runs inside the upgrade transaction.
@@ -90,6 +95,7 @@ public:
     // Creates the schema and seeds on a new database, or upgrades an older one.
     static void ensure(Tdbhouse &db);
     static QStringList ddl(const TableDef &table, bool postgres);
+    static QStringList indexDdl(const TableDef &table, const IndexDef &index, bool postgres);
 };
 
 // Defined beside the table descriptions.

@@ -22,6 +22,16 @@ QList<Migration> migrations()
     // The board finds the reservations for a day by the reserved day.
     m << Migration {
         3, [](Tdbhouse &db) { db.exec(QStringLiteral("create index if not exists ftydb_ydrq on ftydb (ydrq)")); }};
+    // Card-number prefixes are found by index.
+    m << Migration {
+        8, [](Tdbhouse &db) {
+            for (const char *table : {"fkb", "czpzb"}) {
+                const TableDef &t = *Schema::table(QLatin1String(table));
+                for (const IndexDef &i : t.indexes)
+                    for (const QString &sql : i.likePrefix ? Schema::indexDdl(t, i, db.isPostgres()) : QStringList())
+                        db.exec(sql);
+            }
+        }};
     return m;
 }
 

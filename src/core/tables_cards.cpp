@@ -48,7 +48,9 @@ QList<TableDef> cardTables()
             quantity(QStringLiteral("kdhzjf"), QStringLiteral("0"))},
         {QStringLiteral("khkh")},
         {{QStringLiteral("fkb_sfzh"), {QStringLiteral("sfzh")}},
-            {QStringLiteral("fkb_dbkrq"), {QStringLiteral("dbkrq")}}}};
+            {QStringLiteral("fkb_dbkrq"), {QStringLiteral("dbkrq")}},
+            // the card queries and the top-up pick list find cards by a typed prefix
+            idx::likePrefix(QStringLiteral("fkb_khkh_like"), QStringLiteral("khkh"))}};
 
     // Card types, listed in entry order.
     t << TableDef {QStringLiteral("fyklxb"),
@@ -101,7 +103,8 @@ QList<TableDef> cardTables()
             varchar(QStringLiteral("fkbz"), YesNo, QStringLiteral("'否'")), varchar(QStringLiteral("fd"), Branch)},
         {QStringLiteral("czpzh")},
         {{QStringLiteral("czpzb_khkh"), {QStringLiteral("khkh")}},
-            {QStringLiteral("czpzb_dczrq"), {QStringLiteral("dczrq")}}}};
+            {QStringLiteral("czpzb_dczrq"), {QStringLiteral("dczrq")}},
+            idx::likePrefix(QStringLiteral("czpzb_khkh_like"), QStringLiteral("khkh"))}};
 
     // The replacement log.
     t << TableDef {QStringLiteral("gzkgs"),

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "core/clock.h"
+#include "widgets/monthdaypicker.h"
 #include "widgets/tbrdateform.h"
 
 namespace quorvel {
@@ -13,6 +14,7 @@ namespace quorvel {
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kMonthDayFormat = QStringLiteral("MM-dd");
 
 bool windowSwitch(Qt::FocusReason reason)
 {
@@ -35,12 +37,14 @@ DateEdit::DateEdit(QWidget *parent)
 
 QDate DateEdit::date() const
 {
+    if (m_form == Form::MonthDay)
+        return QDate::fromString(QString::number(MonthDayPicker::Year) + u'-' + text().trimmed(), kDateFormat);
     return QDate::fromString(text().trimmed().left(10), kDateFormat);
 }
 
 void DateEdit::setDate(const QDate &date)
 {
-    setText(date.isValid() ? date.toString(kDateFormat) : QString());
+    setText(date.isValid() ? date.toString(m_form == Form::MonthDay ? kMonthDayFormat : kDateFormat) : QString());
 }
 
 void DateEdit::fillToday()
@@ -53,6 +57,11 @@ bool DateEdit::pick()
     std::optional<QDate> chosen;
     if (m_picker) {
         chosen = m_picker(*this);
+    } else if (m_form == Form::MonthDay) {
+        MonthDayPicker form(window());
+        form.setDate(date());
+        if (form.exec() == QDialog::Accepted)
+            chosen = form.date();
     } else {
         // Owned by the window while it is shown, freed right after.
         TBrDateForm form(window());

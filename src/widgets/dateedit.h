@@ -11,11 +11,18 @@ class QToolButton;
 namespace quorvel {
 
 // A date box with its companion picker button: the button shows while the
-// box has the focus and opens the date picker; OK writes "yyyy-MM-dd".
+// box has the focus and opens the date picker; OK writes "yyyy-MM-dd", or
+// "MM-dd" in a box for a day of the year (birthdays).
 class DateEdit : public QLineEdit {
     Q_OBJECT
 public:
+    enum class Form { Date, MonthDay };
+
     explicit DateEdit(QWidget *parent = nullptr);
+
+    // A day of the year is picked without a year; date() gives it in a leap year.
+    void setForm(Form form) { m_form = form; }
+    Form form() const { return m_form; }
 
     QToolButton *button() const { return m_button; }
     QDate date() const; // invalid when the text is no date
@@ -44,6 +51,7 @@ private:
 
     QToolButton *m_button = nullptr;
     Picker m_picker;
+    Form m_form = Form::Date;
     bool m_focusNext = false;
     bool m_awayInOtherWindow = false; // the focus stays here while another window is active
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "cards/cardqueries.h"
+#include "cards/cardquerylayouts.h"
+#include "core/report/reportengine.h"
+#include "core/schema.h"
 #include "support/apptest.h"
 
 using namespace quorvel;
@@ -136,6 +139,96 @@ TEST_P(CardQueriesTest, ExportsTitlesAndRowsOfTheCriteria)
     EXPECT_EQ(none.text(), u"请先点击查询!"_s);
 }
 
+const QDateTime kPrintTime(QDate(2024, 5, 1), QTime(15, 30, 0));
+
+// Every list prints what the query read: its captions, one line per row and the sum of its summary.
+TEST_P(CardQueriesTest, ListsPrintTheRowsOfTheQuery)
+{
+    using K = CardQueryKind;
+    const struct {
+        CardQueryKind kind;
+        QString title;
+        QStringList captions;
+        QString key;
+        QStringList summary; // the label, the sum, then what follows
+        QSizeF paper;
+    } cases[] {
+        {K::Issued, u"发卡报表"_s,
+            {u"卡号"_s, u"姓名"_s, u"操作员"_s, u"收现"_s, u"可消费金额"_s, u"办卡日期"_s, u"卡折扣"_s}, u"khkh"_s,
+            {u"合计:"_s, u"360.00"_s, u"---1---"_s}, {210, 297}},
+        {K::TopUps, u"充值查询报表"_s,
+            {u"凭证号"_s, u"卡号"_s, u"客户名称"_s, u"现收"_s, u"充值金额"_s, u"原余额"_s, u"现余额"_s, u"充值日期"_s,
+                u"经手人"_s},
+            u"czpzh"_s, {u"充值合计:"_s, u"187.00"_s, u"打印日期"_s, u"2024-05-01 15:30:00"_s}, {210, 297}},
+        {K::Balances, u"余额查询报表"_s,
+            {u"卡号"_s, u"客户名称"_s, u"联系电话"_s, u"总充值金额"_s, u"余额"_s, u"充值日期"_s}, u"khkh"_s,
+            {u"充值合计:"_s, u"360.00"_s, u"打印日期"_s, u"2024-05-01"_s}, {182, 257}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        const auto found = runCardQuery(db(), c.kind, {});
+        ASSERT_TRUE(found.ok());
+        const PageModel pages = cardQueryLayout(c.kind)->render(found.value.rows, kPrintTime);
+        ASSERT_EQ(pages.pageCount(), 1);
+        EXPECT_EQ(pages.paperSize(), c.paper);
+        const ReportPage &page = pages.pages.first();
+        const QStringList texts = page.textList();
+        EXPECT_EQ(page.textsFrom(u"title"_s), QStringList {c.title});
+        EXPECT_EQ(texts.mid(1, c.captions.size()), c.captions);
+        QStringList keys;
+        for (const Row &r : found.value.rows)
+            keys << dbText(r.value(c.key));
+        EXPECT_EQ(page.textsFrom(c.key), keys);
+        EXPECT_EQ(texts.mid(texts.size() - c.summary.size()), c.summary);
+    }
+    EXPECT_FALSE(cardQueryLayout(K::Birthdays));
+}
+
+TEST_P(CardQueriesTest, AnOlderDatabaseGetsTheCardPrefixIndexes)
+{
+    const QStringList names {u"fkb_khkh_like"_s, u"czpzb_khkh_like"_s};
+    const auto indexes = [&] {
+        qint64 n = 0;
+        for (const QString &name : names)
+            n += count(db().isPostgres()
+                    ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n"_s
+                    : u"select count(*) from sqlite_master where type = 'index' and name = :n"_s,
+                {{u"n"_s, name}});
+        return n;
+    };
+    EXPECT_EQ(indexes(), 2);
+    for (const QString &name : names)
+        db().exec(u"drop index "_s + name);
+    db().exec(u"update schema_version set version = 7"_s); // the step before them
+    Schema::ensure(db());
+    EXPECT_EQ(indexes(), 2);
+    EXPECT_EQ(count(u"select max(version) from schema_version"_s), Schema::currentVersion());
+}
+
 QUORVEL_BACKENDS(CardQueriesTest);
+
+// A long list repeats title and captions on every page; the sum and the page
+// number close the last page only.
+TEST(CardQueryLayouts, LongListsRunOverPages)
+{
+    QList<QVariantList> values;
+    for (int i = 0; i < 100; ++i)
+        values << QVariantList {
+            QString::number(80000 + i), u"王"_s, u"张三"_s, u"1.5"_s, u"1"_s, u"2024-03-01 09:00:00"_s, u"10"_s};
+    const PageModel pages = issuedCardsLayout().render(
+        makeReportRows({u"khkh"_s, u"khmc"_s, u"jsr"_s, u"cvalue"_s, u"ye"_s, u"bkrq"_s, u"kzk"_s}, values),
+        kPrintTime);
+    ASSERT_EQ(pages.pageCount(), 3);
+    int lines = 0;
+    for (const ReportPage &p : pages.pages) {
+        EXPECT_EQ(p.textsFrom(u"title"_s), QStringList {u"发卡报表"_s});
+        EXPECT_TRUE(p.find(u"可消费金额"_s));
+        lines += int(p.textsFrom(u"khkh"_s).size());
+    }
+    EXPECT_EQ(lines, 100);
+    EXPECT_TRUE(pages.pages.at(1).textsFrom(u"sum"_s).isEmpty());
+    EXPECT_EQ(pages.pages.last().textsFrom(u"sum"_s), QStringList {u"150.00"_s});
+    EXPECT_EQ(pages.pages.last().textsFrom(u"page"_s), QStringList {u"---3---"_s});
+}
 
 } // namespace

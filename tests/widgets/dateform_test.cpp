@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +18,7 @@
 
 #include "core/clock.h"
 #include "widgets/dateedit.h"
+#include "widgets/monthdaypicker.h"
 #include "widgets/tbrdateform.h"
 
 using namespace quorvel;
@@ -137,6 +140,33 @@ TEST_F(DateFormTest, EditTakesThePickedDateAndKeepsItsTextOnCancel)
 
     edit->fillToday();
     EXPECT_EQ(edit->text(), QStringLiteral("2026-12-10"));
+}
+
+// Birthdays: a month and a day without a year, from the box's own value.
+TEST_F(DateFormTest, MonthDayEditPicksADayOfTheYear)
+{
+    DateEdit edit;
+    edit.setForm(DateEdit::Form::MonthDay);
+    edit.fillToday();
+    EXPECT_EQ(edit.text(), QStringLiteral("12-10"));
+    edit.setText(QStringLiteral("12-20"));
+    EXPECT_EQ(edit.date(), QDate(2000, 12, 20));
+
+    QTimer::singleShot(0, [] {
+        auto *form = qobject_cast<MonthDayPicker *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        QTimer::singleShot(5000, form, &QDialog::reject);
+        auto *month = form->findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+        auto *day = form->findChild<QSpinBox *>(QStringLiteral("SpinEdit1"));
+        EXPECT_EQ(form->date(), QDate(2000, 12, 20));
+        month->setCurrentIndex(1);
+        EXPECT_EQ(day->maximum(), 29); // any year's 29 February
+        day->setValue(29);
+        form->findChild<QPushButton *>(QStringLiteral("OkButton"))->click();
+    });
+    EXPECT_TRUE(edit.pick());
+    EXPECT_EQ(edit.text(), QStringLiteral("02-29"));
+    EXPECT_EQ(edit.date(), QDate(2000, 2, 29));
 }
 
 } // namespace

@@ -10,12 +10,16 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cards/cardquerylayouts.h"
 #include "core/clock.h"
 #include "core/messages.h"
+#include "widgets/dateedit.h"
 #include "widgets/formhelpers.h"
 #include "widgets/gridhelpers.h"
+#include "widgets/printservice.h"
 #include "widgets/rowsetmodel.h"
 #include "widgets/showoutcome.h"
 
@@ -34,9 +38,12 @@ CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, 
     auto *criteriaBox = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("查询条件"));
     auto *form = new QFormLayout(criteriaBox);
     for (int i = 0; i < m_query.boxes.size(); ++i) {
-        QLineEdit *e = makeLineEdit(this, QStringLiteral("Edit%1").arg(i + 1));
+        const CardCriterion criterion = m_query.boxes[i].criterion;
+        QLineEdit *e = criterion == CardCriterion::From || criterion == CardCriterion::To ? new DateEdit(this)
+                                                                                          : new QLineEdit(this);
+        e->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         connect(e, &QLineEdit::returnPressed, this, [this, i] { enterPressed(i); });
-        if (m_query.boxes[i].criterion == CardCriterion::Birthday)
+        if (criterion == CardCriterion::Birthday)
             connect(e, &QLineEdit::editingFinished, this, &CardQueryWindow::birthdayLeft);
         form->addRow(m_query.boxes[i].label, e);
         m_boxes << e;
@@ -66,6 +73,11 @@ CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, 
         auto *toExcel = makeButton(this, QStringLiteral("BitBtn3"), caption);
         connect(toExcel, &QPushButton::clicked, this, &CardQueryWindow::exportRows);
         tools->addWidget(toExcel);
+    }
+    if (!m_query.printCaption.isEmpty()) {
+        auto *print = makeButton(this, QStringLiteral("BitBtn4"), m_query.printCaption);
+        connect(print, &QPushButton::clicked, this, &CardQueryWindow::preview);
+        tools->addWidget(print);
     }
     auto *back = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("返回"));
     connect(back, &QPushButton::clicked, this, &QWidget::close);
@@ -98,15 +110,24 @@ CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, 
     else
         status->hide();
 
+    // Birthdays are days of the year, picked with ">>>"; dates with "...".
     // Voucher days start at today; birthdays at today's "MM-DD".
-    const QDate today = Clock::today();
-    for (int i = 0; i < m_query.boxes.size(); ++i) {
-        const CardCriterion c = m_query.boxes[i].criterion;
-        if (kind == CardQueryKind::TopUps && (c == CardCriterion::From || c == CardCriterion::To))
-            m_boxes[i]->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
+    auto *from = qobject_cast<DateEdit *>(box(CardCriterion::From));
+    auto *to = qobject_cast<DateEdit *>(box(CardCriterion::To));
+    for (DateEdit *d : {from, to}) {
+        if (!d)
+            continue;
         if (kind == CardQueryKind::Birthdays)
-            m_boxes[i]->setText(today.toString(QStringLiteral("MM-dd")));
+            d->setForm(DateEdit::Form::MonthDay);
+        else
+            d->button()->setText(QStringLiteral("..."));
+        if (kind == CardQueryKind::TopUps || kind == CardQueryKind::Birthdays)
+            d->fillToday();
     }
+    if (from && to)
+        connect(from, &DateEdit::datePicked, to, [to] { to->setFocus(); });
+    if (to && kind == CardQueryKind::TopUps)
+        connect(to, &DateEdit::datePicked, query, [query] { query->setFocus(); });
 }
 
 void CardQueryWindow::showEvent(QShowEvent *event)
@@ -186,13 +207,22 @@ void CardQueryWindow::runQuery()
     if (found.status == Outcome::Status::Silent)
         return;
     // A query that finds nothing leaves no figure of an earlier one behind.
-    m_model->setRecords(found.value.rows);
+    m_rows = found.value.rows;
+    m_model->setRecords(m_rows);
     setTotals(found.value.totals);
     if (!found.ok()) {
         outcome::show(found, this);
         if (!m_boxes.isEmpty())
             m_boxes.first()->setFocus();
     }
+}
+
+void CardQueryWindow::preview()
+{
+    const std::optional<ReportLayout> layout = cardQueryLayout(m_query.kind);
+    if (m_rows.isEmpty() || !layout)
+        return;
+    PrintService::instance().preview(layout->render(m_rows, Clock::now()));
 }
 
 void CardQueryWindow::exportRows()

@@ -33,6 +33,7 @@ public:
     QStringList totals() const; // the status-bar values
 
     void runQuery();
+    void preview(); // the list on screen in its print layout; nothing without rows
     void exportRows();
 
 protected:
@@ -47,6 +48,7 @@ private:
     const CardQueryDef &m_query;
     QList<QLineEdit *> m_boxes; // in the order of the query's boxes
     QButtonGroup *m_order = nullptr;
+    Rows m_rows; // as read: the print layout reads them
     RowSetModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QList<QLabel *> m_totalValues;

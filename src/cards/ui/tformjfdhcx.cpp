@@ -11,13 +11,16 @@
 #include <QVBoxLayout>
 
 #include "cards/cardqueries.h"
+#include "cards/cardquerylayouts.h"
 #include "core/clock.h"
 #include "core/dbvalue.h"
 #include "core/messages.h"
 #include "core/texport2excel.h"
 #include "core/vocabulary.h"
+#include "widgets/dateedit.h"
 #include "widgets/formhelpers.h"
 #include "widgets/gridhelpers.h"
+#include "widgets/printservice.h"
 #include "widgets/rowsetmodel.h"
 #include "widgets/showoutcome.h"
 
@@ -66,12 +69,14 @@ PointsQueryWindow::PointsQueryWindow(Kind kind, const AppContext &context, QWidg
     setObjectName(exchanges ? QStringLiteral("Formjfdhcx") : QStringLiteral("Formjfsc"));
     setWindowTitle(exchanges ? QStringLiteral("积分兑换查询") : QStringLiteral("消费积分生成查询"));
 
+    // The exchange dates have pickers; the earned-points dates are typed.
     const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-    m_from = makeLineEdit(this, QStringLiteral("Edit1"));
-    m_to = makeLineEdit(this, QStringLiteral("Edit2"));
+    for (QLineEdit **box : {&m_from, &m_to}) {
+        *box = exchanges ? new DateEdit(this) : new QLineEdit(this);
+        (*box)->setObjectName(box == &m_from ? QStringLiteral("Edit1") : QStringLiteral("Edit2"));
+        (*box)->setText(today);
+    }
     m_card = makeLineEdit(this, QStringLiteral("Edit3"));
-    m_from->setText(today);
-    m_to->setText(today);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("日期从"), m_from);
     form->addRow(QStringLiteral("到"), m_to);
@@ -94,6 +99,9 @@ PointsQueryWindow::PointsQueryWindow(Kind kind, const AppContext &context, QWidg
     connect(query, &QPushButton::clicked, this, &PointsQueryWindow::runQuery);
     tools->addWidget(query);
     if (exchanges) {
+        auto *print = makeButton(this, QStringLiteral("BitBtn4"), QStringLiteral("打印预览"));
+        connect(print, &QPushButton::clicked, this, &PointsQueryWindow::preview);
+        tools->addWidget(print);
         auto *reverse = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("兑换冲正"));
         connect(reverse, &QPushButton::clicked, this, &PointsQueryWindow::reverseSelected);
         tools->addWidget(reverse);
@@ -152,7 +160,8 @@ bool PointsQueryWindow::fetch(bool quiet)
                 : earnedPoints(*context().db, {from, to, card});
         }))
         return false;
-    m_model->setRecords(list.rows);
+    m_rows = list.rows;
+    m_model->setRecords(m_rows);
     m_total->setText(list.rows.isEmpty() ? QString() : list.total.toPlainString());
     if (list.rows.isEmpty() && !quiet)
         Messages::instance().message(m_kind == Kind::Exchanges ? pointstext::noExchanges() : pointstext::noEarned());
@@ -162,6 +171,12 @@ bool PointsQueryWindow::fetch(bool quiet)
 void PointsQueryWindow::runQuery()
 {
     fetch(false);
+}
+
+void PointsQueryWindow::preview()
+{
+    if (m_kind == Kind::Exchanges && !m_rows.isEmpty())
+        PrintService::instance().preview(pointsExchangesLayout().render(m_rows, Clock::now()));
 }
 
 void PointsQueryWindow::reverseSelected()

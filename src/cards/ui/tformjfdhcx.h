@@ -30,6 +30,7 @@ public:
     QString total() const;
 
     void runQuery();
+    void preview(); // the exchanges listed, in their print layout
     void reverseSelected();
     void exportRows();
 
@@ -41,6 +42,7 @@ private:
     QLineEdit *m_to = nullptr;
     QLineEdit *m_card = nullptr;
     QRadioButton *m_reversed = nullptr;
+    Rows m_rows; // as read: the print layout reads them
     RowSetModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QLabel *m_total = nullptr;

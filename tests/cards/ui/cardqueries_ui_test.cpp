@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "cards/cardqueries.h"
 #include "cards/points.h"
@@ -15,7 +16,9 @@
 #include "cards/ui/tformjfdh.h"
 #include "cards/ui/tformjfdhcx.h"
 #include "support/recordingmessages.h"
+#include "support/recordingprintservice.h"
 #include "support/widgettest.h"
+#include "widgets/dateedit.h"
 #include "widgets/rowsetmodel.h"
 
 using namespace quorvel;
@@ -127,6 +130,117 @@ TEST_P(CardQueryWindows, ExchangeThenReverseFromTheQueryWindow)
     EXPECT_TRUE(q->total().isEmpty());
     EXPECT_TRUE(messages.shown.isEmpty());
     q->close();
+}
+
+TEST_P(CardQueryWindows, PrintButtonsPreviewTheListOnScreen)
+{
+    for (const QString &khkh : {u"12"_s, u"120"_s})
+        addCard(khkh, u"普通卡"_s, u"888"_s);
+    RecordingMessages messages;
+    RecordingPrintService printer;
+    const struct {
+        CardQueryKind kind;
+        QString caption;
+        QString title;
+    } cases[] {{CardQueryKind::Issued, u"打印"_s, u"发卡报表"_s},
+        {CardQueryKind::TopUps, u"查询预览"_s, u"充值查询报表"_s},
+        {CardQueryKind::Balances, u"打印"_s, u"余额查询报表"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        auto *w = open<CardQueryWindow>(c.kind);
+        EXPECT_EQ(child<QPushButton>(*w, u"BitBtn4"_s)->text(), c.caption);
+        click(w, u"BitBtn4"_s); // nothing listed yet
+        EXPECT_TRUE(printer.previewed.isEmpty());
+        w->box(CardCriterion::From)->clear();
+        w->box(CardCriterion::To)->clear();
+        click(w, u"BitBtn1"_s);
+        click(w, u"BitBtn4"_s);
+        ASSERT_EQ(printer.previewed.size(), 1);
+        const ReportPage &page = printer.previewed.first().pages.value(0);
+        EXPECT_EQ(page.textsFrom(u"title"_s), QStringList {c.title});
+        EXPECT_EQ(page.textsFrom(u"khkh"_s).size(), 2);
+        printer.previewed.clear();
+
+        // A list emptied by a query that found nothing prints nothing.
+        w->box(CardCriterion::Card)->setText(u"9"_s);
+        click(w, u"BitBtn1"_s);
+        click(w, u"BitBtn4"_s);
+        EXPECT_TRUE(printer.previewed.isEmpty());
+        w->close();
+    }
+}
+
+// Date boxes pick with "...", birthday boxes a month and day with ">>>"; a
+// picked start moves on to the end, and the voucher query's end to "查询".
+TEST_P(CardQueryWindows, PickersWriteTheirBoxesAndMoveOn)
+{
+    const struct {
+        CardQueryKind kind;
+        QString button;
+        QDate picked;
+        QString from; // the start box after its pick
+        QString afterTo; // the focus after the end box's pick
+    } cases[] {{CardQueryKind::TopUps, u"..."_s, {2024, 3, 5}, u"2024-03-05"_s, u"BitBtn1"_s},
+        {CardQueryKind::Balances, u"..."_s, {2024, 3, 5}, u"2024-03-05"_s, u"Edit4"_s},
+        {CardQueryKind::Issued, u"..."_s, {2024, 3, 5}, u"2024-03-05"_s, u"Edit3"_s},
+        {CardQueryKind::Birthdays, u">>>"_s, {2000, 12, 20}, u"12-20"_s, u"Edit2"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from.toStdString());
+        auto *w = open<CardQueryWindow>(c.kind);
+        auto *from = qobject_cast<DateEdit *>(w->box(CardCriterion::From));
+        auto *to = qobject_cast<DateEdit *>(w->box(CardCriterion::To));
+        ASSERT_TRUE(from && to);
+        for (DateEdit *d : {from, to})
+            d->setPicker([&](DateEdit &) { return std::optional<QDate>(c.picked); });
+        from->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(from->button()->isVisible());
+        EXPECT_EQ(from->button()->text(), c.button);
+        QTest::mouseClick(from->button(), Qt::LeftButton);
+        EXPECT_EQ(from->text(), c.from);
+        EXPECT_EQ(QApplication::focusWidget(), to);
+        QTest::mouseClick(to->button(), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.afterTo);
+        // Typing stays possible.
+        QTest::keyClicks(to, u"x"_s);
+        EXPECT_EQ(to->text(), c.from + u'x');
+        w->close();
+    }
+}
+
+TEST_P(CardQueryWindows, ExchangeListPreviewsWithItsTotal)
+{
+    db().exec(u"insert into jfdhmxb(khkh, khmc, bcdhjf, yjf, rq, czy, bz) values"
+              "('P1', '李四', 30, 70, '2024-05-01 00:00:00', 'kwd', '正常'),"
+              "('P2', '王五', 12.5, 0, '2024-05-02 00:00:00', 'kwd', '正常')"_s);
+    RecordingMessages messages;
+    RecordingPrintService printer;
+    auto *q = open<TFormjfdhcx>();
+    click(q, u"BitBtn4"_s);
+    EXPECT_TRUE(printer.previewed.isEmpty());
+    auto *from = child<DateEdit>(*q, u"Edit1"_s);
+    from->setPicker([](DateEdit &) { return std::optional<QDate>(QDate(2024, 5, 1)); });
+    from->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(from->button(), Qt::LeftButton);
+    EXPECT_EQ(from->text(), u"2024-05-01"_s);
+    EXPECT_EQ(QApplication::focusWidget(), from); // this picker keeps the focus in its box
+    child<DateEdit>(*q, u"Edit2"_s)->setText(u"2024-05-31"_s);
+    click(q, u"BitBtn1"_s);
+    ASSERT_EQ(q->model()->rowCount(), 2);
+    click(q, u"BitBtn4"_s);
+    ASSERT_EQ(printer.previewed.size(), 1);
+    const ReportPage &page = printer.previewed.first().pages.value(0);
+    EXPECT_EQ(page.textsFrom(u"title"_s), QStringList {u"积分兑换明细表"_s});
+    EXPECT_EQ(page.textsFrom(u"khkh"_s), (QStringList {u"P1"_s, u"P2"_s}));
+    EXPECT_EQ(page.textsFrom(u"yjf"_s), (QStringList {u"70"_s, u"0"_s}));
+    EXPECT_TRUE(page.find(u"合计栏："_s));
+    EXPECT_EQ(page.textsFrom(u"sum_2"_s), QStringList {u"42.5"_s});
+    EXPECT_EQ(page.textsFrom(u"page"_s), QStringList {u"1"_s});
+    q->close();
+
+    // The earned-points dates are typed, without pickers.
+    auto *earned = open<TFormjfsc>();
+    EXPECT_FALSE(qobject_cast<DateEdit *>(child<QLineEdit>(*earned, u"Edit1"_s)));
+    earned->close();
 }
 
 QUORVEL_BACKENDS(CardQueryWindows);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+namespace quorvel {
+
+class CounterBench;
+
+// The card queries over the card population of the history (100,000 cards, a year of
+// top-ups and card payments), each beside its raw floor: "<Query>/<backend>/operation"
+// and ".../floor", as the counter's benchmarks are named.
+void registerCardBenchmarks(const std::vector<std::unique_ptr<CounterBench>> &benches);
+
+// Runs the prefix searches once, operation and floor, telling which before each
+// (plans inspection: a prefix search must be served by an index).
+void runCardPrefixSearchesOnce(CounterBench &bench, const std::function<void(const QString &)> &before);
+
+} // namespace quorvel
