@@ -43,7 +43,9 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
     Params params {{u"rq0"_s, *from}, {u"rq1"_s, to->addDays(1)}};
     QString where = u" where %1>= :rq0 and %1< :rq1"_s.arg(query.dateColumn);
     for (const QueryCriterion &c : query.criteria) {
-        const QString chosen = input.criteria.value(c.name).toString();
+        const QString chosen = input.criteria.value(c.name).toString().trimmed();
+        if (c.typed && chosen.isEmpty())
+            continue;
         if (chosen.isEmpty())
             return Outcome::refused(c.noneChosen, c.name);
         if (chosen == c.allEntry)

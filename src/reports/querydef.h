@@ -23,6 +23,7 @@ struct QueryCriterion {
     QString pickSql; // the entries after the first, read from the first column
     QString allEntry; // the first entry
     QString noneChosen; // refusal when no entry is selected
+    bool typed = false; // a typed box instead: empty adds nothing, else "column = :name" with the trimmed text
 };
 
 // One label/value pair of the status bar: the sum of a column.
@@ -49,6 +50,8 @@ struct QueryDef {
     bool totalsWhenEmpty = false; // the totals of the range are shown after the empty message
     bool exportable = true;
     bool hasDetail = false; // "查看明细" and a double-click open the bill's lines
+    QString detailColumn = QStringLiteral("reallsh"); // the row's bill number
+    QString detailCaption = QStringLiteral("查看明细");
     std::function<ReportLayout()> layout;
 };
 

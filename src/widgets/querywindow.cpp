@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -43,9 +44,16 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     row->addWidget(new QLabel(u"到"_s, criteria));
     row->addWidget(m_to);
     for (const QueryCriterion &c : m_query.criteria) {
+        row->addWidget(new QLabel(c.caption, criteria));
+        if (c.typed) {
+            auto *edit = new QLineEdit(criteria);
+            edit->setObjectName(c.name);
+            row->addWidget(edit);
+            m_criteria << edit;
+            continue;
+        }
         auto *box = new QComboBox(criteria);
         box->setObjectName(c.name);
-        row->addWidget(new QLabel(c.caption, criteria));
         row->addWidget(box);
         m_criteria << box;
         box->addItem(c.allEntry);
@@ -58,7 +66,7 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     m_commands->addStretch(); // commands go before it
     connect(addCommand(u"BitBtn1"_s, u"查询"_s), &QPushButton::clicked, this, &QueryWindow::runQuery);
     if (m_query.hasDetail)
-        connect(addCommand(u"BitBtn5"_s, u"查看明细"_s), &QPushButton::clicked, this, &QueryWindow::showDetail);
+        connect(addCommand(u"BitBtn5"_s, m_query.detailCaption), &QPushButton::clicked, this, &QueryWindow::showDetail);
     connect(addCommand(u"BitBtn2"_s, u"打印预览"_s), &QPushButton::clicked, this, &QueryWindow::preview);
     if (m_query.exportable)
         connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s), &QPushButton::clicked, this, &QueryWindow::exportGrid);
@@ -126,8 +134,12 @@ void QueryWindow::runQuery()
 {
     QueryInput input {m_from->text(), m_to->text(), {}};
     for (int i = 0; i < m_criteria.size(); ++i) {
-        const QComboBox *box = m_criteria.at(i);
-        input.criteria.insert(m_query.criteria.at(i).name, box->currentIndex() < 0 ? QString() : box->currentText());
+        QString chosen;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(m_criteria.at(i)))
+            chosen = edit->text();
+        else if (const auto *box = qobject_cast<const QComboBox *>(m_criteria.at(i)); box->currentIndex() >= 0)
+            chosen = box->currentText();
+        input.criteria.insert(m_query.criteria.at(i).name, chosen);
     }
     Result<QueryResult> r;
     if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_query, input); }))
@@ -161,7 +173,7 @@ void QueryWindow::showDetail()
     const QModelIndex current = m_grid->currentIndex();
     if (m_rows.isEmpty() || !current.isValid())
         return;
-    const QString bill = dbText(m_rows.at(current.row()).value(u"reallsh"_s));
+    const QString bill = dbText(m_rows.at(current.row()).value(m_query.detailColumn));
     Rows lines;
     if (!showingDbErrors([&] { lines = billLines(*context().db, bill); }))
         return;

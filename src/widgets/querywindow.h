@@ -56,7 +56,7 @@ private:
     QueryDef m_query;
     DateEdit *m_from = nullptr;
     DateEdit *m_to = nullptr;
-    QList<QComboBox *> m_criteria;
+    QList<QWidget *> m_criteria; // a list box or a typed box per criterion
     RowSetModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QStatusBar *m_status = nullptr;
