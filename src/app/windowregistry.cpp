@@ -37,7 +37,10 @@
 #include "masterdata/ui/tformtcsz.h"
 #include "masterdata/ui/tformxmcx.h"
 #include "reports/billqueries.h"
+#include "reports/memberqueries.h"
+#include "reports/ui/tformjscscx.h"
 #include "reports/ui/tformxhmx.h"
+#include "reports/ui/txs_cptsfm.h"
 #include "stock/ui/tformcpck.h"
 #include "stock/ui/tformcppd.h"
 #include "stock/ui/tformcprk.h"
@@ -54,6 +57,19 @@ template<typename Window> WindowFactory make()
 WindowFactory cardQuery(CardQueryKind kind)
 {
     return [kind](const AppContext &context) -> QWidget * { return new CardQueryWindow(kind, context); };
+}
+
+// A query window whose rows open the lines of their bill.
+WindowFactory queryWindow(const QueryDef &query)
+{
+    return [query](const AppContext &context) -> QWidget * {
+        auto *w = new QueryWindow(context, query);
+        w->setDetailOpener([](QWidget *parent, const Rows &lines) {
+            TFormxhmx view(lines, parent);
+            view.exec();
+        });
+        return w;
+    };
 }
 } // namespace
 
@@ -112,18 +128,13 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormjfdh"), make<TFormjfdh>()},
         {QStringLiteral("TFormjfdhcx"), make<TFormjfdhcx>()},
         {QStringLiteral("TFormjfsc"), make<TFormjfsc>()},
+        {QStringLiteral("TFormfyxhcx"), queryWindow(memberConsumptionQuery())},
+        {QStringLiteral("TFormjscscx"), make<TFormjscscx>()},
+        {QStringLiteral("Txs_cptsfm"), make<Txs_cptsfm>()},
     };
     static const bool queriesAdded = [] {
-        for (const QueryDef &query : billQueryDefs()) {
-            factories.insert(query.window, [query](const AppContext &context) -> QWidget * {
-                auto *w = new QueryWindow(context, query);
-                w->setDetailOpener([](QWidget *parent, const Rows &lines) {
-                    TFormxhmx view(lines, parent);
-                    view.exec();
-                });
-                return w;
-            });
-        }
+        for (const QueryDef &query : billQueryDefs())
+            factories.insert(query.window, queryWindow(query));
         return true;
     }();
     Q_UNUSED(queriesAdded);
