@@ -26,21 +26,29 @@ QString totalText(const QVariant &raw, bool whole)
 
 } // namespace
 
+Result<DateRange> typedRange(const QString &from, const QString &to)
+{
+    if (from.trimmed().isEmpty())
+        return Outcome::refused(querytext::emptyDate(), u"Edit1"_s);
+    if (to.trimmed().isEmpty())
+        return Outcome::refused(querytext::emptyDate(), u"Edit2"_s);
+    const auto d0 = typedDate(from);
+    if (!d0)
+        return Outcome::refused(querytext::badDate(), u"Edit1"_s);
+    const auto d1 = typedDate(to);
+    if (!d1)
+        return Outcome::refused(querytext::badDate(), u"Edit2"_s);
+    return {Outcome::done(), {*d0, *d1}};
+}
+
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
 {
-    if (input.from.trimmed().isEmpty())
-        return Outcome::refused(querytext::emptyDate(), u"Edit1"_s);
-    if (input.to.trimmed().isEmpty())
-        return Outcome::refused(querytext::emptyDate(), u"Edit2"_s);
-    const auto from = typedDate(input.from);
-    if (!from)
-        return Outcome::refused(querytext::badDate(), u"Edit1"_s);
-    const auto to = typedDate(input.to);
-    if (!to)
-        return Outcome::refused(querytext::badDate(), u"Edit2"_s);
+    const Result<DateRange> range = typedRange(input.from, input.to);
+    if (!range.ok())
+        return Outcome(range);
 
     // Dates are stored at midnight: the day after the end, exclusive, keeps the whole last day.
-    Params params {{u"rq0"_s, *from}, {u"rq1"_s, to->addDays(1)}};
+    Params params {{u"rq0"_s, range.value.from}, {u"rq1"_s, range.value.to.addDays(1)}};
     QString where = u" where %1>= :rq0 and %1< :rq1"_s.arg(query.dateColumn);
     for (const QueryCriterion &c : query.criteria) {
         const QString chosen = input.criteria.value(c.name).toString().trimmed();

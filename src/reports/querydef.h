@@ -67,6 +67,14 @@ struct QueryResult {
     bool ran = false; // the statements ran (the rows replace the shown ones, even when none)
 };
 
+struct DateRange {
+    QDate from;
+    QDate to;
+};
+// Both ends of a range as typed ("yyyy-MM-dd"): an empty end or one that is no
+// date is refused, pointing at its box (Edit1, Edit2).
+Result<DateRange> typedRange(const QString &from, const QString &to);
+
 // Runs a query: refuses an empty or bad date and an unchosen criterion;
 // an empty result is refused with the member's text and carries the totals
 // only where the member shows them after the message.

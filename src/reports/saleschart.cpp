@@ -11,16 +11,11 @@ namespace quorvel {
 
 Result<QList<SalesPoint>> salesByPeriod(Tdbhouse &db, ChartPeriod period, const QString &from, const QString &to)
 {
-    if (from.trimmed().isEmpty())
-        return Outcome::refused(querytext::emptyDate(), u"Edit1"_s);
-    if (to.trimmed().isEmpty())
-        return Outcome::refused(querytext::emptyDate(), u"Edit2"_s);
-    const QDate d0 = QDate::fromString(from.trimmed(), u"yyyy-MM-dd"_s);
-    if (!d0.isValid())
-        return Outcome::refused(querytext::badDate(), u"Edit1"_s);
-    const QDate d1 = QDate::fromString(to.trimmed(), u"yyyy-MM-dd"_s);
-    if (!d1.isValid())
-        return Outcome::refused(querytext::badDate(), u"Edit2"_s);
+    const Result<DateRange> range = typedRange(from, to);
+    if (!range.ok())
+        return Outcome(range);
+    const QDate d0 = range.value.from;
+    const QDate d1 = range.value.to;
 
     const QString sum = db.moneySumSql(u"xsje"_s);
     Rows rows;

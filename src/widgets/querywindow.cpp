@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "widgets/dateedit.h"
 #include "widgets/formhelpers.h"
@@ -48,6 +49,8 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
         if (c.typed) {
             auto *edit = new QLineEdit(criteria);
             edit->setObjectName(c.name);
+            if (const int width = columnWidth(m_query.table, c.column); width > 0)
+                edit->setMaxLength(width);
             row->addWidget(edit);
             m_criteria << edit;
             continue;

@@ -1,13 +1,15 @@
 #include "reports/ui/tformjscscx.h"
 
+#include <QTableView>
 #include <QToolButton>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "reports/memberqueries.h"
 #include "ui_tformjscscx.h"
-#include "widgets/displaydelegate.h"
 #include "widgets/formhelpers.h"
 #include "widgets/gridexport.h"
+#include "widgets/gridhelpers.h"
 #include "widgets/rowsetmodel.h"
 #include "widgets/showoutcome.h"
 
@@ -27,12 +29,11 @@ TFormjscscx::TFormjscscx(const AppContext &context, QWidget *parent)
     m_ui->Edit1->setFocusNextOnPick(true);
     m_ui->Edit1->setDate(Clock::today().addDays(-30));
     m_ui->Edit2->fillToday();
+    m_ui->Edit3->setMaxLength(columnWidth(u"xgsjb"_s, u"czy"_s));
 
     m_model = new RowSetModel(timeReductionGrid(), this);
-    m_ui->DBGrid1->setModel(m_model);
-    m_ui->DBGrid1->setItemDelegate(new DisplayDelegate(m_ui->DBGrid1));
-    for (int c = 0; c < m_model->def().columns.size(); ++c)
-        m_ui->DBGrid1->setColumnWidth(c, m_model->def().columns.at(c).width);
+    m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_model, 22);
+    m_ui->layout->addWidget(m_grid, 1);
 
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TFormjscscx::runQuery);
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TFormjscscx::exportGrid);
@@ -56,11 +57,6 @@ QLineEdit *TFormjscscx::operatorEdit() const
     return m_ui->Edit3;
 }
 
-QTableView *TFormjscscx::grid() const
-{
-    return m_ui->DBGrid1;
-}
-
 void TFormjscscx::runQuery()
 {
     Result<Rows> found;
@@ -75,7 +71,7 @@ void TFormjscscx::runQuery()
 void TFormjscscx::exportGrid()
 {
     if (m_model->rowCount() > 0 && m_exporter)
-        m_exporter(m_ui->DBGrid1);
+        m_exporter(m_grid);
 }
 
 } // namespace quorvel

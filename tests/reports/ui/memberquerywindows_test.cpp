@@ -42,6 +42,7 @@ TEST_P(MemberQueryWindowsTest, MemberConsumptionQueriesOpensLinesAndPreviews)
     auto *card = child<QLineEdit>(w, u"khkh"_s);
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->text().isEmpty());
+    EXPECT_EQ(card->maxLength(), 30); // xhpzhhz.khkh
 
     w.fromEdit()->setText(u"2026-07-01"_s);
     card->setText(u"C001"_s);
