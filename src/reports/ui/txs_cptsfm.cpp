@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 #include "core/messages.h"
 #include "reports/ui/saleschartview.h"
@@ -157,6 +158,15 @@ void Txs_cptsfm::showPeriod(ChartPeriod period)
     m_day->setVisible(period == ChartPeriod::Day);
     m_month->setVisible(period == ChartPeriod::Month);
     setWindowTitle(chartTexts(period).caption);
+    // The style controls show the settings of the chart now shown.
+    const SalesChartState &state = shown();
+    const QSignalBlocker style(m_ui->ComboBox1), threeD(m_ui->CheckBox1), depth(m_ui->TrackBar1),
+        marks(m_ui->CheckBox2), scaleLast(m_ui->CheckBox3);
+    m_ui->ComboBox1->setCurrentIndex(state.style);
+    m_ui->CheckBox1->setChecked(state.threeD);
+    m_ui->TrackBar1->setValue(state.depth);
+    m_ui->CheckBox2->setChecked(state.marks);
+    m_ui->CheckBox3->setChecked(state.pages.scaleLastPage());
     refresh();
 }
 

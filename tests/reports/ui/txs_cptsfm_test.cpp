@@ -176,6 +176,21 @@ TEST_P(SalesChartWindowTest, StyleMarksAndThreeDControls)
     EXPECT_EQ(day->bars()->brush().style(), Qt::LinearGradientPattern);
     EXPECT_EQ(w.state(ChartPeriod::Day).style, 6);
     EXPECT_EQ(w.state(ChartPeriod::Month).style, 0);
+
+    // The controls follow the chart shown.
+    child<QRadioButton>(w, u"RadioButton2"_s)->setChecked(true);
+    EXPECT_EQ(child<QComboBox>(w, u"ComboBox1"_s)->currentIndex(), 0);
+    EXPECT_TRUE(child<QCheckBox>(w, u"CheckBox1"_s)->isChecked());
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_TRUE(child<QCheckBox>(w, u"CheckBox2"_s)->isChecked());
+    slider->setValue(40);
+    EXPECT_EQ(w.state(ChartPeriod::Month).depth, 40);
+    EXPECT_EQ(w.state(ChartPeriod::Day).depth, 15);
+    child<QRadioButton>(w, u"RadioButton1"_s)->setChecked(true);
+    EXPECT_EQ(child<QComboBox>(w, u"ComboBox1"_s)->currentIndex(), 6);
+    EXPECT_FALSE(child<QCheckBox>(w, u"CheckBox1"_s)->isChecked());
+    EXPECT_EQ(slider->value(), 15);
+    EXPECT_FALSE(slider->isEnabled());
 }
 
 // The chart shown goes into the chosen bitmap, which loads back; a file that
