@@ -38,9 +38,12 @@
 #include "masterdata/ui/tformxmcx.h"
 #include "reports/analyses.h"
 #include "reports/billqueries.h"
+#include "reports/memberqueries.h"
 #include "reports/ui/tformfwytjgl.h"
+#include "reports/ui/tformjscscx.h"
 #include "reports/ui/tformtdcx.h"
 #include "reports/ui/tformxhmx.h"
+#include "reports/ui/txs_cptsfm.h"
 #include "stock/ui/tformcpck.h"
 #include "stock/ui/tformcppd.h"
 #include "stock/ui/tformcprk.h"
@@ -57,6 +60,19 @@ template<typename Window> WindowFactory make()
 WindowFactory cardQuery(CardQueryKind kind)
 {
     return [kind](const AppContext &context) -> QWidget * { return new CardQueryWindow(kind, context); };
+}
+
+// A query window whose rows open the lines of their bill.
+WindowFactory queryWindow(const QueryDef &query)
+{
+    return [query](const AppContext &context) -> QWidget * {
+        auto *w = new QueryWindow(context, query);
+        w->setDetailOpener([](QWidget *parent, const Rows &lines) {
+            TFormxhmx view(lines, parent);
+            view.exec();
+        });
+        return w;
+    };
 }
 } // namespace
 
@@ -117,18 +133,13 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormjfsc"), make<TFormjfsc>()},
         {QStringLiteral("TFormfwytjgl"), make<TFormfwytjgl>()},
         {QStringLiteral("TFormtdcx"), make<TFormtdcx>()},
+        {QStringLiteral("TFormfyxhcx"), queryWindow(memberConsumptionQuery())},
+        {QStringLiteral("TFormjscscx"), make<TFormjscscx>()},
+        {QStringLiteral("Txs_cptsfm"), make<Txs_cptsfm>()},
     };
     static const bool queriesAdded = [] {
-        for (const QueryDef &query : billQueryDefs()) {
-            factories.insert(query.window, [query](const AppContext &context) -> QWidget * {
-                auto *w = new QueryWindow(context, query);
-                w->setDetailOpener([](QWidget *parent, const Rows &lines) {
-                    TFormxhmx view(lines, parent);
-                    view.exec();
-                });
-                return w;
-            });
-        }
+        for (const QueryDef &query : billQueryDefs())
+            factories.insert(query.window, queryWindow(query));
         for (const QueryDef &query : analysisQueryDefs()) {
             factories.insert(query.window,
                 [query](const AppContext &context) -> QWidget * { return new QueryWindow(context, query); });

@@ -61,7 +61,9 @@ Result<Conditions> conditionsOf(const QueryDef &query, const QueryInput &input)
     if (!query.condition.isEmpty())
         clauses << query.condition;
     for (const QueryCriterion &c : query.criteria) {
-        const QString chosen = input.criteria.value(c.name).toString();
+        QString chosen = input.criteria.value(c.name).toString();
+        if (c.kind == QueryCriterion::Kind::Text)
+            chosen = chosen.trimmed();
         if (c.kind == QueryCriterion::Kind::Order) {
             // Only an ordering of the definition reaches the statement.
             out.order = c.choices.isEmpty() ? QString() : c.choices.first().value;
@@ -99,6 +101,21 @@ Result<Conditions> conditionsOf(const QueryDef &query, const QueryInput &input)
 }
 
 } // namespace
+
+Result<DateRange> typedRange(const QString &from, const QString &to)
+{
+    if (from.trimmed().isEmpty())
+        return Outcome::refused(querytext::emptyDate(), u"Edit1"_s);
+    if (to.trimmed().isEmpty())
+        return Outcome::refused(querytext::emptyDate(), u"Edit2"_s);
+    const auto d0 = typedDate(from);
+    if (!d0)
+        return Outcome::refused(querytext::badDate(), u"Edit1"_s);
+    const auto d1 = typedDate(to);
+    if (!d1)
+        return Outcome::refused(querytext::badDate(), u"Edit2"_s);
+    return {Outcome::done(), {*d0, *d1}};
+}
 
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
 {

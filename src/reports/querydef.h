@@ -71,6 +71,8 @@ struct QueryDef {
     bool totalsWhenEmpty = false; // the totals of the range are shown after the empty message
     bool exportable = true;
     bool hasDetail = false; // "查看明细" and a double-click open the bill's lines
+    QString detailColumn = QStringLiteral("reallsh"); // the row's bill number
+    QString detailCaption = QStringLiteral("查看明细");
     std::function<ReportLayout()> layout;
 };
 
@@ -85,6 +87,14 @@ struct QueryResult {
     QStringList totals; // one text per total, in order; empty when the window clears them
     bool ran = false; // the statements ran (the rows replace the shown ones, even when none)
 };
+
+struct DateRange {
+    QDate from;
+    QDate to;
+};
+// Both ends of a range as typed ("yyyy-MM-dd"): an empty end or one that is no
+// date is refused, pointing at its box (Edit1, Edit2).
+Result<DateRange> typedRange(const QString &from, const QString &to);
 
 // Runs a query: refuses an empty or bad date and an unchosen criterion;
 // an empty result is refused with the member's text and carries the totals

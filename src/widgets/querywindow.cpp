@@ -126,7 +126,7 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     m_commands->addStretch(); // commands go before it
     connect(addCommand(u"BitBtn1"_s, u"查询"_s), &QPushButton::clicked, this, &QueryWindow::runQuery);
     if (m_query.hasDetail)
-        connect(addCommand(u"BitBtn5"_s, u"查看明细"_s), &QPushButton::clicked, this, &QueryWindow::showDetail);
+        connect(addCommand(u"BitBtn5"_s, m_query.detailCaption), &QPushButton::clicked, this, &QueryWindow::showDetail);
     if (m_query.layout)
         connect(addCommand(u"BitBtn2"_s, u"打印预览"_s), &QPushButton::clicked, this, &QueryWindow::preview);
     if (m_query.exportable)
@@ -228,7 +228,7 @@ void QueryWindow::showDetail()
     const QModelIndex current = m_grid->currentIndex();
     if (m_rows.isEmpty() || !current.isValid())
         return;
-    const QString bill = dbText(m_rows.at(current.row()).value(u"reallsh"_s));
+    const QString bill = dbText(m_rows.at(current.row()).value(m_query.detailColumn));
     Rows lines;
     if (!showingDbErrors([&] { lines = billLines(*context().db, bill); }))
         return;
