@@ -22,11 +22,6 @@ namespace quorvel {
 
 namespace {
 
-bool isAdmin(const Session &session)
-{
-    return session.CurrentUserCode.trimmed().toUpper() == u"ADMIN";
-}
-
 QStringList deletes(std::initializer_list<const char *> tables)
 {
     QStringList out;
@@ -95,7 +90,7 @@ const QList<InitGroupInfo> &initGroups()
 
 Outcome initialise(Tdbhouse &db, const Session &session, const InitRequest &request)
 {
-    if (!isAdmin(session))
+    if (!session.isAdmin())
         return Outcome::refused(maintenancetext::notAdmin());
     QDate day;
     if (request.groups.contains(InitGroup::Consumption)) {

@@ -23,6 +23,8 @@
 #include "frontdesk/ui/tformftydcx.h"
 #include "frontdesk/ui/tformhbzh.h"
 #include "frontdesk/ui/tformhct.h"
+#include "frontdesk/ui/tformqdbj.h"
+#include "frontdesk/ui/tformqddw.h"
 #include "frontdesk/ui/tformqkbj.h"
 #include "frontdesk/ui/tformsygl.h"
 #include "frontdesk/ui/tformyjzbwjz.h"
@@ -114,6 +116,8 @@ QHash<QString, WindowFactory> &windowFactories()
         {QStringLiteral("TFormcpck"), make<TFormcpck>()},
         {QStringLiteral("TFormcppd"), make<TFormcppd>()},
         {QStringLiteral("TFormftyd"), make<TFormftyd>()},
+        {QStringLiteral("TFormqddw"), make<TFormqddw>()},
+        {QStringLiteral("TFormqdbj"), make<TFormqdbj>()},
         {QStringLiteral("TFormftydcx"), make<TFormftydcx>()},
         {QStringLiteral("TFormzdbdy"), make<TFormzdbdy>()},
         {QStringLiteral("TFormcsh"), make<TFormcsh>()},

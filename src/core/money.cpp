@@ -65,6 +65,17 @@ qint64 roundedDivide(qint64 a, qint64 b, Rounding mode)
     return static_cast<qint64>(divideRounded<Int128>(a, b, mode));
 }
 
+std::optional<Money> Money::fromTyped(QStringView text)
+{
+    if (text.trimmed().isEmpty())
+        return Money();
+    bool ok = false;
+    const Money m = parse(text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return m;
+}
+
 Money Money::parse(QStringView text, bool *ok)
 {
     *ok = false;

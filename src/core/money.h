@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QMetaType>
 #include <QString>
 #include <QStringView>
@@ -28,6 +30,8 @@ public:
     static Money fromVariant(const QVariant &v); // a database value; NULL reads as 0; too large: overflow_error
     // Parses like fromString but reports bad text through ok instead of throwing.
     static Money parse(QStringView text, bool *ok);
+    // An amount box as typed: empty reads as 0; nothing for text that is not an amount.
+    static std::optional<Money> fromTyped(QStringView text);
 
     qint64 raw() const { return m_raw; }
     QString toString(int decimals = 2) const; // rounded half to even: "12.50"

@@ -23,6 +23,9 @@ struct Session {
     bool LoginDialogActive = false;
     double BoatSetupPrice = 20.0;
 
+    // The built-in administrator, whom some corrections are kept for.
+    bool isAdmin() const { return CurrentUserCode.trimmed().toUpper() == u"ADMIN"; }
+
     // Forgets the operator (a refused or ended login leaves nobody behind).
     void clearOperator()
     {

@@ -27,18 +27,6 @@ struct Refusal {
 
 const QString kTimeFormat = u"yyyy-MM-dd HH:mm:ss"_s;
 
-std::optional<Money> amountOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Money();
-    bool ok = false;
-    const Money m = Money::parse(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return m;
-}
-
 QVariant money(const Money &m)
 {
     return QVariant::fromValue(m);
@@ -48,16 +36,6 @@ QVariant money(const Money &m)
 Money discounted(const Money &amount, double zk)
 {
     return Money::fromRaw(std::llround(double(amount.raw()) * zk / 10));
-}
-
-Money sumOf(const Rows &lines, const QString &column, const QString &category = {})
-{
-    Money sum;
-    for (const Row &line : lines) {
-        if (category.isNull() || dbText(line.value(u"dl"_s)) == category)
-            sum += Money::fromVariant(line.value(column));
-    }
-    return sum;
 }
 
 struct ItemFlags {
@@ -106,49 +84,6 @@ CardDiscount cardDiscount(Tdbhouse &db, const Rows &lines, const QString &realls
 const QString kLines = u"select * from ftxhmxb where reallsh= :r order by xl,iid"_s;
 
 } // namespace
-
-QString arrearsMethod()
-{
-    return u"欠款结帐"_s;
-}
-
-const QList<LaterMethod> &laterMethods()
-{
-    static const QList<LaterMethod> list = [] {
-        const QString notAllowed = arrearstext::notAllowed();
-        return QList<LaterMethod> {
-            {0, u"现金结帐"_s, LaterPath::Standard, {}},
-            {1, arrearsMethod(), LaterPath::Refused, notAllowed},
-            {2, u"银联卡结帐"_s, LaterPath::Standard, {}},
-            {3, u"转入客房帐单"_s, LaterPath::Standard, {}},
-            {4, u"招待"_s, LaterPath::Standard, {}},
-            {5, u"信用卡"_s, LaterPath::Standard, {}},
-            {6, u"支票"_s, LaterPath::Standard, {}},
-            {7, u"储值卡结帐"_s, LaterPath::StoredValueCard, {}},
-            {8, u"."_s, LaterPath::Refused, arrearstext::chooseMethodDot()},
-            {9, u"赠卷"_s, LaterPath::Standard, {}},
-            {10, u"现金+赠卷"_s, LaterPath::Voucher, {}},
-            {11, u"签单"_s, LaterPath::Refused, notAllowed},
-            {12, u"非储值卡结帐"_s, LaterPath::PlainCard, {}},
-        };
-    }();
-    return list;
-}
-
-QStringList laterMethodTexts()
-{
-    QStringList texts;
-    for (const LaterMethod &m : laterMethods())
-        texts << m.text;
-    return texts;
-}
-
-std::optional<LaterMethod> laterMethod(int index)
-{
-    if (index < 0 || index >= laterMethods().size())
-        return std::nullopt;
-    return laterMethods().at(index);
-}
 
 QStringList arrearsBillNumbers(Tdbhouse &db)
 {
@@ -215,7 +150,7 @@ Result<ArrearsPayment> payArrearsLater(
     pay.method = *method;
     pay.reallsh = input.reallsh;
     pay.boatName = input.boatName;
-    const auto deduction = amountOf(input.deduction);
+    const auto deduction = Money::fromTyped(input.deduction);
     if (!deduction)
         return Outcome::refused(failure);
     pay.deduction = *deduction;
@@ -224,7 +159,8 @@ Result<ArrearsPayment> payArrearsLater(
         return Outcome::refused(checkouttext::deductionOutOfRange());
     Money invoice;
     if (input.invoiceWanted) {
-        const auto typed = input.invoiceAmount.trimmed().isEmpty() ? std::nullopt : amountOf(input.invoiceAmount);
+        const auto typed
+            = input.invoiceAmount.trimmed().isEmpty() ? std::nullopt : Money::fromTyped(input.invoiceAmount);
         if (!typed || typed->isNegative())
             return Outcome::refused(failure);
         invoice = *typed;
@@ -315,7 +251,7 @@ Result<ArrearsPayment> payArrearsLater(
         pay.lines = db.select(kLines, bill);
         // The sums of what the bill now charges: the card's discounted amounts, else the list prices.
         const QString sumColumn = byCard ? u"zkhje"_s : u"xsje"_s;
-        const auto category = [&](const QString &dl) { return money(sumOf(pay.lines, sumColumn, dl)); };
+        const auto category = [&](const QString &dl) { return money(sumOfLines(pay.lines, sumColumn, dl)); };
         const auto v = [&](const char *column) { return first.value(QLatin1String(column)); };
         // In place, and only while the bill is still unpaid arrears.
         const int updated = db.exec(

@@ -11,46 +11,13 @@
 #include "core/outcome.h"
 #include "core/report/pagemodel.h"
 #include "core/tdbhouse.h"
+#include "frontdesk/latermethods.h"
 #include "frontdesk/settlementslip.h"
 
 namespace quorvel {
 
 class CardCipher;
 struct Session;
-
-// The payment method of a bill the guest left without paying.
-QString arrearsMethod();
-
-// How one entry of the later-payment list pays a bill.
-enum class LaterPath {
-    Standard, // the amount due less the deduction
-    Voucher, // "现金+赠卷": the deduction is the part paid by voucher
-    StoredValueCard, // charged to the card's balance
-    PlainCard, // a member card without stored value: discount and points only
-    Refused, // not a way to pay a bill later
-};
-
-struct LaterMethod {
-    int index = -1;
-    QString text; // stored as jzfs
-    LaterPath path = LaterPath::Refused;
-    QString refusal; // the message of a refused entry
-};
-
-// The later-payment list in its order.
-const QList<LaterMethod> &laterMethods();
-QStringList laterMethodTexts();
-std::optional<LaterMethod> laterMethod(int index);
-
-namespace laterindex {
-constexpr int Cash = 0;
-constexpr int Arrears = 1;
-constexpr int StoredValueCard = 7;
-constexpr int None = 8;
-constexpr int CashAndVoucher = 10;
-constexpr int Credit = 11;
-constexpr int PlainCard = 12;
-} // namespace laterindex
 
 // The numbers of the arrears bills not yet paid, in bill order.
 QStringList arrearsBillNumbers(Tdbhouse &db);

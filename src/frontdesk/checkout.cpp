@@ -24,19 +24,6 @@ Result<SettledBill> refused(const QString &message)
     return Outcome::refused(message);
 }
 
-// Empty reads as 0; nothing for text that is not an amount.
-std::optional<Money> amountOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Money();
-    bool ok = false;
-    const Money m = Money::parse(t, &ok);
-    if (!ok)
-        return std::nullopt;
-    return m;
-}
-
 QVariant money(const Money &m)
 {
     return QVariant::fromValue(m);
@@ -69,16 +56,6 @@ void bookStock(Tdbhouse &db, const Params &mine)
     db.exec(kTakeStockSql, mine);
 }
 
-Money sumOf(const Rows &lines, const QString &column, const QString &category = {})
-{
-    Money sum;
-    for (const Row &line : lines) {
-        if (category.isNull() || dbText(line.value(u"dl"_s)) == category)
-            sum += Money::fromVariant(line.value(column));
-    }
-    return sum;
-}
-
 // The value of a column on the last line, or on the last line before it that has one.
 QVariant lastGiven(const Rows &lines, const QString &column)
 {
@@ -91,6 +68,16 @@ QVariant lastGiven(const Rows &lines, const QString &column)
 }
 
 } // namespace
+
+Money sumOfLines(const Rows &lines, const QString &column, const QString &category)
+{
+    Money sum;
+    for (const Row &line : lines) {
+        if (category.isNull() || dbText(line.value(u"dl"_s)) == category)
+            sum += Money::fromVariant(line.value(column));
+    }
+    return sum;
+}
 
 Result<SettledBill> settleCheckout(
     Tdbhouse &db, const Session &session, const CheckoutInput &input, const TGlobal *settings)
@@ -130,7 +117,7 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
     SettledBill bill;
     bill.method = method;
     if (method.showsDeduction) {
-        const auto deduction = amountOf(input.deduction);
+        const auto deduction = Money::fromTyped(input.deduction);
         if (!deduction)
             return refused(rules.failureMessage);
         bill.deduction = *deduction;
@@ -141,7 +128,8 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
     if (bill.deduction.isNegative())
         return refused(checkouttext::deductionOutOfRange());
     if (input.invoiceWanted) {
-        const auto invoice = input.invoiceAmount.trimmed().isEmpty() ? std::nullopt : amountOf(input.invoiceAmount);
+        const auto invoice
+            = input.invoiceAmount.trimmed().isEmpty() ? std::nullopt : Money::fromTyped(input.invoiceAmount);
         if (!invoice || invoice->isNegative())
             return refused(rules.failureMessage);
         bill.invoice = *invoice;
@@ -161,13 +149,15 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
         // in boat-number order, so two settlements cannot deadlock.
         QStringList locked;
         QHash<QString, QString> openingNumbers;
+        QHash<QString, QString> boardingTimes;
         for (const Row &r :
-            db.select(u"select fjh,zdlsh from ftb where fjh in (select fjh from zbjzfjb where czy= :czy) "
+            db.select(u"select fjh,zdlsh,scsj from ftb where fjh in (select fjh from zbjzfjb where czy= :czy) "
                       "order by fjh"_s
                     + db.forUpdate(),
                 mine)) {
             locked << dbText(r.value(0));
             openingNumbers.insert(locked.back(), dbText(r.value(1)));
+            boardingTimes.insert(locked.back(), dbText(r.value(2)));
         }
         QStringList boats;
         QStringList names;
@@ -212,7 +202,7 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
 
         // Totals come from the lines as read, exactly as a sum in the database would give them.
         bill.lines = db.select(u"select * from ftjzmxlsb where czy= :czy order by xl,iid"_s, mine);
-        bill.total = sumOf(bill.lines, u"xsje"_s);
+        bill.total = sumOfLines(bill.lines, u"xsje"_s);
         if (bill.lines.isEmpty())
             throw Refusal {checkouttext::nothingToSettle()};
         if (bill.deduction > Money() && bill.deduction > bill.total)
@@ -223,7 +213,13 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
 
         const HeaderAmounts amounts = rules.amounts(db, bill.total, bill.deduction);
         const auto v = [&](const char *column) { return first.value(QLatin1String(column)); };
-        const auto category = [&](const QString &dl) { return money(sumOf(bill.lines, rules.categorySumColumn, dl)); };
+        // A bill without a time fee still keeps when its boat was boarded, so that it can be
+        // reopened and timed again.
+        QString boardingTime = dbText(v("scsj")).trimmed();
+        if (boardingTime.isEmpty())
+            boardingTime = boardingTimes.value(bill.boatNumber);
+        const auto category
+            = [&](const QString &dl) { return money(sumOfLines(bill.lines, rules.categorySumColumn, dl)); };
         db.exec(u"insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,"
                 "qtje,lsxje,zjje,Sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,scsj) values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,"
                 ":djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,:cbje,:qtje,:lsxje,:zjje,:sgsryhje,:fpje,"
@@ -237,7 +233,7 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
                 {u"qtje"_s, category(u"其它"_s)}, {u"lsxje"_s, 0}, {u"zjje"_s, money(amounts.zjje)},
                 {u"sgsryhje"_s, money(amounts.sgsryhje)}, {u"fpje"_s, money(bill.invoice)}, {u"jzfs"_s, method.text},
                 {u"jzsj"_s, now}, {u"jzr"_s, dbText(v("jzr"))}, {u"reallsh"_s, bill.reallsh},
-                {u"nyf"_s, today.toString(u"yyyyMM"_s)}, {u"scsj"_s, dbText(v("scsj"))}});
+                {u"nyf"_s, today.toString(u"yyyyMM"_s)}, {u"scsj"_s, boardingTime}});
         if (rules.beforeCleanup)
             rules.beforeCleanup(db, bill);
 
@@ -270,9 +266,9 @@ QString changeText(const QString &received, const QString &deduction, const QStr
 {
     if (received.trimmed().isEmpty())
         return {};
-    const auto r = amountOf(received);
-    const auto d = amountOf(deduction);
-    const auto t = amountOf(total);
+    const auto r = Money::fromTyped(received);
+    const auto d = Money::fromTyped(deduction);
+    const auto t = Money::fromTyped(total);
     if (!r || !d || !t)
         return {};
     return (*d + (*r - *t)).toString(2);

@@ -76,6 +76,9 @@ struct SettlementRules {
     std::function<void(Tdbhouse &, const SettledBill &)> beforeCleanup;
 };
 
+// The sum of a column over settled lines, of one class (dl) only when given.
+Money sumOfLines(const Rows &lines, const QString &column, const QString &category = {});
+
 // Settles every boat the operator has staged, with one payment method, in one
 // transaction: the lines into ftxhmxb, one ftxhhzb header, commission into
 // ygtcb, stock out of cpkcb, the boats freed. A refusal or failure writes nothing.

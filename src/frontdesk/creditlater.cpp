@@ -13,38 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kCredit = u"签单"_s;
-
-PaymentMethod later(int index, const QString &text, PaymentPath path, bool received, bool changesLayout = true)
-{
-    PaymentMethod m;
-    m.index = index;
-    m.text = text;
-    m.path = path;
-    m.changesLayout = changesLayout;
-    m.showsReceived = received;
-    m.deductionCaption = received ? u"其中赠卷金额"_s : u"优惠金额"_s;
-    return m;
-}
-
-QList<PaymentMethod> buildLater()
-{
-    QList<PaymentMethod> list;
-    list << later(0, u"现金结帐"_s, PaymentPath::Common, true);
-    list << later(1, u"欠款结帐"_s, PaymentPath::Common, false);
-    list << later(2, u"银联卡结帐"_s, PaymentPath::Common, false);
-    list << later(3, u"转入客房帐单"_s, PaymentPath::Common, false);
-    list << later(4, u"招待"_s, PaymentPath::Common, false);
-    list << later(5, u"信用卡"_s, PaymentPath::Common, false);
-    list << later(6, u"支票"_s, PaymentPath::Common, false);
-    list << later(7, u"储值卡结帐"_s, PaymentPath::Card, false, false);
-    list << later(8, u"."_s, PaymentPath::None, false, false);
-    list << later(9, u"赠卷"_s, PaymentPath::Common, false);
-    list << later(10, u"现金+赠卷"_s, PaymentPath::Voucher, true);
-    list << later(11, kCredit, PaymentPath::None, false, false);
-    return list;
-}
-
 struct Refusal {
     QString message;
 };
@@ -52,14 +20,9 @@ struct Refusal {
 // Empty reads as 0; a refusal for text that is not an amount.
 Money amountOrRefuse(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Money();
-    bool ok = false;
-    const Money m = Money::parse(t, &ok);
-    if (!ok)
-        throw Refusal {credittext::failed()};
-    return m;
+    if (const auto m = Money::fromTyped(text))
+        return *m;
+    throw Refusal {credittext::failed()};
 }
 
 // A credit bill settled by checkout and not yet paid later.
@@ -67,24 +30,10 @@ const QString kOpenBillSql = u"select * from ftxhhzb where reallsh= :reallsh and
 
 Params openBill(const QString &reallsh, const QString &unitCode)
 {
-    return {{u"reallsh"_s, reallsh}, {u"khkh"_s, unitCode}, {u"jzfs"_s, kCredit}};
+    return {{u"reallsh"_s, reallsh}, {u"khkh"_s, unitCode}, {u"jzfs"_s, creditMethod()}};
 }
 
 } // namespace
-
-const QList<PaymentMethod> &laterPaymentMethods()
-{
-    static const QList<PaymentMethod> list = buildLater();
-    return list;
-}
-
-QStringList laterPaymentMethodTexts()
-{
-    QStringList texts;
-    for (const PaymentMethod &m : laterPaymentMethods())
-        texts << m.text;
-    return texts;
-}
 
 QStringList creditUnitItems(Tdbhouse &db)
 {
@@ -103,7 +52,7 @@ Rows creditBills(Tdbhouse &db, const QString &unitCode)
 {
     return db.select(u"select h.*,u.dwmc from ftxhhzb h join qddwb u on h.khkh=u.dwbh "
                      "where h.khkh= :khkh and h.jzfs= :jzfs order by h.iid"_s,
-        {{u"khkh"_s, unitCode}, {u"jzfs"_s, kCredit}});
+        {{u"khkh"_s, unitCode}, {u"jzfs"_s, creditMethod()}});
 }
 
 GridDef creditBillGrid()
@@ -144,17 +93,20 @@ Result<CreditHandover> creditHandover(Tdbhouse &db, const QString &unitCode, con
 
 Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPayment &input)
 {
-    if (input.methodIndex < 0 || input.methodIndex >= laterPaymentMethods().size())
+    const auto chosen = laterMethod(input.methodIndex);
+    if (!chosen || input.methodIndex == laterindex::PlainCard)
         return Outcome::refused(checkouttext::chooseMethod());
-    const PaymentMethod method = laterPaymentMethods().at(input.methodIndex);
+    const LaterMethod method = *chosen;
     // An arrears bill marked paid would never reach the arrears list.
     if (input.methodIndex == laterindex::Arrears)
         return Outcome::refused(credittext::methodNotAllowed());
-    if (method.path == PaymentPath::Card || method.path == PaymentPath::None)
+    if (method.path != LaterPath::Standard && method.path != LaterPath::Voucher)
         return Outcome::refused(credittext::methodNotForCredit());
 
     SettledBill bill;
-    bill.method = method;
+    bill.method.index = method.index;
+    bill.method.text = method.text;
+    bill.method.path = method.path == LaterPath::Voucher ? PaymentPath::Voucher : PaymentPath::Common;
     bill.reallsh = input.reallsh;
     try {
         Transaction tx(db);
@@ -173,22 +125,14 @@ Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPa
         const Params byBill {{u"reallsh"_s, input.reallsh}};
         Params stamp = byBill;
         stamp.insert(u"jzfs"_s, method.text);
-        stamp.insert(u"bz"_s, kCredit + u" --> "_s + method.text);
+        stamp.insert(u"bz"_s, creditMethod() + u" --> "_s + method.text);
         db.exec(u"update ftxhmxb set jzfs= :jzfs,bz= :bz where reallsh= :reallsh"_s, stamp);
         bill.lines = db.select(u"select * from ftxhmxb where reallsh= :reallsh order by xl,iid"_s, byBill);
 
-        Money bar, kitchen, other;
-        for (const Row &line : bill.lines) {
-            const Money amount = Money::fromVariant(line.value(u"xsje"_s));
-            const QString dl = dbText(line.value(u"dl"_s));
-            if (dl == u"吧台")
-                bar += amount;
-            else if (dl == u"厨部")
-                kitchen += amount;
-            else if (dl == u"其它")
-                other += amount;
-        }
-        const bool voucher = method.path == PaymentPath::Voucher;
+        const Money bar = sumOfLines(bill.lines, u"xsje"_s, u"吧台"_s);
+        const Money kitchen = sumOfLines(bill.lines, u"xsje"_s, u"厨部"_s);
+        const Money other = sumOfLines(bill.lines, u"xsje"_s, u"其它"_s);
+        const bool voucher = method.path == LaterPath::Voucher;
         const QDateTime now = Clock::now();
         bill.boatNumber = dbText(header->value(u"fjh"_s));
         bill.boatName = dbText(db.scalar(u"select fjmc from ftb where fjh= :fjh"_s, {{u"fjh"_s, bill.boatNumber}}));
@@ -214,7 +158,7 @@ Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPa
         h.insert(u"nyf"_s, now.date().toString(u"yyyyMM"_s));
         h.insert(u"khkh"_s, input.unitCode);
         h.insert(u"sfybz"_s, yesno::yes());
-        h.insert(u"credit"_s, kCredit);
+        h.insert(u"credit"_s, creditMethod());
         const int written = db.exec(u"update ftxhhzb set fjmc= :fjmc,xsje= :xsje,zkd= :zkd,zkhje= :zkhje,"
                                     "btje= :btje,cbje= :cbje,qtje= :qtje,lsxje=0,zjje= :zjje,Sgsryhje= :sgsryhje,"
                                     "fpje= :fpje,jzfs= :jzfs,jzsj= :jzsj,nyf= :nyf,khkh= :khkh,sfybz= :sfybz "

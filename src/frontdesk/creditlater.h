@@ -10,25 +10,11 @@
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
 #include "frontdesk/checkout.h"
-#include "frontdesk/paymentmethod.h"
+#include "frontdesk/latermethods.h"
 
 namespace quorvel {
 
 struct Session;
-
-// The list a signed or owed bill is paid later with, in its order. Entries the
-// later payment does not take are in the list all the same: the dialog refuses them.
-const QList<PaymentMethod> &laterPaymentMethods();
-QStringList laterPaymentMethodTexts();
-
-namespace laterindex {
-constexpr int Cash = 0;
-constexpr int Arrears = 1;
-constexpr int Card = 7;
-constexpr int None = 8;
-constexpr int CashAndVoucher = 10;
-constexpr int Credit = 11;
-} // namespace laterindex
 
 // "dwbh dwmc" per credit unit, in entry order.
 QStringList creditUnitItems(Tdbhouse &db);

@@ -33,11 +33,6 @@ std::optional<Money> parseAmount(const QString &text)
     return m;
 }
 
-bool isAdmin(const Session &session)
-{
-    return session.CurrentUserCode.trimmed().toUpper() == u"ADMIN";
-}
-
 } // namespace
 
 QStringList perPersonBoatTypes(Tdbhouse &db)
@@ -188,7 +183,7 @@ Result<SettledLineList> settledLines(Tdbhouse &db, const QString &from, const QS
 
 Outcome checkDeletePerPersonBill(const Session &session, const QString &billNumber)
 {
-    if (!isAdmin(session))
+    if (!session.isAdmin())
         return Outcome::refused(perpersontext::notAdmin());
     if (billNumber.isEmpty())
         return Outcome::silent();
@@ -197,7 +192,7 @@ Outcome checkDeletePerPersonBill(const Session &session, const QString &billNumb
 
 Outcome deletePerPersonBill(Tdbhouse &db, const Session &session, const QString &billNumber)
 {
-    if (!isAdmin(session))
+    if (!session.isAdmin())
         return Outcome::refused(perpersontext::notAdmin());
     return guarded(perpersontext::failed(), [&]() -> Outcome {
         const Params bill {{u"t0"_s, billNumber}, {u"xl"_s, perpersontext::itemName()}};

@@ -45,11 +45,6 @@ QString fitSlipAndWaiter(QString &slip, QString &waiter)
     return fitText(waiter, QStringLiteral("ftb"), QStringLiteral("fwy"), QStringLiteral("服务员"));
 }
 
-bool isAdmin(const Session &session)
-{
-    return session.CurrentUserCode.trimmed().toUpper() == u"ADMIN";
-}
-
 // The boat's state and the bill number of its (last) rental.
 struct RentalState {
     QString state;
@@ -202,7 +197,7 @@ Result<QString> checkCancelOpening(
     const QString boat = boatNumber.trimmed();
     if (boat.isEmpty())
         return Outcome::refused(boardtext::selectNumberFirst());
-    if (!isAdmin(session))
+    if (!session.isAdmin())
         return Outcome::refused(rentaltext::notAdmin());
     if (boatIsStaged(db, boat))
         return Outcome::refused(rentaltext::staged());
@@ -213,7 +208,7 @@ Result<QString> checkCancelOpening(
 Outcome performCancelOpening(
     Tdbhouse &db, const Session &session, const QString &boatNumber, const QDate &today, const QString &billNumber)
 {
-    if (!isAdmin(session))
+    if (!session.isAdmin())
         return Outcome::refused(rentaltext::notAdmin());
     const QString boat = boatNumber.trimmed();
     const Params byBoat {{QStringLiteral("fjh"), boat}};

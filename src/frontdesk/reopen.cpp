@@ -1,5 +1,7 @@
 #include "frontdesk/reopen.h"
 
+#include "frontdesk/latermethods.h"
+
 #include <algorithm>
 
 #include "cards/cardloss.h"
@@ -26,10 +28,12 @@ const QString kOtherCard = u"非储值卡结帐"_s;
 // Every column of a line but its identity, which the open lines number themselves.
 const QString kLineColumns = u"xh,Fjh,Fjmc,Zdlsh,Sgdh,Rs,Djsj,Djrq,Czy,Xmmc,Pyjsm,Sl,Yfhdj,Xsje,Zkd,Zkhje,Fwy,Dyf,Kwsm,"
                              "Khkh,Jzfs,Jzsj,dw,tdyy,xmmcbz,zkdj,dl,xl,jzr,reallsh,bz,xhsj,scsj,tcje"_s;
-// The same list as copied back: the settlement's card, method and settler cleared, the
-// discount the settlement gave undone.
+// The same list as copied back: the settlement's card, method, settler and later-payment
+// remark cleared, the discount the settlement gave undone.
 const QString kReopenedColumns = u"xh,Fjh,Fjmc,Zdlsh,Sgdh,Rs,Djsj,Djrq,Czy,Xmmc,Pyjsm,Sl,Yfhdj,Xsje,10,Xsje,Fwy,Dyf,"
-                                 "Kwsm,'','',Jzsj,dw,tdyy,xmmcbz,zkdj,dl,xl,'',reallsh,bz,xhsj,scsj,tcje"_s;
+                                 "Kwsm,'','',Jzsj,dw,tdyy,xmmcbz,zkdj,dl,xl,'',reallsh,"
+                                 "case when bz like :arrearsremark or bz like :creditremark then null else bz end,"
+                                 "xhsj,scsj,tcje"_s;
 
 // The stock-kept items the bill sold, with what its lines sold of each (a return counts back).
 const QString kSoldStockSql = u"select l.xmmc,sum(l.sl) as sl from ftxhmxb l join sfxmb s on s.xmmc=l.xmmc "
@@ -221,9 +225,12 @@ Outcome reopenBill(Tdbhouse &db, const Session &, const QString &reallsh)
             throw Refusal {reopentext::alreadyReopened()};
 
         occupyBoats(db, reallsh, lines, *header);
+        Params copy = bill;
+        copy.insert(u"arrearsremark"_s, arrearsMethod() + u" --> %"_s);
+        copy.insert(u"creditremark"_s, creditMethod() + u" --> %"_s);
         const int copied = db.exec(u"insert into ftxhmxlsb("_s + kLineColumns + u") select "_s + kReopenedColumns
                 + u" from ftxhmxb where reallsh= :reallsh order by iid"_s,
-            bill);
+            copy);
         if (copied != lines.size())
             throw DbError(QString(), u"not every line was reopened"_s);
         db.exec(u"delete from ygtcb where zdlsh= :reallsh"_s, bill);

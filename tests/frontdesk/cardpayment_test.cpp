@@ -7,6 +7,7 @@
 #include "frontdesk/cardpayment.h"
 #include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
+#include "frontdesk/reopen.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -216,6 +217,61 @@ TEST_P(CardPaymentTest, ThreeBoatsPayOnceUnderTheNewNumber)
     EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s), 1);
     EXPECT_EQ(balance(), m("396"));
     EXPECT_EQ(count(u"select count(*) from ftb where fjzt='空闲' and fjh like 'B%'"_s), 3);
+}
+
+// Card pay, reopen, card pay again: the reopen gives back exactly what the payment took
+// (balance, points, voucher and points rows, the card stamps on the lines), so the second
+// payment charges and earns the same as the first, for one boat and for a combined bill.
+TEST_P(CardPaymentTest, PayReopenAndPayAgainLeavesTheCardAsOnePayment)
+{
+    struct Case {
+        const char *name;
+        QStringList boats;
+    };
+    const Case cases[] = {{"one boat", {u"B01"_s}}, {"three boats", {u"B01"_s, u"B02"_s, u"B03"_s}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(u"update fkb set ye=500,kdhzjf=0 where khkh='C001'"_s);
+        for (const QString &boat : c.boats) {
+            open(boat, now().addSecs(-1800));
+            addOpenLine(boat, u"可乐"_s, u"10"_s, u"5"_s);
+            addOpenLine(boat, u"套餐"_s, u"1"_s, u"30"_s);
+        }
+        const auto stageAll = [&] {
+            for (const QString &boat : c.boats) {
+                const Outcome staged = desk().stage(boat);
+                ASSERT_TRUE(staged.ok()) << staged.text().toStdString();
+            }
+        };
+        stageAll();
+        const Result<SettledBill> first = pay(u"C001"_s);
+        ASSERT_TRUE(first.ok()) << first.text().toStdString();
+        const Money charged = m("500") - balance();
+        const Money points = moneyOf(u"select kdhzjf from fkb where khkh='C001'"_s);
+        EXPECT_GT(points, Money());
+        const Money bill = moneyOf(u"select zkhje from ftxhhzb where reallsh= :r"_s, {{u"r"_s, first.value.reallsh}});
+        EXPECT_EQ(charged, bill);
+
+        const Outcome reopened = reopenBill(db(), m_session, first.value.reallsh);
+        ASSERT_TRUE(reopened.ok()) << reopened.text().toStdString();
+        EXPECT_EQ(balance(), m("500"));
+        EXPECT_EQ(moneyOf(u"select kdhzjf from fkb where khkh='C001'"_s), Money());
+        EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s) + count(u"select count(*) from xfjfhzb"_s), 0);
+        EXPECT_EQ(count(u"select count(*) from ftxhmxlsb where coalesce(khkh,'')<>'' or coalesce(jzfs,'')<>''"_s), 0);
+
+        stageAll();
+        const Result<SettledBill> again = pay(u"C001"_s);
+        ASSERT_TRUE(again.ok()) << again.text().toStdString();
+        EXPECT_EQ(m("500") - balance(), charged);
+        EXPECT_EQ(moneyOf(u"select kdhzjf from fkb where khkh='C001'"_s), points);
+        EXPECT_EQ(moneyOf(u"select zkhje from ftxhhzb where reallsh= :r"_s, {{u"r"_s, again.value.reallsh}}), bill);
+        EXPECT_EQ(count(u"select count(*) from ftxhhzb"_s), 1);
+        EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s), 1);
+
+        // Clear the bill for the next case.
+        for (const char *t : {"ftxhmxb", "ftxhhzb", "xhpzhhz", "xfjfhzb", "ygtcb"})
+            db().exec(u"delete from "_s + QString::fromLatin1(t));
+    }
 }
 
 // Every refusal leaves the bill staged as it was (no card, discount or amount stamped

@@ -55,7 +55,7 @@ TEST_P(CreditLaterTest, PaysWithEachMethodOfTheList)
         {10, u"20"_s, u"90.00"_s, u"20.00"_s, u"0.00"_s},
     };
     for (const Case &c : cases) {
-        const QString method = laterPaymentMethodTexts().at(c.method);
+        const QString method = laterMethodTexts().at(c.method);
         SCOPED_TRACE(method.toStdString());
         const QString bill = u"B"_s + QString::number(c.method);
         signedBill(bill);

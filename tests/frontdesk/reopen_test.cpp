@@ -122,6 +122,22 @@ TEST_P(ReopenTest, CashBillOfOneBoatReopensAndSettlesAgainUnderItsNumber)
     EXPECT_EQ(dbText(boat(u"A01"_s).value(u"fjzt"_s)), u"空闲");
 }
 
+// A bill paid later carries the later payment's remark on its lines; reopening drops it and
+// keeps a remark taken with the order.
+TEST_P(ReopenTest, ReopenDropsTheLaterPaymentRemarkOnly)
+{
+    rentalOnA01();
+    const Result<SettledBill> s = settle(0);
+    ASSERT_TRUE(s.ok()) << s.text().toStdString();
+    const Params bill {{u"r"_s, s.value.reallsh}};
+    db().exec(u"update ftxhmxb set bz='签单 --> 现金结帐' where reallsh= :r"_s, bill);
+    db().exec(u"update ftxhmxb set bz='欠款结帐 --> 支票' where reallsh= :r and xmmc='炒饭'"_s, bill);
+    db().exec(u"update ftxhmxb set bz='少冰' where reallsh= :r and xmmc='可乐' and sl>0"_s, bill);
+
+    ASSERT_TRUE(reopen(s.value.reallsh).ok());
+    EXPECT_EQ(rows(u"select bz from ftxhmxlsb where bz is not null"_s), QStringList {u"bz=少冰"_s});
+}
+
 // Three boats settled together with a voucher: one rental number on every boat, each line on its
 // own boat, and settling them together again gives one bill of the same lines.
 TEST_P(ReopenTest, CombinedVoucherBillOfThreeBoatsReopensAsOneBill)
