@@ -37,6 +37,8 @@
 #include "masterdata/ui/tformtcsz.h"
 #include "masterdata/ui/tformxmcx.h"
 #include "reports/billqueries.h"
+#include "reports/stockqueries.h"
+#include "reports/ui/stockquerywindow.h"
 #include "reports/ui/tformxhmx.h"
 #include "stock/ui/tformcpck.h"
 #include "stock/ui/tformcppd.h"
@@ -123,6 +125,10 @@ QHash<QString, WindowFactory> &windowFactories()
                 });
                 return w;
             });
+        }
+        for (const StockQuery &query : stockQueries()) {
+            factories.insert(query.query.window,
+                [query](const AppContext &context) -> QWidget * { return new StockQueryWindow(context, query); });
         }
         return true;
     }();

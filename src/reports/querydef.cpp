@@ -28,29 +28,47 @@ QString totalText(const QVariant &raw, bool whole)
 
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
 {
-    if (input.from.trimmed().isEmpty())
-        return Outcome::refused(querytext::emptyDate(), u"Edit1"_s);
-    if (input.to.trimmed().isEmpty())
-        return Outcome::refused(querytext::emptyDate(), u"Edit2"_s);
-    const auto from = typedDate(input.from);
-    if (!from)
-        return Outcome::refused(querytext::badDate(), u"Edit1"_s);
-    const auto to = typedDate(input.to);
-    if (!to)
-        return Outcome::refused(querytext::badDate(), u"Edit2"_s);
-
-    // Dates are stored at midnight: the day after the end, exclusive, keeps the whole last day.
-    Params params {{u"rq0"_s, *from}, {u"rq1"_s, to->addDays(1)}};
-    QString where = u" where %1>= :rq0 and %1< :rq1"_s.arg(query.dateColumn);
+    Params params;
+    QStringList clauses;
+    if (query.dates != QueryDates::None) {
+        const struct {
+            QString typed, box, param, op;
+            int days;
+        } ends[] = {{input.from, u"Edit1"_s, u"rq0"_s, u">="_s, 0}, {input.to, u"Edit2"_s, u"rq1"_s, u"<"_s, 1}};
+        if (query.dates == QueryDates::Required) {
+            for (const auto &end : ends) {
+                if (end.typed.trimmed().isEmpty())
+                    return Outcome::refused(querytext::emptyDate(), end.box);
+            }
+        }
+        // Dates are stored at midnight: the day after the end, exclusive, keeps the whole last day.
+        for (const auto &end : ends) {
+            if (end.typed.trimmed().isEmpty())
+                continue; // an optional end left open
+            const auto day = typedDate(end.typed);
+            if (!day)
+                return Outcome::refused(querytext::badDate(), end.box);
+            clauses << u"%1%2 :%3"_s.arg(query.dateColumn, end.op, end.param);
+            params.insert(end.param, day->addDays(end.days));
+        }
+    }
     for (const QueryCriterion &c : query.criteria) {
         const QString chosen = input.criteria.value(c.name).toString();
+        if (c.kind == QueryCriterion::Kind::Prefix) {
+            if (chosen.isEmpty())
+                continue;
+            clauses << db.likeNoCase(c.column, c.name);
+            params.insert(c.name, Tdbhouse::likePrefix(chosen));
+            continue;
+        }
         if (chosen.isEmpty())
             return Outcome::refused(c.noneChosen, c.name);
-        if (chosen == c.allEntry)
+        if (c.kind == QueryCriterion::Kind::List && chosen == c.allEntry)
             continue;
-        where += u" and %1= :%2"_s.arg(c.column, c.name);
+        clauses << u"%1= :%2"_s.arg(c.column, c.name);
         params.insert(c.name, chosen);
     }
+    const QString where = clauses.isEmpty() ? QString() : u" where "_s + clauses.join(u" and "_s);
 
     QueryResult result;
     result.ran = true;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "core/griddef.h"
@@ -14,16 +15,26 @@
 
 namespace quorvel {
 
-// A criterion beside the date range: a drop-down list whose first entry means
-// "no condition"; any other entry adds "column = :name".
+// A criterion beside the date range. List: a drop-down list whose first entry
+// means "no condition"; any other entry adds "column = :name". Prefix: a text
+// box; typed text finds what begins with it, empty adds nothing. Options:
+// radio buttons, the checked one's value adds "column = :name".
 struct QueryCriterion {
+    enum class Kind { List, Prefix, Options };
     QString name; // parameter name and the objectName of its box
     QString caption;
     QString column;
     QString pickSql; // the entries after the first, read from the first column
     QString allEntry; // the first entry
-    QString noneChosen; // refusal when no entry is selected
+    QString noneChosen; // refusal when no entry is selected (or typed text is none of them)
+    Kind kind = Kind::List;
+    bool typed = false; // a list whose box accepts typed text
+    QStringList choices; // Options: captions; the first is checked
+    QStringList values; // Options: the value of each choice
 };
+
+// Whether the window asks for a date range.
+enum class QueryDates { Required, Optional, None };
 
 // One label/value pair of the status bar: the sum of a column.
 struct QueryTotal {
@@ -42,6 +53,7 @@ struct QueryDef {
     QString gridHint;
     QString table;
     QString dateColumn = QStringLiteral("djrq");
+    QueryDates dates = QueryDates::Required;
     QString select; // the select list: the grid's columns or the aggregates
     QString tail; // group by / order by
     QList<QueryTotal> totals;
@@ -49,6 +61,7 @@ struct QueryDef {
     bool totalsWhenEmpty = false; // the totals of the range are shown after the empty message
     bool exportable = true;
     bool hasDetail = false; // "查看明细" and a double-click open the bill's lines
+    QString printCaption = QStringLiteral("打印预览");
     std::function<ReportLayout()> layout;
 };
 

@@ -4,12 +4,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "widgets/dateedit.h"
 #include "widgets/formhelpers.h"
@@ -43,14 +46,12 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     row->addWidget(new QLabel(u"到"_s, criteria));
     row->addWidget(m_to);
     for (const QueryCriterion &c : m_query.criteria) {
-        auto *box = new QComboBox(criteria);
-        box->setObjectName(c.name);
         row->addWidget(new QLabel(c.caption, criteria));
-        row->addWidget(box);
-        m_criteria << box;
-        box->addItem(c.allEntry);
-        showingDbErrors([&] { box->addItems(pickEntries(*this->context().db, c)); });
-        box->setCurrentIndex(0);
+        m_criteria << addCriterion(criteria, row, c);
+    }
+    if (m_query.dates == QueryDates::None) {
+        for (int i = 0; i < 4; ++i)
+            row->itemAt(i)->widget()->hide();
     }
     row->addStretch();
 
@@ -59,10 +60,11 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     connect(addCommand(u"BitBtn1"_s, u"查询"_s), &QPushButton::clicked, this, &QueryWindow::runQuery);
     if (m_query.hasDetail)
         connect(addCommand(u"BitBtn5"_s, u"查看明细"_s), &QPushButton::clicked, this, &QueryWindow::showDetail);
-    connect(addCommand(u"BitBtn2"_s, u"打印预览"_s), &QPushButton::clicked, this, &QueryWindow::preview);
+    connect(addCommand(u"BitBtn2"_s, m_query.printCaption), &QPushButton::clicked, this, &QueryWindow::preview);
     if (m_query.exportable)
         connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s), &QPushButton::clicked, this, &QueryWindow::exportGrid);
-    connect(addCommand(u"BitBtn4"_s, u"返回"_s), &QPushButton::clicked, this, &QWidget::close);
+    m_back = addCommand(u"BitBtn4"_s, u"返回"_s);
+    connect(m_back, &QPushButton::clicked, this, &QWidget::close);
 
     m_model = new RowSetModel(m_query.grid, this);
     m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_model, 22);
@@ -104,7 +106,8 @@ QueryWindow::~QueryWindow() = default;
 QPushButton *QueryWindow::addCommand(const QString &name, const QString &caption)
 {
     QPushButton *b = makeButton(this, name, caption);
-    m_commands->insertWidget(m_commands->count() - 1, b);
+    // A window's own commands go before "返回".
+    m_commands->insertWidget(m_back ? m_commands->indexOf(m_back) : m_commands->count() - 1, b);
     return b;
 }
 
@@ -122,15 +125,79 @@ void QueryWindow::showTotals(const QStringList &texts)
         m_values.at(i)->setText(texts.value(i));
 }
 
-void QueryWindow::runQuery()
+QWidget *QueryWindow::addCriterion(QWidget *panel, QHBoxLayout *row, const QueryCriterion &c)
+{
+    if (c.kind == QueryCriterion::Kind::Prefix) {
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(c.name);
+        edit->setMaxLength(columnWidth(m_query.table, c.column));
+        row->addWidget(edit);
+        return edit;
+    }
+    if (c.kind == QueryCriterion::Kind::Options) {
+        auto *group = new QWidget(panel);
+        group->setObjectName(c.name);
+        auto *line = new QHBoxLayout(group);
+        line->setContentsMargins(0, 0, 0, 0);
+        for (int i = 0; i < c.choices.size(); ++i) {
+            auto *choice = new QRadioButton(c.choices.at(i), group);
+            choice->setObjectName(c.name + QString::number(i + 1));
+            choice->setChecked(i == 0);
+            line->addWidget(choice);
+        }
+        row->addWidget(group);
+        return group;
+    }
+    auto *box = new QComboBox(panel);
+    box->setObjectName(c.name);
+    box->setEditable(c.typed);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    row->addWidget(box);
+    box->addItem(c.allEntry);
+    showingDbErrors([&] { box->addItems(pickEntries(*this->context().db, c)); });
+    box->setCurrentIndex(0);
+    return box;
+}
+
+QueryInput QueryWindow::input() const
 {
     QueryInput input {m_from->text(), m_to->text(), {}};
     for (int i = 0; i < m_criteria.size(); ++i) {
-        const QComboBox *box = m_criteria.at(i);
-        input.criteria.insert(m_query.criteria.at(i).name, box->currentIndex() < 0 ? QString() : box->currentText());
+        const QueryCriterion &c = m_query.criteria.at(i);
+        QString value;
+        if (const auto *edit = qobject_cast<const QLineEdit *>(m_criteria.at(i))) {
+            value = edit->text();
+        } else if (const auto *box = qobject_cast<const QComboBox *>(m_criteria.at(i))) {
+            // Typed text that is none of the entries chooses nothing.
+            if (box->currentIndex() >= 0
+                && box->findText(box->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+                value = box->currentText();
+        } else {
+            const auto choices = m_criteria.at(i)->findChildren<QRadioButton *>();
+            for (int k = 0; k < choices.size(); ++k) {
+                if (choices.at(k)->isChecked())
+                    value = c.values.value(k);
+            }
+        }
+        input.criteria.insert(c.name, value);
     }
+    return input;
+}
+
+void QueryWindow::runQuery()
+{
+    run(true);
+}
+
+void QueryWindow::requery()
+{
+    run(false);
+}
+
+void QueryWindow::run(bool announceEmpty)
+{
     Result<QueryResult> r;
-    if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_query, input); }))
+    if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_query, input()); }))
         return;
     if (r.value.ran) {
         // A query that ran replaces the rows and totals, even when it found nothing.
@@ -138,7 +205,8 @@ void QueryWindow::runQuery()
         m_model->setRecords(m_rows);
         showTotals({});
     }
-    outcome::show(r, this);
+    if (announceEmpty || !r.value.ran)
+        outcome::show(r, this);
     if (r.value.ran)
         showTotals(r.value.totals);
 }
