@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QRegularExpression>
 
 #include "core/report/pagemodel.h"
@@ -207,19 +209,33 @@ TEST_P(StockQueriesTest, CorrectionsAreAllOrNothing)
     }
 }
 
-// Two PCs void the same document: the second waits for the first and then
-// finds it void, so the stock moves once.
-TEST_P(StockQueriesTest, SecondPcVoidingTheSameDocumentMovesNothing)
+// Two PCs void the same document, or delete the same line: the second waits
+// for the first and then finds nothing left to correct, so the stock moves once.
+TEST_P(StockQueriesTest, SecondPcCorrectingTheSameDocumentMovesNothing)
 {
-    Outcome second;
-    {
-        Transaction first(db());
-        ASSERT_TRUE(voidDocument(db(), StockDoc::Issue, u"CK001"_s).ok());
-        second = secondPcWhileOpen(first, [](Tdbhouse &pc2) { return voidDocument(pc2, StockDoc::Issue, u"CK001"_s); });
+    const struct {
+        const char *what;
+        std::function<Outcome(Tdbhouse &)> correct;
+        QString refusal;
+        QStringList stock;
+    } cases[] = {
+        {"void", [](Tdbhouse &on) { return voidDocument(on, StockDoc::Issue, u"CK001"_s); },
+            u"此单据号已是作废状态！"_s, {u"可乐|7"_s, u"矿泉水|10"_s, u"薯片|4"_s}},
+        {"line delete", [](Tdbhouse &on) { return deleteArchivedLine(on, StockDoc::Issue, 3); }, u"作废失败！"_s,
+            {u"可乐|7"_s, u"矿泉水|11"_s, u"薯片|4"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome second;
+        {
+            Transaction first(db());
+            ASSERT_TRUE(c.correct(db()).ok());
+            second = secondPcWhileOpen(first, c.correct);
+        }
+        EXPECT_FALSE(second.ok());
+        EXPECT_EQ(second.text(), c.refusal);
+        EXPECT_EQ(stockTexts(), c.stock);
     }
-    EXPECT_FALSE(second.ok());
-    EXPECT_EQ(second.text(), u"此单据号已是作废状态！");
-    EXPECT_EQ(stockTexts(), (QStringList {u"可乐|7"_s, u"矿泉水|10"_s, u"薯片|4"_s}));
 }
 
 // The document layouts: one group per document with its number and date,
