@@ -24,6 +24,18 @@ QString totalText(const QVariant &raw, bool whole)
     return whole ? QString::number(sum.raw() / Money::Scale) : sum.toPlainString();
 }
 
+// Whether the named List criterion has an entry other than its first chosen.
+bool narrowed(const QueryDef &query, const QueryInput &input, const QString &name)
+{
+    for (const QueryCriterion &c : query.criteria) {
+        if (c.name == name) {
+            const QString chosen = input.criteria.value(name).toString();
+            return !chosen.isEmpty() && chosen != c.allEntry;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
@@ -57,8 +69,13 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
         if (c.kind == QueryCriterion::Kind::Prefix) {
             if (chosen.isEmpty())
                 continue;
-            clauses << db.likeNoCase(c.column, c.name);
-            params.insert(c.name, Tdbhouse::likePrefix(chosen));
+            if (!c.wholeWith.isEmpty() && narrowed(query, input, c.wholeWith)) {
+                clauses << u"%1= :%2"_s.arg(c.column, c.name);
+                params.insert(c.name, chosen);
+            } else {
+                clauses << db.likeNoCase(c.column, c.name);
+                params.insert(c.name, Tdbhouse::likePrefix(chosen));
+            }
             continue;
         }
         if (chosen.isEmpty())

@@ -31,6 +31,9 @@ struct QueryCriterion {
     bool typed = false; // a list whose box accepts typed text
     QStringList choices; // Options: captions; the first is checked
     QStringList values; // Options: the value of each choice
+    // Prefix: while this List criterion has an entry other than its first
+    // chosen, the whole typed text must match.
+    QString wholeWith;
 };
 
 // Whether the window asks for a date range.

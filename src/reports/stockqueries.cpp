@@ -71,7 +71,9 @@ StockQuery documentQuery(StockDoc doc)
     state.kind = QueryCriterion::Kind::Options;
     state.choices = receipt ? QStringList {u"正常入库"_s, u"入库作废"_s} : QStringList {u"正常出库"_s, u"出库作废"_s};
     state.values = {stockdocstate::normal(), stockdocstate::voided()};
-    q.criteria = {classList(true), prefix(u"djh"_s, u"单据号"_s), prefix(u"pyjsm"_s, u"拼音检索"_s), state};
+    QueryCriterion number = prefix(u"djh"_s, u"单据号"_s);
+    number.wholeWith = u"cplb"_s; // a class chosen: the whole number
+    q.criteria = {classList(true), number, prefix(u"pyjsm"_s, u"拼音检索"_s), state};
     q.grid.columns = {col(u"djh"_s, u"单据号"_s), col(u"cplb"_s, u"产品类别"_s), col(u"xmmc"_s, u"项目名称"_s),
         col(u"dw"_s, u"单位"_s), col(d.quantity, receipt ? u"入库数量"_s : u"出库数量"_s, CellKind::Quantity),
         col(d.price, receipt ? u"进货单价"_s : u"出库单价"_s, CellKind::Money),
