@@ -51,11 +51,16 @@ ReportLayout queryLayout(const QueryLayoutShape &shape)
         }
     }
 
-    ReportBand &footer = r.pageFooter();
-    footer.height = RowHeight;
-    footer.addText({0, 0, 25, RowHeight}, u"当前页数："_s);
-    footer.addExpression(u"PAGENUMBER"_s, {25, 0, 20, RowHeight}).named(u"page"_s);
+    addPageNumber(r, RowHeight);
     return r;
+}
+
+void addPageNumber(ReportLayout &layout, double rowHeight)
+{
+    ReportBand &footer = layout.pageFooter();
+    footer.height = rowHeight;
+    footer.addText({0, 0, 25, rowHeight}, u"当前页数："_s);
+    footer.addExpression(u"PAGENUMBER"_s, {25, 0, 20, rowHeight}).named(u"page"_s);
 }
 
 } // namespace quorvel

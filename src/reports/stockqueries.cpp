@@ -255,10 +255,7 @@ ReportLayout stockDocumentLayout(StockDoc doc)
     sums(g.footer, u"合计栏："_s, u"group"_s);
     sums(r.summary(), u"总计栏"_s, u"total"_s);
 
-    ReportBand &footer = r.pageFooter();
-    footer.height = Row;
-    footer.addText({0, 0, 25, Row}, u"当前页数："_s);
-    footer.addExpression(u"PAGENUMBER"_s, {25, 0, 20, Row}).named(u"page"_s);
+    addPageNumber(r, Row);
     return r;
 }
 

@@ -32,6 +32,30 @@ void moveBack(Tdbhouse &db, StockDoc doc, const Rows &lines)
     }
 }
 
+// Voids or deletes (change: %1 the archive, %2 the condition) the normal lines
+// the condition names, and moves the stock back by exactly the lines changed:
+// a second PC waits for the first and then finds none (its refusal: none).
+Outcome correctLines(Tdbhouse &db, StockDoc doc, const QString &condition, const QVariant &key, const QString &change,
+    const QString &none)
+{
+    const StockDocDef &d = stockDocDef(doc);
+    return guarded(stocktext::voidFailed(), [&] {
+        Transaction tx(db);
+        const QString normalLines = condition + u" and zt = :normal"_s;
+        const Params p {{u"key"_s, key}, {u"normal"_s, stockdocstate::normal()}, {u"void"_s, stockdocstate::voided()}};
+        const Rows lines = db.select(
+            u"select iid, xmmc, %1 from %2 where %3"_s.arg(d.quantity, d.archive, normalLines) + db.forUpdate(), p);
+        const int changed = db.exec(change.arg(d.archive, normalLines), p);
+        if (changed == 0)
+            return Outcome::refused(none);
+        if (changed != lines.size())
+            return Outcome::refused(stocktext::voidFailed()); // rolled back
+        moveBack(db, doc, lines);
+        tx.commit();
+        return Outcome::done();
+    });
+}
+
 } // namespace
 
 Outcome checkVoidDocument(StockDoc doc, const QVariantMap &line)
@@ -51,47 +75,13 @@ Outcome checkDeleteArchivedLine(StockDoc doc, const QVariantMap &line)
 
 Outcome voidDocument(Tdbhouse &db, StockDoc doc, const QString &djh)
 {
-    const StockDocDef &d = stockDocDef(doc);
-    return guarded(stocktext::voidFailed(), [&] {
-        Transaction tx(db);
-        const Params p {{u"djh"_s, djh}, {u"normal"_s, stockdocstate::normal()}};
-        // The lines still normal are the ones this void moves; a second PC waits for
-        // the first and then finds none.
-        const Rows lines
-            = db.select(u"select iid, xmmc, %1 from %2 where djh = :djh and zt = :normal"_s.arg(d.quantity, d.archive)
-                    + db.forUpdate(),
-                p);
-        Params change = p;
-        change.insert(u"void"_s, stockdocstate::voided());
-        const int changed
-            = db.exec(u"update %1 set zt = :void where djh = :djh and zt = :normal"_s.arg(d.archive), change);
-        if (changed == 0)
-            return Outcome::refused(stocktext::documentAlreadyVoid());
-        if (changed != lines.size())
-            return Outcome::refused(stocktext::voidFailed()); // rolled back
-        moveBack(db, doc, lines);
-        tx.commit();
-        return Outcome::done();
-    });
+    return correctLines(
+        db, doc, u"djh = :key"_s, djh, u"update %1 set zt = :void where %2"_s, stocktext::documentAlreadyVoid());
 }
 
 Outcome deleteArchivedLine(Tdbhouse &db, StockDoc doc, qint64 iid)
 {
-    const StockDocDef &d = stockDocDef(doc);
-    return guarded(stocktext::voidFailed(), [&] {
-        Transaction tx(db);
-        const Params p {{u"iid"_s, iid}, {u"normal"_s, stockdocstate::normal()}};
-        const Rows line
-            = db.select(u"select iid, xmmc, %1 from %2 where iid = :iid and zt = :normal"_s.arg(d.quantity, d.archive)
-                    + db.forUpdate(),
-                p);
-        // Gone or voided at another PC meanwhile: nothing to move.
-        if (line.isEmpty() || db.exec(u"delete from %1 where iid = :iid and zt = :normal"_s.arg(d.archive), p) != 1)
-            return Outcome::refused(stocktext::voidFailed());
-        moveBack(db, doc, line);
-        tx.commit();
-        return Outcome::done();
-    });
+    return correctLines(db, doc, u"iid = :key"_s, iid, u"delete from %1 where %2"_s, stocktext::voidFailed());
 }
 
 } // namespace quorvel

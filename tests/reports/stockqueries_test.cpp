@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "core/report/pagemodel.h"
+#include "core/report/reportengine.h"
 #include "reports/stockqueries.h"
 #include "reports/stockqueryfixture.h"
 #include "stock/stockarchive.h"
@@ -33,6 +34,15 @@ protected:
             out << cells.join(u'|');
         }
         return out;
+    }
+    // The first page the query's layout prints of the rows the query finds.
+    ReportPage printed(const StockQuery &query, const QVariantMap &criteria)
+    {
+        const Result<QueryResult> r = runQuery(db(), query.query, {{}, {}, criteria});
+        EXPECT_TRUE(r.ok()) << r.text().toStdString();
+        const PageModel model = query.query.layout().render(r.value.rows, Clock::now());
+        EXPECT_EQ(model.pageCount(), 1);
+        return model.pages.value(0);
     }
     static QueryInput in(QVariantMap criteria, const QString &from = {}, const QString &to = {})
     {
@@ -244,11 +254,7 @@ TEST_P(StockQueriesTest, SecondPcCorrectingTheSameDocumentMovesNothing)
 // the captions, the lines, the sums per document and over all, page numbers.
 TEST_P(StockQueriesTest, DocumentLayoutGroupsByDocument)
 {
-    const Result<QueryResult> r = runQuery(db(), receiptQuery().query, {{}, {}, doc(u"所有类别"_s)});
-    ASSERT_TRUE(r.ok());
-    const PageModel pages = stockDocumentLayout(StockDoc::Receipt).render(r.value.rows, Clock::now());
-    ASSERT_EQ(pages.pageCount(), 1);
-    const ReportPage &page = pages.pages.front();
+    const ReportPage page = printed(receiptQuery(), doc(u"所有类别"_s));
     EXPECT_TRUE(page.textList().contains(u"产品入库明细报表"_s));
     EXPECT_EQ(page.textsFrom(u"djh"_s), (QStringList {u"RK001"_s, u"RK002"_s}));
     EXPECT_EQ(page.textsFrom(u"date"_s), (QStringList {u"2026-02-27"_s, u"2026-03-01"_s}));
@@ -266,33 +272,45 @@ TEST_P(StockQueriesTest, DocumentLayoutGroupsByDocument)
     ASSERT_TRUE(quantityCaption);
     EXPECT_EQ(page.texts.at(page.textList().indexOf(u"10"_s)).rect.left(), quantityCaption->rect.left());
 
-    const Result<QueryResult> issues = runQuery(db(), issueQuery().query, {{}, {}, doc(u"所有类别"_s)});
-    const PageModel issuePages = stockDocumentLayout(StockDoc::Issue).render(issues.value.rows, Clock::now());
-    ASSERT_EQ(issuePages.pageCount(), 1);
-    const ReportPage &issuePage = issuePages.pages.front();
+    const ReportPage issuePage = printed(issueQuery(), doc(u"所有类别"_s));
     EXPECT_TRUE(issuePage.textList().contains(u"产品出库明细报表"_s));
     EXPECT_FALSE(issuePage.textList().contains(u"供应商名称"_s));
     EXPECT_EQ(issuePage.textsFrom(u"group_amount"_s), (QStringList {u"16.00"_s, u"3.00"_s}));
+
+    // A long document runs over pages: each carries its number, the sums come once at its end.
+    QList<QVariantList> values;
+    for (int i = 0; i < 80; ++i)
+        values << QVariantList {u"CK009"_s, u"2026-03-01 00:00:00"_s, u"饮料"_s, u"可乐"_s, u"瓶"_s, 1, 2, 2};
+    const PageModel longDoc
+        = stockDocumentLayout(StockDoc::Issue)
+              .render(
+                  makeReportRows(
+                      {u"djh"_s, u"ckrq"_s, u"cplb"_s, u"xmmc"_s, u"dw"_s, u"cksl"_s, u"ckdj"_s, u"ckje"_s}, values),
+                  Clock::now());
+    ASSERT_GE(longDoc.pageCount(), 2);
+    QStringList numbers, totals;
+    for (const ReportPage &p : longDoc.pages) {
+        numbers << p.textsFrom(u"page"_s);
+        totals << p.textsFrom(u"total_amount"_s);
+    }
+    EXPECT_EQ(numbers.size(), longDoc.pageCount());
+    EXPECT_EQ(numbers.first(), u"1");
+    EXPECT_EQ(numbers.last(), QString::number(longDoc.pageCount()));
+    EXPECT_EQ(totals, QStringList {u"160.00"_s});
 }
 
 // The stock and count layouts print the rows the queries give, as both
 // backends deliver them.
 TEST_P(StockQueriesTest, StockAndCountLayouts)
 {
-    const StockQuery stock = stockOnHandQuery();
-    const Result<QueryResult> onHand = runQuery(db(), stock.query, {{}, {}, {{u"cplb"_s, u"所有类别"_s}}});
-    ASSERT_TRUE(onHand.ok());
-    const ReportPage page = stock.query.layout().render(onHand.value.rows, Clock::now()).pages.value(0);
+    const ReportPage page = printed(stockOnHandQuery(), {{u"cplb"_s, u"所有类别"_s}});
     EXPECT_TRUE(page.textList().contains(u"产品库存报表"_s));
     EXPECT_EQ(page.textsFrom(u"kcsl"_s), (QStringList {u"3"_s, u"5"_s, u"10"_s}));
     EXPECT_EQ(page.textsFrom(u"kcje2"_s), (QStringList {u"12.00"_s, u"12.50"_s, u"12.00"_s}));
     EXPECT_FALSE(page.textList().contains(u"合计栏："_s));
     EXPECT_EQ(page.textsFrom(u"page"_s), QStringList {u"1"_s});
 
-    const StockQuery counts = countQuery();
-    const Result<QueryResult> finished = runQuery(db(), counts.query, {{}, {}, {{u"cplb"_s, u"所有类别"_s}}});
-    ASSERT_TRUE(finished.ok());
-    const ReportPage sheet = counts.query.layout().render(finished.value.rows, Clock::now()).pages.value(0);
+    const ReportPage sheet = printed(countQuery(), {{u"cplb"_s, u"所有类别"_s}});
     EXPECT_TRUE(sheet.textList().contains(u"产品盘点报表"_s));
     EXPECT_EQ(sheet.textsFrom(u"yksl"_s), (QStringList {u"0"_s, u"1"_s, u"-1"_s}));
     EXPECT_EQ(sheet.textsFrom(u"pdrq"_s), QStringList(3, u"2026-02-25"_s));

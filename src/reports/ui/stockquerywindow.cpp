@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "core/messages.h"
 #include "stock/stockarchive.h"
 #include "stock/stocktexts.h"
 #include "widgets/formhelpers.h"
 #include "widgets/rowsetmodel.h"
 #include "widgets/showoutcome.h"
+#include "widgets/xlssave.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,15 +46,7 @@ void StockQueryWindow::exportXls()
         return;
     const QString chosen
         = m_saveDialog ? m_saveDialog(this, m_stock.xls->proposedName, m_stock.xls->filter) : QString();
-    if (chosen.isEmpty())
-        return;
-    try {
-        ExportRowsToXls(rows.value, xlsFileName(chosen));
-    } catch (const ExportError &e) {
-        Messages::instance().message(e.message());
-        return;
-    }
-    Messages::instance().message(stocktext::exported());
+    saveXls(rows.value, chosen, stocktext::exported());
 }
 
 const QVariantMap *StockQueryWindow::currentLine() const
