@@ -1,5 +1,6 @@
 #include "reports/billqueries.h"
 
+#include "reports/querycolumn.h"
 #include "reports/querylayout.h"
 
 using namespace Qt::StringLiterals;
@@ -8,21 +9,13 @@ namespace quorvel {
 
 namespace {
 
-const QString MoneyMask = u"0.00"_s;
-const QString TimeMask = u"yyyy-mm-dd hh:nn:ss"_s;
-const QString DayMask = u"yyyy-mm-dd"_s;
+const QString MoneyMask = querymask::money();
+const QString TimeMask = querymask::time();
+const QString DayMask = querymask::day();
 
 GridColumn col(const QString &name, const QString &caption, CellKind kind = CellKind::Text, bool hidden = false)
 {
-    GridColumn c;
-    c.name = name;
-    c.caption = caption;
-    c.kind = kind;
-    c.readOnly = true;
-    c.hidden = hidden;
-    if (kind == CellKind::DateTime)
-        c.width = 140;
-    return c;
+    return queryColumn(name, caption, kind, hidden);
 }
 
 QueryDef onHeaders(const QString &window, const QString &caption)

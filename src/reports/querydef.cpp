@@ -1,5 +1,6 @@
 #include "reports/querydef.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/dbvalue.h"
@@ -24,6 +25,13 @@ QString totalText(const QVariant &raw, bool whole)
     return whole ? QString::number(sum.raw() / Money::Scale) : sum.toPlainString();
 }
 
+// What the typed dates and criteria add to the statement.
+struct Conditions {
+    QString where; // empty, or " where ..."
+    QString order; // the chosen ordering, after the tail
+    Params params;
+};
+
 // Whether the named List criterion has an entry other than its first chosen.
 bool narrowed(const QueryDef &query, const QueryInput &input, const QString &name)
 {
@@ -36,56 +44,96 @@ bool narrowed(const QueryDef &query, const QueryInput &input, const QString &nam
     return false;
 }
 
+Result<Conditions> conditionsOf(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
+{
+    const bool noFrom = !query.hasDates || input.from.trimmed().isEmpty();
+    const bool noTo = !query.hasDates || input.to.trimmed().isEmpty();
+    const QString emptyDate = query.emptyDateText.isEmpty() ? querytext::emptyDate() : query.emptyDateText;
+    const bool optional = query.datesOptional || !query.hasDates;
+    if (noFrom && !optional)
+        return Outcome::refused(emptyDate, u"Edit1"_s);
+    if (noTo && !optional)
+        return Outcome::refused(emptyDate, u"Edit2"_s);
+    const auto from = noFrom ? std::nullopt : typedDate(input.from);
+    if (!from && !noFrom)
+        return Outcome::refused(querytext::badDate(), u"Edit1"_s);
+    const auto to = noTo ? std::nullopt : typedDate(input.to);
+    if (!to && !noTo)
+        return Outcome::refused(querytext::badDate(), u"Edit2"_s);
+
+    // Dates are stored at midnight: the day after the end, exclusive, keeps the whole last day.
+    Conditions out;
+    QStringList clauses;
+    if (from) {
+        clauses << u"%1>= :rq0"_s.arg(query.dateColumn);
+        out.params.insert(u"rq0"_s, *from);
+    }
+    if (to) {
+        clauses << u"%1< :rq1"_s.arg(query.dateColumn);
+        out.params.insert(u"rq1"_s, to->addDays(1));
+    }
+    if (!query.condition.isEmpty())
+        clauses << query.condition;
+    for (const QueryCriterion &c : query.criteria) {
+        const QString chosen = input.criteria.value(c.name).toString();
+        if (c.kind == QueryCriterion::Kind::Order) {
+            // Only an ordering of the definition reaches the statement.
+            out.order = c.choices.isEmpty() ? QString() : c.choices.first().value;
+            for (const QueryChoice &choice : c.choices) {
+                if (choice.value == chosen)
+                    out.order = choice.value;
+            }
+            continue;
+        }
+        if (chosen.isEmpty()) {
+            if (c.kind == QueryCriterion::Kind::List)
+                return Outcome::refused(c.noneChosen, c.name);
+            continue;
+        }
+        if (!c.allEntry.isEmpty() && chosen == c.allEntry)
+            continue;
+        // Typed text that is none of the entries chooses nothing.
+        if (c.typed && c.kind == QueryCriterion::Kind::List) {
+            const QList<QueryChoice> entries = pickChoices(db, c);
+            if (std::none_of(entries.begin(), entries.end(), [&](const QueryChoice &e) { return e.text == chosen; }))
+                return Outcome::refused(c.noneChosen, c.name);
+        }
+        if (!c.wholeWith.isEmpty() && narrowed(query, input, c.wholeWith)) {
+            clauses << u"%1= :%2"_s.arg(c.column, c.name);
+            out.params.insert(c.name, chosen);
+            continue;
+        }
+        switch (c.match) {
+        case QueryCriterion::Match::Equal:
+            clauses << u"%1= :%2"_s.arg(c.column, c.name);
+            out.params.insert(c.name, chosen);
+            break;
+        case QueryCriterion::Match::Prefix:
+            // Typed % and _ are text; initials match in either case on both backends.
+            clauses << db.likeNoCase(c.column, c.name);
+            out.params.insert(c.name, Tdbhouse::likePrefix(chosen));
+            break;
+        case QueryCriterion::Match::Contains:
+            clauses << u"%1 like :%2"_s.arg(c.column, c.name);
+            out.params.insert(c.name, u'%' + chosen + u'%');
+            break;
+        }
+    }
+    if (!clauses.isEmpty())
+        out.where = u" where "_s + clauses.join(u" and "_s);
+    return {Outcome::done(), out};
+}
+
 } // namespace
 
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
 {
-    Params params;
-    QStringList clauses;
-    if (query.dates != QueryDates::None) {
-        const struct {
-            QString typed, box, param, op;
-            int days;
-        } ends[] = {{input.from, u"Edit1"_s, u"rq0"_s, u">="_s, 0}, {input.to, u"Edit2"_s, u"rq1"_s, u"<"_s, 1}};
-        if (query.dates == QueryDates::Required) {
-            for (const auto &end : ends) {
-                if (end.typed.trimmed().isEmpty())
-                    return Outcome::refused(querytext::emptyDate(), end.box);
-            }
-        }
-        // Dates are stored at midnight: the day after the end, exclusive, keeps the whole last day.
-        for (const auto &end : ends) {
-            if (end.typed.trimmed().isEmpty())
-                continue; // an optional end left open
-            const auto day = typedDate(end.typed);
-            if (!day)
-                return Outcome::refused(querytext::badDate(), end.box);
-            clauses << u"%1%2 :%3"_s.arg(query.dateColumn, end.op, end.param);
-            params.insert(end.param, day->addDays(end.days));
-        }
-    }
-    for (const QueryCriterion &c : query.criteria) {
-        const QString chosen = input.criteria.value(c.name).toString();
-        if (c.kind == QueryCriterion::Kind::Prefix) {
-            if (chosen.isEmpty())
-                continue;
-            if (!c.wholeWith.isEmpty() && narrowed(query, input, c.wholeWith)) {
-                clauses << u"%1= :%2"_s.arg(c.column, c.name);
-                params.insert(c.name, chosen);
-            } else {
-                clauses << db.likeNoCase(c.column, c.name);
-                params.insert(c.name, Tdbhouse::likePrefix(chosen));
-            }
-            continue;
-        }
-        if (chosen.isEmpty())
-            return Outcome::refused(c.noneChosen, c.name);
-        if (c.kind == QueryCriterion::Kind::List && chosen == c.allEntry)
-            continue;
-        clauses << u"%1= :%2"_s.arg(c.column, c.name);
-        params.insert(c.name, chosen);
-    }
-    const QString where = clauses.isEmpty() ? QString() : u" where "_s + clauses.join(u" and "_s);
+    const Result<Conditions> conditions = conditionsOf(db, query, input);
+    if (!conditions.ok())
+        return static_cast<const Outcome &>(conditions);
+    const QString &where = conditions.value.where;
+    const Params &params = conditions.value.params;
+    const QString tail = conditions.value.order.isEmpty() ? query.tail : query.tail + u' ' + conditions.value.order;
 
     QueryResult result;
     result.ran = true;
@@ -97,11 +145,11 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
         for (int i = 0; i < query.totals.size(); ++i)
             result.totals << totalText(row ? row->value(i) : QVariant(), query.totals.at(i).whole);
     }
-    result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, query.tail), params);
+    result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, tail), params);
     if (result.rows.isEmpty()) {
         if (!query.totalsWhenEmpty)
             result.totals.clear();
-        return {Outcome::refused(query.emptyText), result};
+        return {query.emptyText.isEmpty() ? Outcome::silent() : Outcome::refused(query.emptyText), result};
     }
     return {Outcome::done(), result};
 }
@@ -109,8 +157,20 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion)
 {
     QStringList out;
-    for (const Row &r : db.select(criterion.pickSql))
-        out << dbText(r.value(0));
+    for (const QueryChoice &c : pickChoices(db, criterion))
+        out << c.text;
+    return out;
+}
+
+QList<QueryChoice> pickChoices(Tdbhouse &db, const QueryCriterion &criterion)
+{
+    QList<QueryChoice> out = criterion.choices;
+    if (criterion.pickSql.isEmpty())
+        return out;
+    for (const Row &r : db.select(criterion.pickSql)) {
+        const QString text = dbText(r.value(0));
+        out << QueryChoice {text, r.count() > 1 ? dbText(r.value(1)) : text, {}};
+    }
     return out;
 }
 

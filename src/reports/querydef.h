@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 
 #include "core/griddef.h"
@@ -15,29 +14,40 @@
 
 namespace quorvel {
 
-// A criterion beside the date range. List: a drop-down list whose first entry
-// means "no condition"; any other entry adds "column = :name". Prefix: a text
-// box; typed text finds what begins with it, empty adds nothing. Options:
-// radio buttons, the checked one's value adds "column = :name".
+// An entry of a criterion: the text shown and the value bound (or, for an
+// ordering, the order by clause the definition gives).
+struct QueryChoice {
+    QString text;
+    QString value;
+    QString objectName; // orderings: the radio button's name
+};
+
+// A criterion beside the date range. By default a drop-down list whose first
+// entry means "no condition"; any other entry adds "column = :name".
 struct QueryCriterion {
-    enum class Kind { List, Prefix, Options };
+    enum class Kind {
+        List, // drop-down list; nothing chosen is refused
+        EditableList, // editable drop-down; empty text adds nothing
+        Text, // a text box; empty adds nothing
+        Order, // radio buttons choosing how the rows are ordered
+        Options, // radio buttons; the checked choice's value is matched
+    };
+    enum class Match { Equal, Prefix, Contains };
+
     QString name; // parameter name and the objectName of its box
     QString caption;
     QString column;
-    QString pickSql; // the entries after the first, read from the first column
-    QString allEntry; // the first entry
-    QString noneChosen; // refusal when no entry is selected (or typed text is none of them)
+    QString pickSql; // the entries after the fixed ones: first column shown, second (if any) bound
+    QString allEntry; // the first entry; empty: none
+    QString noneChosen; // refusal when no entry is selected
     Kind kind = Kind::List;
-    bool typed = false; // a list whose box accepts typed text
-    QStringList choices; // Options: captions; the first is checked
-    QStringList values; // Options: the value of each choice
+    Match match = Match::Equal;
+    QList<QueryChoice> choices; // fixed entries, before the picked ones
+    bool typed = false; // List: the box takes typed text, which must be one of its entries
     // Prefix: while this List criterion has an entry other than its first
     // chosen, the whole typed text must match.
     QString wholeWith;
 };
-
-// Whether the window asks for a date range.
-enum class QueryDates { Required, Optional, None };
 
 // One label/value pair of the status bar: the sum of a column.
 struct QueryTotal {
@@ -56,11 +66,14 @@ struct QueryDef {
     QString gridHint;
     QString table;
     QString dateColumn = QStringLiteral("djrq");
-    QueryDates dates = QueryDates::Required;
+    QString condition; // a fixed condition of the definition's own, without parameters
+    bool datesOptional = false; // an empty date edit leaves that end open
+    bool hasDates = true; // false: no date range at all, its edits hidden
     QString select; // the select list: the grid's columns or the aggregates
     QString tail; // group by / order by
     QList<QueryTotal> totals;
-    QString emptyText;
+    QString emptyText; // empty: nothing is said
+    QString emptyDateText; // empty: querytext::emptyDate()
     bool totalsWhenEmpty = false; // the totals of the range are shown after the empty message
     bool exportable = true;
     bool hasDetail = false; // "查看明细" and a double-click open the bill's lines
@@ -87,6 +100,8 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
 
 // The entries of a criterion's list after its first entry.
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion);
+// The same with the value each entry binds: the fixed choices, then the picked ones.
+QList<QueryChoice> pickChoices(Tdbhouse &db, const QueryCriterion &criterion);
 
 // The lines of one settled bill, for the lines view.
 Rows billLines(Tdbhouse &db, const QString &reallsh);

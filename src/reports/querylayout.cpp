@@ -22,9 +22,18 @@ ReportLayout queryLayout(const QueryLayoutShape &shape)
     header.height = 12;
     header.addLabel(u"title"_s, {0, 0, 120, 10}, shape.title).withFont(ReportFont::pixels(u"宋体"_s, 19));
 
-    // Captions go in the column header so that a second column repeats them.
-    ReportBand &captions = r.columnHeader();
-    captions.height = RowHeight + 1;
+    // Captions go in the column header so that a second column repeats them;
+    // grouped rows carry them in each group's header instead.
+    const bool grouped = !shape.groupBy.isEmpty();
+    ReportGroup *group = grouped ? &r.addGroup(shape.groupBy) : nullptr;
+    ReportBand &captions = grouped ? group->header.addChild(RowHeight + 1) : r.columnHeader();
+    if (grouped) {
+        group->header.height = RowHeight;
+        group->header.addText({0, 0, 25, RowHeight}, shape.groupCaption);
+        group->header.addField(shape.groupBy, {25, 0, 60, RowHeight}).named(u"group"_s);
+    } else {
+        captions.height = RowHeight + 1;
+    }
     ReportBand &detail = r.detail();
     detail.height = RowHeight;
     QList<double> xs;
@@ -39,17 +48,21 @@ ReportLayout queryLayout(const QueryLayoutShape &shape)
     }
     captions.addLine({0, RowHeight, x, RowHeight});
 
-    ReportBand &summary = r.summary();
-    summary.height = RowHeight + 1;
-    summary.addLine({0, 0, x, 0});
-    if (!shape.sums.isEmpty()) {
-        summary.addText({0, 1, xs.value(shape.sums.first().under, 0), RowHeight}, u"合计栏："_s);
+    const auto addSums = [&](ReportBand &band, const QString &label, const QString &prefix) {
+        band.height = RowHeight + 1;
+        band.addLine({0, 0, x, 0});
+        if (shape.sums.isEmpty())
+            return;
+        band.addText({0, 1, xs.value(shape.sums.first().under, 0), RowHeight}, label);
         for (const LayoutSum &s : shape.sums) {
             const double at = xs.at(s.under);
-            summary.addExpression(s.expression, {at, 1, shape.columns.at(s.under).width, RowHeight}, s.mask)
-                .named(u"sum_"_s + QString::number(s.under));
+            band.addExpression(s.expression, {at, 1, shape.columns.at(s.under).width, RowHeight}, s.mask)
+                .named(prefix + QString::number(s.under));
         }
-    }
+    };
+    if (grouped)
+        addSums(group->footer, u"小计栏："_s, u"subtotal_"_s);
+    addSums(r.summary(), grouped ? u"总计栏："_s : u"合计栏："_s, u"sum_"_s);
 
     addPageNumber(r, RowHeight);
     return r;

@@ -28,6 +28,11 @@ struct QueryLayoutShape {
     QList<LayoutSum> sums;
     bool landscape = false;
     bool twoColumns = false;
+    // Rows grouped on this column: each group opens with groupCaption and the
+    // key, then the captions, and closes with "小计栏：" and the sums; the
+    // report ends with "总计栏：" and the sums over all rows.
+    QString groupBy;
+    QString groupCaption;
 };
 
 // The query layouts' one shape: title and captions on every page (captions

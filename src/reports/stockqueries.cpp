@@ -2,6 +2,7 @@
 
 #include "core/dbvalue.h"
 #include "core/vocabulary.h"
+#include "reports/querycolumn.h"
 #include "reports/querylayout.h"
 #include "stock/countsheet.h"
 #include "stock/stocktexts.h"
@@ -12,19 +13,9 @@ namespace quorvel {
 
 namespace {
 
-const QString MoneyMask = u"0.00"_s;
+const QString MoneyMask = querymask::money();
 const QString QuantityMask = u"0.####"_s;
-const QString DayMask = u"yyyy-mm-dd"_s;
-
-GridColumn col(const QString &name, const QString &caption, CellKind kind = CellKind::Text, bool hidden = false)
-{
-    return {.name = name,
-        .caption = caption,
-        .kind = kind,
-        .width = kind == CellKind::Text ? 100 : 90,
-        .readOnly = true,
-        .hidden = hidden};
-}
+const QString DayMask = querymask::day();
 
 QueryCriterion classList(bool typed)
 {
@@ -41,7 +32,8 @@ QueryCriterion prefix(const QString &name, const QString &caption)
     c.name = name;
     c.caption = caption;
     c.column = name;
-    c.kind = QueryCriterion::Kind::Prefix;
+    c.kind = QueryCriterion::Kind::Text;
+    c.match = QueryCriterion::Match::Prefix;
     return c;
 }
 
@@ -51,7 +43,7 @@ QueryDef stockWindow(const QString &window, const QString &caption, const QStrin
     q.window = window;
     q.caption = caption;
     q.table = table;
-    q.dates = QueryDates::None;
+    q.hasDates = false;
     q.printCaption = u"打印"_s;
     q.exportable = false; // the stock exports write .xls from their own rows
     return q;
@@ -63,25 +55,28 @@ StockQuery documentQuery(StockDoc doc)
     const bool receipt = doc == StockDoc::Receipt;
     QueryDef q = stockWindow(
         receipt ? u"TFormcprkcx"_s : u"TFormcpckcx"_s, receipt ? u"产品入库查询"_s : u"产品出库查询"_s, d.archive);
-    q.dates = QueryDates::Optional;
+    q.hasDates = true;
+    q.datesOptional = true;
     q.dateColumn = d.date;
     QueryCriterion state;
     state.name = u"zt"_s;
     state.column = u"zt"_s;
     state.kind = QueryCriterion::Kind::Options;
-    state.choices = receipt ? QStringList {u"正常入库"_s, u"入库作废"_s} : QStringList {u"正常出库"_s, u"出库作废"_s};
-    state.values = {stockdocstate::normal(), stockdocstate::voided()};
+    state.choices = {{receipt ? u"正常入库"_s : u"正常出库"_s, stockdocstate::normal(), u"zt1"_s},
+        {receipt ? u"入库作废"_s : u"出库作废"_s, stockdocstate::voided(), u"zt2"_s}};
     QueryCriterion number = prefix(u"djh"_s, u"单据号"_s);
     number.wholeWith = u"cplb"_s; // a class chosen: the whole number
     q.criteria = {classList(true), number, prefix(u"pyjsm"_s, u"拼音检索"_s), state};
-    q.grid.columns = {col(u"djh"_s, u"单据号"_s), col(u"cplb"_s, u"产品类别"_s), col(u"xmmc"_s, u"项目名称"_s),
-        col(u"dw"_s, u"单位"_s), col(d.quantity, receipt ? u"入库数量"_s : u"出库数量"_s, CellKind::Quantity),
-        col(d.price, receipt ? u"进货单价"_s : u"出库单价"_s, CellKind::Money),
-        col(d.amount, receipt ? u"入库金额"_s : u"出库金额"_s, CellKind::Money)};
+    q.grid.columns = {queryColumn(u"djh"_s, u"单据号"_s), queryColumn(u"cplb"_s, u"产品类别"_s),
+        queryColumn(u"xmmc"_s, u"项目名称"_s), queryColumn(u"dw"_s, u"单位"_s),
+        queryColumn(d.quantity, receipt ? u"入库数量"_s : u"出库数量"_s, CellKind::Quantity),
+        queryColumn(d.price, receipt ? u"进货单价"_s : u"出库单价"_s, CellKind::Money),
+        queryColumn(d.amount, receipt ? u"入库金额"_s : u"出库金额"_s, CellKind::Money)};
     if (receipt)
-        q.grid.columns << col(u"gysmc"_s, u"供应商名称"_s);
-    q.grid.columns << col(d.date, receipt ? u"入库日期"_s : u"出库日期"_s, CellKind::Date) << col(u"czy"_s, u"操作员"_s)
-                   << col(u"zt"_s, u"状态"_s) << col(u"iid"_s, u"iid"_s, CellKind::Number, true);
+        q.grid.columns << queryColumn(u"gysmc"_s, u"供应商名称"_s);
+    q.grid.columns << queryColumn(d.date, receipt ? u"入库日期"_s : u"出库日期"_s, CellKind::Date)
+                   << queryColumn(u"czy"_s, u"操作员"_s) << queryColumn(u"zt"_s, u"状态"_s)
+                   << queryColumn(u"iid"_s, u"iid"_s, CellKind::Number, true);
     QStringList fields;
     for (const GridColumn &c : q.grid.columns)
         fields << c.name;
@@ -114,9 +109,10 @@ StockQuery stockOnHandQuery()
 {
     QueryDef q = stockWindow(u"TFormkccx"_s, u"库存查询"_s, u"cpkcb"_s);
     q.criteria = {classList(false), prefix(u"pyjsm"_s, u"拼音检索码"_s)};
-    q.grid.columns = {col(u"cplb"_s, u"产品类别"_s), col(u"xmmc"_s, u"项目名称"_s), col(u"dw"_s, u"单位"_s),
-        col(u"dj"_s, u"单价"_s, CellKind::Money), col(u"kcsl"_s, u"库存数量"_s, CellKind::Quantity),
-        col(u"kcje2"_s, u"库存金额"_s, CellKind::Money)};
+    q.grid.columns = {queryColumn(u"cplb"_s, u"产品类别"_s), queryColumn(u"xmmc"_s, u"项目名称"_s),
+        queryColumn(u"dw"_s, u"单位"_s), queryColumn(u"dj"_s, u"单价"_s, CellKind::Money),
+        queryColumn(u"kcsl"_s, u"库存数量"_s, CellKind::Quantity),
+        queryColumn(u"kcje2"_s, u"库存金额"_s, CellKind::Money)};
     // The value of the stock is computed, never the stored kcje; an empty price or quantity counts as 0.
     q.select = u"cplb, xmmc, dw, dj, kcsl, coalesce(dj, 0) * coalesce(kcsl, 0) as kcje2"_s;
     q.tail = u"order by cplb, xmmc"_s;
@@ -142,10 +138,13 @@ StockQuery countQuery()
 {
     QueryDef q = stockWindow(u"TFormpdcx"_s, u"盘点查询"_s, u"cppdbbak"_s);
     q.criteria = {classList(false), prefix(u"pyjsm"_s, u"产品检索码"_s)};
-    q.grid.columns = {col(u"cplb"_s, u"产品类别"_s), col(u"pyjsm"_s, u"产品检索码"_s), col(u"xmmc"_s, u"项目名称"_s),
-        col(u"dw"_s, u"单位"_s), col(u"kcsl"_s, u"库存数量"_s, CellKind::Quantity),
-        col(u"pdsl"_s, u"盘点实际数量"_s, CellKind::Quantity), col(u"yksl"_s, u"盈亏数量"_s, CellKind::Quantity),
-        col(u"pdrq"_s, u"盘点日期"_s, CellKind::Date), col(u"czy"_s, u"操作员"_s, CellKind::Text, true)};
+    q.grid.columns = {queryColumn(u"cplb"_s, u"产品类别"_s), queryColumn(u"pyjsm"_s, u"产品检索码"_s),
+        queryColumn(u"xmmc"_s, u"项目名称"_s), queryColumn(u"dw"_s, u"单位"_s),
+        queryColumn(u"kcsl"_s, u"库存数量"_s, CellKind::Quantity),
+        queryColumn(u"pdsl"_s, u"盘点实际数量"_s, CellKind::Quantity),
+        queryColumn(u"yksl"_s, u"盈亏数量"_s, CellKind::Quantity),
+        queryColumn(u"pdrq"_s, u"盘点日期"_s, CellKind::Date),
+        queryColumn(u"czy"_s, u"操作员"_s, CellKind::Text, true)};
     q.select = u"cplb, pyjsm, xmmc, dw, kcsl, pdsl, coalesce(pdsl, 0) - coalesce(kcsl, 0) as yksl, pdrq, czy"_s;
     q.tail = u"order by cplb, iid"_s;
     q.emptyText = querytext::noDataFound();

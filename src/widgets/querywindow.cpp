@@ -26,6 +26,72 @@ using namespace Qt::StringLiterals;
 
 namespace quorvel {
 
+namespace {
+
+// The box of a criterion: a list, an editable list, a text box or a row of radio buttons.
+// Typed criteria hold no more than their column does.
+QWidget *criterionBox(const QueryCriterion &c, const QList<QueryChoice> &choices, const QString &table, QWidget *parent)
+{
+    using Kind = QueryCriterion::Kind;
+    const int width = columnWidth(table, c.column);
+    if (c.kind == Kind::Text) {
+        auto *edit = new QLineEdit(parent);
+        edit->setObjectName(c.name);
+        if (width > 0)
+            edit->setMaxLength(width);
+        return edit;
+    }
+    if (c.kind == Kind::Order || c.kind == Kind::Options) {
+        auto *group = new QWidget(parent);
+        group->setObjectName(c.name);
+        auto *buttons = new QHBoxLayout(group);
+        buttons->setContentsMargins(0, 0, 0, 0);
+        for (const QueryChoice &choice : choices) {
+            auto *b = new QRadioButton(choice.text, group);
+            b->setObjectName(choice.objectName);
+            b->setProperty("orderBy", choice.value);
+            b->setChecked(buttons->count() == 0);
+            buttons->addWidget(b);
+        }
+        return group;
+    }
+    auto *box = new QComboBox(parent);
+    box->setObjectName(c.name);
+    box->setEditable(c.kind == Kind::EditableList || c.typed);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    if (box->isEditable() && width > 0)
+        box->lineEdit()->setMaxLength(width);
+    if (!c.allEntry.isEmpty())
+        box->addItem(c.allEntry);
+    for (const QueryChoice &choice : choices)
+        box->addItem(choice.text, choice.value);
+    box->setCurrentIndex(c.kind == Kind::EditableList ? -1 : 0);
+    return box;
+}
+
+// What a criterion's box holds: the bound value of the chosen entry, the
+// typed text, or the checked ordering; empty when nothing is chosen.
+QString criterionValue(const QWidget *box)
+{
+    if (const auto *edit = qobject_cast<const QLineEdit *>(box))
+        return edit->text().trimmed();
+    if (const auto *list = qobject_cast<const QComboBox *>(box)) {
+        if (list->isEditable())
+            return list->currentText().trimmed();
+        if (list->currentIndex() < 0)
+            return {};
+        const QVariant value = list->currentData();
+        return value.isValid() ? value.toString() : list->currentText();
+    }
+    for (const QRadioButton *b : box->findChildren<QRadioButton *>()) {
+        if (b->isChecked())
+            return b->property("orderBy").toString();
+    }
+    return {};
+}
+
+} // namespace
+
 QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *parent)
     : MaximizedMdiChild(context, parent)
     , m_query(std::move(query))
@@ -45,13 +111,19 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     row->addWidget(m_from);
     row->addWidget(new QLabel(u"到"_s, criteria));
     row->addWidget(m_to);
-    for (const QueryCriterion &c : m_query.criteria) {
-        row->addWidget(new QLabel(c.caption, criteria));
-        m_criteria << addCriterion(criteria, row, c);
-    }
-    if (m_query.dates == QueryDates::None) {
-        for (int i = 0; i < 4; ++i)
+    if (!m_query.hasDates) {
+        for (int i = 0; i < row->count(); ++i)
             row->itemAt(i)->widget()->hide();
+    }
+    for (const QueryCriterion &c : m_query.criteria) {
+        QList<QueryChoice> choices = c.choices;
+        if (c.kind == QueryCriterion::Kind::List || c.kind == QueryCriterion::Kind::EditableList)
+            showingDbErrors([&] { choices = pickChoices(*this->context().db, c); });
+        if (!c.caption.isEmpty())
+            row->addWidget(new QLabel(c.caption, criteria));
+        QWidget *box = criterionBox(c, choices, m_query.table, criteria);
+        row->addWidget(box);
+        m_criteria << box;
     }
     row->addStretch();
 
@@ -60,7 +132,8 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     connect(addCommand(u"BitBtn1"_s, u"查询"_s), &QPushButton::clicked, this, &QueryWindow::runQuery);
     if (m_query.hasDetail)
         connect(addCommand(u"BitBtn5"_s, u"查看明细"_s), &QPushButton::clicked, this, &QueryWindow::showDetail);
-    connect(addCommand(u"BitBtn2"_s, m_query.printCaption), &QPushButton::clicked, this, &QueryWindow::preview);
+    if (m_query.layout)
+        connect(addCommand(u"BitBtn2"_s, m_query.printCaption), &QPushButton::clicked, this, &QueryWindow::preview);
     if (m_query.exportable)
         connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s), &QPushButton::clicked, this, &QueryWindow::exportGrid);
     m_back = addCommand(u"BitBtn4"_s, u"返回"_s);
@@ -97,8 +170,10 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_status);
 
-    m_from->fillToday();
-    m_to->fillToday();
+    if (m_query.hasDates) {
+        m_from->fillToday();
+        m_to->fillToday();
+    }
 }
 
 QueryWindow::~QueryWindow() = default;
@@ -125,62 +200,11 @@ void QueryWindow::showTotals(const QStringList &texts)
         m_values.at(i)->setText(texts.value(i));
 }
 
-QWidget *QueryWindow::addCriterion(QWidget *panel, QHBoxLayout *row, const QueryCriterion &c)
-{
-    if (c.kind == QueryCriterion::Kind::Prefix) {
-        auto *edit = new QLineEdit(panel);
-        edit->setObjectName(c.name);
-        edit->setMaxLength(columnWidth(m_query.table, c.column));
-        row->addWidget(edit);
-        return edit;
-    }
-    if (c.kind == QueryCriterion::Kind::Options) {
-        auto *group = new QWidget(panel);
-        group->setObjectName(c.name);
-        auto *line = new QHBoxLayout(group);
-        line->setContentsMargins(0, 0, 0, 0);
-        for (int i = 0; i < c.choices.size(); ++i) {
-            auto *choice = new QRadioButton(c.choices.at(i), group);
-            choice->setObjectName(c.name + QString::number(i + 1));
-            choice->setChecked(i == 0);
-            line->addWidget(choice);
-        }
-        row->addWidget(group);
-        return group;
-    }
-    auto *box = new QComboBox(panel);
-    box->setObjectName(c.name);
-    box->setEditable(c.typed);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    row->addWidget(box);
-    box->addItem(c.allEntry);
-    showingDbErrors([&] { box->addItems(pickEntries(*this->context().db, c)); });
-    box->setCurrentIndex(0);
-    return box;
-}
-
 QueryInput QueryWindow::input() const
 {
     QueryInput input {m_from->text(), m_to->text(), {}};
-    for (int i = 0; i < m_criteria.size(); ++i) {
-        const QueryCriterion &c = m_query.criteria.at(i);
-        QString value;
-        if (const auto *edit = qobject_cast<const QLineEdit *>(m_criteria.at(i))) {
-            value = edit->text();
-        } else if (const auto *box = qobject_cast<const QComboBox *>(m_criteria.at(i))) {
-            // Typed text that is none of the entries chooses nothing.
-            if (box->currentIndex() >= 0
-                && box->findText(box->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
-                value = box->currentText();
-        } else {
-            const auto choices = m_criteria.at(i)->findChildren<QRadioButton *>();
-            for (int k = 0; k < choices.size(); ++k) {
-                if (choices.at(k)->isChecked())
-                    value = c.values.value(k);
-            }
-        }
-        input.criteria.insert(c.name, value);
-    }
+    for (int i = 0; i < m_criteria.size(); ++i)
+        input.criteria.insert(m_query.criteria.at(i).name, criterionValue(m_criteria.at(i)));
     return input;
 }
 

@@ -53,14 +53,13 @@ protected:
     QPushButton *addCommand(const QString &name, const QString &caption);
 
 private:
-    QWidget *addCriterion(QWidget *panel, QHBoxLayout *row, const QueryCriterion &c);
     void run(bool announceEmpty);
     void showTotals(const QStringList &texts);
 
     QueryDef m_query;
     DateEdit *m_from = nullptr;
     DateEdit *m_to = nullptr;
-    QList<QWidget *> m_criteria; // per criterion: its box, text box or radio group
+    QList<QWidget *> m_criteria; // one box per criterion
     RowSetModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QStatusBar *m_status = nullptr;

@@ -7,6 +7,7 @@
 #include "stock/stockarchive.h"
 #include "stock/stocktexts.h"
 #include "widgets/formhelpers.h"
+#include "widgets/helpbutton.h"
 #include "widgets/rowsetmodel.h"
 #include "widgets/showoutcome.h"
 #include "widgets/xlssave.h"
@@ -30,6 +31,7 @@ StockQueryWindow::StockQueryWindow(const AppContext &context, StockQuery query, 
             this, &StockQueryWindow::voidDocument);
         connect(
             addCommand(u"BitBtn6"_s, u"删除一条记录"_s), &QPushButton::clicked, this, &StockQueryWindow::deleteLine);
+        connect(addCommand(u"btnHelp"_s, u"帮助&H"_s), &QPushButton::clicked, this, [] { showHelp(); });
     }
 }
 
