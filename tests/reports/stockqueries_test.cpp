@@ -77,6 +77,8 @@ TEST_P(StockQueriesTest, RowsOfEachQuery)
             {u"饮料|可乐|5|12.5"_s, u"饮料|矿泉水|10|12"_s}},
         {"stock, a class and initials", stockOnHandQuery(), in({{u"cplb"_s, u"饮料"_s}, {u"pyjsm"_s, u"kq"_s}}),
             stockCols, {u"饮料|矿泉水|10|12"_s}},
+        {"stock, initials in either case", stockOnHandQuery(), in({{u"cplb"_s, all}, {u"pyjsm"_s, u"KQ"_s}}), stockCols,
+            {u"饮料|矿泉水|10|12"_s}},
         {"stock, a wildcard is typed text", stockOnHandQuery(), in({{u"cplb"_s, all}, {u"pyjsm"_s, u"_l"_s}}),
             stockCols, {}, u"没有查询到您需要的数据！"_s},
         {"stock, no class chosen", stockOnHandQuery(), in({{u"cplb"_s, QString()}}), stockCols, {},

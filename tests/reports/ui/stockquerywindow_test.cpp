@@ -117,6 +117,17 @@ TEST_P(StockQueryWindowTest, VoidAndDeleteFromTheReceiptQuery)
     EXPECT_EQ(stockTexts(), (QStringList {u"可乐|2"_s, u"矿泉水|6"_s, u"薯片|3"_s}));
     EXPECT_EQ(column(w, u"xmmc"_s), (QStringList {u"可乐"_s, u"薯片"_s}));
 
+    // Deleting the last line shown runs the list again without the empty-result message.
+    child<QComboBox>(w, u"cplb"_s)->setCurrentText(u"零食"_s);
+    click(&w, u"BitBtn1"_s);
+    ASSERT_EQ(column(w, u"xmmc"_s), QStringList {u"薯片"_s});
+    messages.answers = {true};
+    click(&w, u"BitBtn6"_s);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u' ').toStdString();
+    EXPECT_EQ(w.model()->rowCount(), 0);
+    EXPECT_EQ(stockTexts(), (QStringList {u"可乐|2"_s, u"矿泉水|6"_s, u"薯片|2"_s}));
+    child<QComboBox>(w, u"cplb"_s)->setCurrentText(u"所有类别"_s);
+
     // The voided documents: listed, but not voided again.
     child<QRadioButton>(w, u"zt2"_s)->setChecked(true);
     click(&w, u"BitBtn1"_s);
