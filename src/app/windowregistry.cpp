@@ -41,6 +41,8 @@
 #include "reports/analyses.h"
 #include "reports/billqueries.h"
 #include "reports/memberqueries.h"
+#include "reports/stockqueries.h"
+#include "reports/ui/stockquerywindow.h"
 #include "reports/ui/tformfwytjgl.h"
 #include "reports/ui/tformjscscx.h"
 #include "reports/ui/tformtdcx.h"
@@ -147,6 +149,10 @@ QHash<QString, WindowFactory> &windowFactories()
         for (const QueryDef &query : analysisQueryDefs()) {
             factories.insert(query.window,
                 [query](const AppContext &context) -> QWidget * { return new QueryWindow(context, query); });
+        }
+        for (const StockQuery &query : stockQueries()) {
+            factories.insert(query.query.window,
+                [query](const AppContext &context) -> QWidget * { return new StockQueryWindow(context, query); });
         }
         return true;
     }();

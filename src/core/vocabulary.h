@@ -92,4 +92,16 @@ inline QString reversed()
 }
 } // namespace exchangestate
 
+// The state of an archived stock document line in cprkbbak.zt / cpckbbak.zt.
+namespace stockdocstate {
+inline QString normal()
+{
+    return QStringLiteral("正常");
+}
+inline QString voided()
+{
+    return QStringLiteral("作废");
+}
+} // namespace stockdocstate
+
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "reports/querydef.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/dbvalue.h"
@@ -31,19 +32,32 @@ struct Conditions {
     Params params;
 };
 
-Result<Conditions> conditionsOf(const QueryDef &query, const QueryInput &input)
+// Whether the named List criterion has an entry other than its first chosen.
+bool narrowed(const QueryDef &query, const QueryInput &input, const QString &name)
 {
-    const bool noFrom = input.from.trimmed().isEmpty();
-    const bool noTo = input.to.trimmed().isEmpty();
+    for (const QueryCriterion &c : query.criteria) {
+        if (c.name == name) {
+            const QString chosen = input.criteria.value(name).toString();
+            return !chosen.isEmpty() && chosen != c.allEntry;
+        }
+    }
+    return false;
+}
+
+Result<Conditions> conditionsOf(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
+{
+    const bool noFrom = !query.hasDates || input.from.trimmed().isEmpty();
+    const bool noTo = !query.hasDates || input.to.trimmed().isEmpty();
     const QString emptyDate = query.emptyDateText.isEmpty() ? querytext::emptyDate() : query.emptyDateText;
-    if (noFrom && !query.datesOptional)
+    const bool optional = query.datesOptional || !query.hasDates;
+    if (noFrom && !optional)
         return Outcome::refused(emptyDate, u"Edit1"_s);
-    if (noTo && !query.datesOptional)
+    if (noTo && !optional)
         return Outcome::refused(emptyDate, u"Edit2"_s);
-    const auto from = typedDate(input.from);
+    const auto from = noFrom ? std::nullopt : typedDate(input.from);
     if (!from && !noFrom)
         return Outcome::refused(querytext::badDate(), u"Edit1"_s);
-    const auto to = typedDate(input.to);
+    const auto to = noTo ? std::nullopt : typedDate(input.to);
     if (!to && !noTo)
         return Outcome::refused(querytext::badDate(), u"Edit2"_s);
 
@@ -80,14 +94,26 @@ Result<Conditions> conditionsOf(const QueryDef &query, const QueryInput &input)
         }
         if (!c.allEntry.isEmpty() && chosen == c.allEntry)
             continue;
+        // Typed text that is none of the entries chooses nothing.
+        if (c.typed && c.kind == QueryCriterion::Kind::List) {
+            const QList<QueryChoice> entries = pickChoices(db, c);
+            if (std::none_of(entries.begin(), entries.end(), [&](const QueryChoice &e) { return e.text == chosen; }))
+                return Outcome::refused(c.noneChosen, c.name);
+        }
+        if (!c.wholeWith.isEmpty() && narrowed(query, input, c.wholeWith)) {
+            clauses << u"%1= :%2"_s.arg(c.column, c.name);
+            out.params.insert(c.name, chosen);
+            continue;
+        }
         switch (c.match) {
         case QueryCriterion::Match::Equal:
             clauses << u"%1= :%2"_s.arg(c.column, c.name);
             out.params.insert(c.name, chosen);
             break;
         case QueryCriterion::Match::Prefix:
-            clauses << u"%1 like :%2"_s.arg(c.column, c.name);
-            out.params.insert(c.name, chosen + u'%');
+            // Typed % and _ are text; initials match in either case on both backends.
+            clauses << db.likeNoCase(c.column, c.name);
+            out.params.insert(c.name, Tdbhouse::likePrefix(chosen));
             break;
         case QueryCriterion::Match::Contains:
             clauses << u"%1 like :%2"_s.arg(c.column, c.name);
@@ -119,7 +145,7 @@ Result<DateRange> typedRange(const QString &from, const QString &to)
 
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
 {
-    const Result<Conditions> conditions = conditionsOf(query, input);
+    const Result<Conditions> conditions = conditionsOf(db, query, input);
     if (!conditions.ok())
         return static_cast<const Outcome &>(conditions);
     const QString &where = conditions.value.where;

@@ -30,6 +30,7 @@ struct QueryCriterion {
         EditableList, // editable drop-down; empty text adds nothing
         Text, // a text box; empty adds nothing
         Order, // radio buttons choosing how the rows are ordered
+        Options, // radio buttons; the checked choice's value is matched
     };
     enum class Match { Equal, Prefix, Contains };
 
@@ -42,6 +43,10 @@ struct QueryCriterion {
     Kind kind = Kind::List;
     Match match = Match::Equal;
     QList<QueryChoice> choices; // fixed entries, before the picked ones
+    bool typed = false; // List: the box takes typed text, which must be one of its entries
+    // Prefix: while this List criterion has an entry other than its first
+    // chosen, the whole typed text must match.
+    QString wholeWith;
 };
 
 // One label/value pair of the status bar: the sum of a column.
@@ -63,6 +68,7 @@ struct QueryDef {
     QString dateColumn = QStringLiteral("djrq");
     QString condition; // a fixed condition of the definition's own, without parameters
     bool datesOptional = false; // an empty date edit leaves that end open
+    bool hasDates = true; // false: no date range at all, its edits hidden
     QString select; // the select list: the grid's columns or the aggregates
     QString tail; // group by / order by
     QList<QueryTotal> totals;
@@ -73,6 +79,7 @@ struct QueryDef {
     bool hasDetail = false; // "查看明细" and a double-click open the bill's lines
     QString detailColumn = QStringLiteral("reallsh"); // the row's bill number
     QString detailCaption = QStringLiteral("查看明细");
+    QString printCaption = QStringLiteral("打印预览");
     std::function<ReportLayout()> layout;
 };
 

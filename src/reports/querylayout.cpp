@@ -64,11 +64,16 @@ ReportLayout queryLayout(const QueryLayoutShape &shape)
         addSums(group->footer, u"小计栏："_s, u"subtotal_"_s);
     addSums(r.summary(), grouped ? u"总计栏："_s : u"合计栏："_s, u"sum_"_s);
 
-    ReportBand &footer = r.pageFooter();
-    footer.height = RowHeight;
-    footer.addText({0, 0, 25, RowHeight}, u"当前页数："_s);
-    footer.addExpression(u"PAGENUMBER"_s, {25, 0, 20, RowHeight}).named(u"page"_s);
+    addPageNumber(r, RowHeight);
     return r;
+}
+
+void addPageNumber(ReportLayout &layout, double rowHeight)
+{
+    ReportBand &footer = layout.pageFooter();
+    footer.height = rowHeight;
+    footer.addText({0, 0, 25, rowHeight}, u"当前页数："_s);
+    footer.addExpression(u"PAGENUMBER"_s, {25, 0, 20, rowHeight}).named(u"page"_s);
 }
 
 } // namespace quorvel

@@ -39,4 +39,7 @@ struct QueryLayoutShape {
 // per column), the rows, "合计栏：" with the sums, and the page number.
 ReportLayout queryLayout(const QueryLayoutShape &shape);
 
+// The query layouts' page footer: "当前页数：" and the page number (named "page").
+void addPageNumber(ReportLayout &layout, double rowHeight);
+
 } // namespace quorvel

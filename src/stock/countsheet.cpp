@@ -15,16 +15,17 @@ struct SheetColumn {
     const char16_t *field;
     double x;
     double width;
+    const char16_t *mask;
 };
 
 constexpr SheetColumn kColumns[] = {
-    {u"产品类别", u"cplb", 0, 28},
-    {u"项目名称", u"xmmc", 28, 50},
-    {u"单位", u"dw", 78, 14},
-    {u"库存数量", u"kcsl", 92, 22},
-    {u"盘点实际数量", u"pdsl", 114, 26},
-    {u"日期", u"pdrq", 140, 24},
-    {u"盈亏数量", u"yksl", 164, 26},
+    {u"产品类别", u"cplb", 0, 28, u""},
+    {u"项目名称", u"xmmc", 28, 50, u""},
+    {u"单位", u"dw", 78, 14, u""},
+    {u"库存数量", u"kcsl", 92, 22, u"0.####"},
+    {u"盘点实际数量", u"pdsl", 114, 26, u"0.####"},
+    {u"日期", u"pdrq", 140, 24, u"yyyy-mm-dd"},
+    {u"盈亏数量", u"yksl", 164, 26, u"0.####"},
 };
 
 } // namespace
@@ -48,7 +49,8 @@ ReportLayout countSheetLayout()
     d.height = 6;
     for (const SheetColumn &c : kColumns) {
         h.addText({c.x, 0, c.width, 6}, QString::fromUtf16(c.caption));
-        d.addField(QString::fromUtf16(c.field), {c.x, 0, c.width, 6});
+        // Masks: the count query hands the rows over as the database delivers them.
+        d.addField(QString::fromUtf16(c.field), {c.x, 0, c.width, 6}, QString::fromUtf16(c.mask));
     }
     h.addLine({0, 6.5, 190, 6.5});
 

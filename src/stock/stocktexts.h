@@ -62,4 +62,35 @@ inline QString exported()
     return QStringLiteral("数据已经导出");
 }
 
+inline QString voidFailed()
+{
+    return QStringLiteral("作废失败！");
+}
+
+inline QString documentAlreadyVoid()
+{
+    return QStringLiteral("此单据号已是作废状态！");
+}
+
+inline QString lineAlreadyVoid()
+{
+    return QStringLiteral("此条记录已是作废状态！");
+}
+
+inline QString voidDocumentQuestion(bool receipt, const QString &djh)
+{
+    return (receipt ? QStringLiteral("您确定要整张作废入库单号为:") : QStringLiteral("您确定要整张作废出库单号为:"))
+        + djh + QStringLiteral(" 单据吗？");
+}
+
+inline QString deleteArchivedLineQuestion(const QString &itemName)
+{
+    return QStringLiteral("您确定要删除项目名称:") + itemName + QStringLiteral(" 的一条选中记录吗？");
+}
+
+inline QString chooseClass()
+{
+    return QStringLiteral("请选择产品类别！");
+}
+
 } // namespace quorvel::stocktext

@@ -41,7 +41,7 @@ QWidget *criterionBox(const QueryCriterion &c, const QList<QueryChoice> &choices
             edit->setMaxLength(width);
         return edit;
     }
-    if (c.kind == Kind::Order) {
+    if (c.kind == Kind::Order || c.kind == Kind::Options) {
         auto *group = new QWidget(parent);
         group->setObjectName(c.name);
         auto *buttons = new QHBoxLayout(group);
@@ -57,7 +57,8 @@ QWidget *criterionBox(const QueryCriterion &c, const QList<QueryChoice> &choices
     }
     auto *box = new QComboBox(parent);
     box->setObjectName(c.name);
-    box->setEditable(c.kind == Kind::EditableList);
+    box->setEditable(c.kind == Kind::EditableList || c.typed);
+    box->setInsertPolicy(QComboBox::NoInsert);
     if (box->isEditable() && width > 0)
         box->lineEdit()->setMaxLength(width);
     if (!c.allEntry.isEmpty())
@@ -110,6 +111,10 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     row->addWidget(m_from);
     row->addWidget(new QLabel(u"到"_s, criteria));
     row->addWidget(m_to);
+    if (!m_query.hasDates) {
+        for (int i = 0; i < row->count(); ++i)
+            row->itemAt(i)->widget()->hide();
+    }
     for (const QueryCriterion &c : m_query.criteria) {
         QList<QueryChoice> choices = c.choices;
         if (c.kind == QueryCriterion::Kind::List || c.kind == QueryCriterion::Kind::EditableList)
@@ -128,10 +133,11 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     if (m_query.hasDetail)
         connect(addCommand(u"BitBtn5"_s, m_query.detailCaption), &QPushButton::clicked, this, &QueryWindow::showDetail);
     if (m_query.layout)
-        connect(addCommand(u"BitBtn2"_s, u"打印预览"_s), &QPushButton::clicked, this, &QueryWindow::preview);
+        connect(addCommand(u"BitBtn2"_s, m_query.printCaption), &QPushButton::clicked, this, &QueryWindow::preview);
     if (m_query.exportable)
         connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s), &QPushButton::clicked, this, &QueryWindow::exportGrid);
-    connect(addCommand(u"BitBtn4"_s, u"返回"_s), &QPushButton::clicked, this, &QWidget::close);
+    m_back = addCommand(u"BitBtn4"_s, u"返回"_s);
+    connect(m_back, &QPushButton::clicked, this, &QWidget::close);
 
     m_model = new RowSetModel(m_query.grid, this);
     m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_model, 22);
@@ -164,8 +170,10 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_status);
 
-    m_from->fillToday();
-    m_to->fillToday();
+    if (m_query.hasDates) {
+        m_from->fillToday();
+        m_to->fillToday();
+    }
 }
 
 QueryWindow::~QueryWindow() = default;
@@ -173,7 +181,8 @@ QueryWindow::~QueryWindow() = default;
 QPushButton *QueryWindow::addCommand(const QString &name, const QString &caption)
 {
     QPushButton *b = makeButton(this, name, caption);
-    m_commands->insertWidget(m_commands->count() - 1, b);
+    // A window's own commands go before "返回".
+    m_commands->insertWidget(m_back ? m_commands->indexOf(m_back) : m_commands->count() - 1, b);
     return b;
 }
 
@@ -191,13 +200,28 @@ void QueryWindow::showTotals(const QStringList &texts)
         m_values.at(i)->setText(texts.value(i));
 }
 
-void QueryWindow::runQuery()
+QueryInput QueryWindow::input() const
 {
     QueryInput input {m_from->text(), m_to->text(), {}};
     for (int i = 0; i < m_criteria.size(); ++i)
         input.criteria.insert(m_query.criteria.at(i).name, criterionValue(m_criteria.at(i)));
+    return input;
+}
+
+void QueryWindow::runQuery()
+{
+    run(true);
+}
+
+void QueryWindow::requery()
+{
+    run(false);
+}
+
+void QueryWindow::run(bool announceEmpty)
+{
     Result<QueryResult> r;
-    if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_query, input); }))
+    if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_query, input()); }))
         return;
     if (r.value.ran) {
         // A query that ran replaces the rows and totals, even when it found nothing.
@@ -205,7 +229,8 @@ void QueryWindow::runQuery()
         m_model->setRecords(m_rows);
         showTotals({});
     }
-    outcome::show(r, this);
+    if (announceEmpty || !r.value.ran)
+        outcome::show(r, this);
     if (r.value.ran)
         showTotals(r.value.totals);
 }

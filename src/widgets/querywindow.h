@@ -42,7 +42,9 @@ public:
     RowSetModel *model() const { return m_model; }
     QStringList totalTexts() const; // the value panels, in order
 
+    QueryInput input() const; // the range and criteria as they stand
     void runQuery(); // "查询"
+    void requery(); // the same, without the empty-result message (after a correction)
     void preview(); // "打印预览"
     void exportGrid(); // "导出Excel"
     void showDetail(); // "查看明细"
@@ -51,6 +53,7 @@ protected:
     QPushButton *addCommand(const QString &name, const QString &caption);
 
 private:
+    void run(bool announceEmpty);
     void showTotals(const QStringList &texts);
 
     QueryDef m_query;
@@ -62,6 +65,7 @@ private:
     QStatusBar *m_status = nullptr;
     QList<QLabel *> m_values;
     QHBoxLayout *m_commands = nullptr;
+    QPushButton *m_back = nullptr;
     Rows m_rows; // what the grid shows, for the preview
     Exporter m_exporter;
     DetailOpener m_detailOpener;
