@@ -26,7 +26,15 @@ QString totalText(const QVariant &raw, bool whole)
 
 } // namespace
 
-Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
+namespace {
+
+// The conditions every statement of one run shares: the date range and the chosen criteria.
+struct Conditions {
+    QString where;
+    Params params;
+};
+
+Result<Conditions> conditions(const QueryDef &query, const QueryInput &input)
 {
     if (input.from.trimmed().isEmpty())
         return Outcome::refused(querytext::emptyDate(), u"Edit1"_s);
@@ -40,35 +48,155 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
         return Outcome::refused(querytext::badDate(), u"Edit2"_s);
 
     // Dates are stored at midnight: the day after the end, exclusive, keeps the whole last day.
-    Params params {{u"rq0"_s, *from}, {u"rq1"_s, to->addDays(1)}};
-    QString where = u" where %1>= :rq0 and %1< :rq1"_s.arg(query.dateColumn);
-    for (const QueryCriterion &c : query.criteria) {
-        const QString chosen = input.criteria.value(c.name).toString();
+    Conditions c;
+    c.params = {{u"rq0"_s, *from}, {u"rq1"_s, to->addDays(1)}};
+    c.where = u" where %1>= :rq0 and %1< :rq1"_s.arg(query.dateColumn);
+    for (const QueryCriterion &criterion : query.criteria) {
+        const QString chosen = input.criteria.value(criterion.name).toString();
         if (chosen.isEmpty())
-            return Outcome::refused(c.noneChosen, c.name);
-        if (chosen == c.allEntry)
+            return Outcome::refused(criterion.noneChosen, criterion.name);
+        if (chosen == criterion.allEntry)
             continue;
-        where += u" and %1= :%2"_s.arg(c.column, c.name);
-        params.insert(c.name, chosen);
+        c.where += u" and %1= :%2"_s.arg(criterion.column, criterion.name);
+        c.params.insert(criterion.name, chosen);
     }
+    return {Outcome::done(), c};
+}
+
+// Sums over the conditions in one statement, never over the rows read: a window may not have read them all.
+QStringList totalsOf(Tdbhouse &db, const QueryDef &query, const Conditions &c)
+{
+    QStringList out;
+    if (query.totals.isEmpty())
+        return out;
+    QStringList sums;
+    for (int i = 0; i < query.totals.size(); ++i)
+        sums << u"%1 as t%2"_s.arg(db.moneySumSql(query.totals.at(i).column)).arg(i);
+    const auto row = db.selectOne(u"select %1 from %2%3"_s.arg(sums.join(u','), query.table, c.where), c.params);
+    for (int i = 0; i < query.totals.size(); ++i)
+        out << totalText(row ? row->value(i) : QVariant(), query.totals.at(i).whole);
+    return out;
+}
+
+// Pages after the last row read, by the unique order key: nothing stays open between pages, so
+// the connection's writes and transactions never wait on a window, and both backends page alike.
+class KeysetPages final : public RowPages {
+public:
+    KeysetPages(Tdbhouse &db, const QueryDef &query, Conditions c)
+        : m_db(db)
+        , m_key(query.pageKey)
+        , m_params(std::move(c.params))
+    {
+        QStringList columns;
+        for (const GridColumn &g : query.grid.columns)
+            columns << g.name.toLower();
+        for (const QString &k : m_key) {
+            if (!columns.contains(k.toLower()))
+                columns << k.toLower();
+        }
+        m_head = u"select %1 from %2%3"_s.arg(columns.join(u", "_s), query.table, c.where);
+        m_tail = query.tail;
+        QStringList marks;
+        for (int i = 0; i < m_key.size(); ++i)
+            marks << u":pk%1"_s.arg(i);
+        m_after = m_key.size() == 1 ? u" and %1> %2"_s.arg(m_key.front(), marks.front())
+                                    : u" and (%1) > (%2)"_s.arg(m_key.join(u", "_s), marks.join(u", "_s));
+    }
+
+    Rows next(int count) override { return read(count); }
+    Rows rest() override { return read(0); }
+
+    bool atEnd() const override { return m_end; }
+
+private:
+    Rows read(int count) // 0: no limit
+    {
+        if (m_end)
+            return {};
+        Params params = m_params;
+        QString sql = m_head;
+        if (!m_last.isEmpty()) {
+            sql += m_after;
+            for (int i = 0; i < m_key.size(); ++i)
+                params.insert(u"pk%1"_s.arg(i), m_last.at(i));
+        }
+        sql += u' ' + m_tail;
+        if (count > 0)
+            sql += u" limit %1"_s.arg(count);
+        Rows rows = m_db.select(sql, params);
+        m_end = count <= 0 || rows.size() < count;
+        if (!rows.isEmpty()) {
+            m_last.clear();
+            for (const QString &k : m_key)
+                m_last << rows.last().value(k);
+        }
+        return rows;
+    }
+
+    Tdbhouse &m_db;
+    QStringList m_key;
+    Params m_params;
+    QString m_head; // select ... where ...
+    QString m_tail; // order by ...
+    QString m_after; // the rows after the last key read
+    QVariantList m_last;
+    bool m_end = false;
+};
+
+} // namespace
+
+Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
+{
+    const Result<Conditions> c = conditions(query, input);
+    if (!c.ok())
+        return Outcome(c);
 
     QueryResult result;
     result.ran = true;
-    if (!query.totals.isEmpty()) {
-        QStringList sums;
-        for (int i = 0; i < query.totals.size(); ++i)
-            sums << u"%1 as t%2"_s.arg(db.moneySumSql(query.totals.at(i).column)).arg(i);
-        const auto row = db.selectOne(u"select %1 from %2%3"_s.arg(sums.join(u','), query.table, where), params);
-        for (int i = 0; i < query.totals.size(); ++i)
-            result.totals << totalText(row ? row->value(i) : QVariant(), query.totals.at(i).whole);
-    }
-    result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, query.tail), params);
+    result.totals = totalsOf(db, query, c.value);
+    result.rows = db.select(
+        u"select %1 from %2%3 %4"_s.arg(query.select, query.table, c.value.where, query.tail), c.value.params);
     if (result.rows.isEmpty()) {
         if (!query.totalsWhenEmpty)
             result.totals.clear();
         return {Outcome::refused(query.emptyText), result};
     }
     return {Outcome::done(), result};
+}
+
+Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input, int firstPage)
+{
+    if (query.pageKey.isEmpty()) {
+        Result<QueryResult> all = runQuery(db, query, input);
+        return {Outcome(all), {std::move(all.value.rows), nullptr, std::move(all.value.totals), all.value.ran}};
+    }
+    const Result<Conditions> c = conditions(query, input);
+    if (!c.ok())
+        return Outcome(c);
+
+    QueryOpening opening;
+    opening.ran = true;
+    opening.totals = totalsOf(db, query, c.value);
+    auto pages = std::make_shared<KeysetPages>(db, query, c.value);
+    opening.first = pages->next(firstPage);
+    if (!pages->atEnd())
+        opening.more = std::move(pages);
+    if (opening.first.isEmpty()) {
+        if (!query.totalsWhenEmpty)
+            opening.totals.clear();
+        return {Outcome::refused(query.emptyText), opening};
+    }
+    return {Outcome::done(), opening};
+}
+
+Result<Rows> queryRows(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
+{
+    const Result<Conditions> c = conditions(query, input);
+    if (!c.ok())
+        return Outcome(c);
+    return {Outcome::done(),
+        db.select(
+            u"select %1 from %2%3 %4"_s.arg(query.select, query.table, c.value.where, query.tail), c.value.params)};
 }
 
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion)

@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -129,13 +131,14 @@ void QueryWindow::runQuery()
         const QComboBox *box = m_criteria.at(i);
         input.criteria.insert(m_query.criteria.at(i).name, box->currentIndex() < 0 ? QString() : box->currentText());
     }
-    Result<QueryResult> r;
-    if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_query, input); }))
+    Result<QueryOpening> r;
+    if (!showingDbErrors([&] { r = openQuery(*context().db, m_query, input, m_pageRows); }))
         return;
     if (r.value.ran) {
         // A query that ran replaces the rows and totals, even when it found nothing.
-        m_rows = r.value.rows;
-        m_model->setRecords(m_rows);
+        m_rows = r.value.first;
+        m_shown = input;
+        m_model->setRecords(m_rows, r.value.more, m_pageRows);
         showTotals({});
     }
     outcome::show(r, this);
@@ -145,23 +148,42 @@ void QueryWindow::runQuery()
 
 void QueryWindow::preview()
 {
-    if (m_rows.isEmpty() || !m_query.layout)
+    if (m_model->rowCount() == 0 || !m_query.layout)
         return;
-    PrintService::instance().preview(m_query.layout().render(m_rows, Clock::now()));
+    Rows rows = m_rows;
+    if (!m_query.pageKey.isEmpty()) {
+        // The layout prints columns the grid does not read, over every row: a year takes its time.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        Result<Rows> all;
+        if (!showingDbErrors([&] { all = queryRows(*context().db, m_query, m_shown); }) || !all.ok())
+            return;
+        rows = std::move(all.value);
+    }
+    PrintService::instance().preview(m_query.layout().render(rows, Clock::now()));
 }
 
 void QueryWindow::exportGrid()
 {
-    if (m_model->rowCount() > 0 && m_exporter)
-        m_exporter(m_grid);
+    if (m_model->rowCount() == 0 || !m_exporter)
+        return;
+    {
+        // The sheet holds every row: read the rest in one statement, not page by page.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        m_model->fetchAll();
+    }
+    m_exporter(m_grid);
 }
 
 void QueryWindow::showDetail()
 {
     const QModelIndex current = m_grid->currentIndex();
-    if (m_rows.isEmpty() || !current.isValid())
+    if (!current.isValid() || current.row() >= m_model->rowCount())
         return;
-    const QString bill = dbText(m_rows.at(current.row()).value(u"reallsh"_s));
+    // A paged list has only the grid's columns, and only in the model.
+    const QString bill = dbText(m_query.pageKey.isEmpty() ? m_rows.at(current.row()).value(u"reallsh"_s)
+                                                          : m_model->row(current.row()).value(u"reallsh"_s));
     Rows lines;
     if (!showingDbErrors([&] { lines = billLines(*context().db, bill); }))
         return;
