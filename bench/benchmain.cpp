@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "counterbench.h"
+#include "querybench.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ private:
     long m_offset = 0;
 };
 
-int inspectPlans(CounterBench &bench)
+int inspectPlans(CounterBench &bench, QueryBench &queries)
 {
     std::printf("== %s\n", qPrintable(bench.describe()));
     std::fflush(stdout);
@@ -185,10 +186,13 @@ int inspectPlans(CounterBench &bench)
     };
     // SQLite has no auto_explain: only the floors' statements are explained there.
     bench.raw().setExplaining(!pg);
-    bench.runOnce([&](const QString &next) {
+    const auto before = [&](const QString &next) {
         flush();
         current = next;
-    });
+    };
+    bench.runOnce(before);
+    queries.runOnce(before);
+    flush();
     bench.raw().setExplaining(false);
     if (pg) {
         capture.reset();
@@ -231,10 +235,14 @@ int main(int argc, char **argv)
         for (const auto &b : benches)
             std::fprintf(stderr, "%s\n", qPrintable(b->describe()));
 
+        std::vector<std::unique_ptr<QueryBench>> queries;
+        for (const auto &b : benches)
+            queries.push_back(std::make_unique<QueryBench>(*b, config.firstDay, config.days));
+
         if (plans) {
             int scans = 0;
-            for (const auto &b : benches)
-                scans += inspectPlans(*b);
+            for (size_t i = 0; i < benches.size(); ++i)
+                scans += inspectPlans(*benches[i], *queries[i]);
             return scans == 0 ? 0 : 2;
         }
 
@@ -247,6 +255,31 @@ int main(int argc, char **argv)
                     ->Iterations(e.iterations)
                     ->UseRealTime()
                     ->Unit(benchmark::kMicrosecond);
+            }
+        }
+        // The manager's queries: the totals and the first screen, and every row of a paged list.
+        for (qsizetype i = 0; i < queries.front()->cases().size(); ++i) {
+            for (size_t k = 0; k < benches.size(); ++k) {
+                QueryBench *qb = queries[k].get();
+                const QueryBench::Case &c = qb->cases().at(i);
+                const bool year = c.name.contains(u"Year"_s);
+                const auto add
+                    = [&](const char *what, const char *kind,
+                          void (QueryBench::*body)(benchmark::State &, const QueryBench::Case &), int iterations) {
+                          const std::string name
+                              = c.name.toStdString() + what + '/' + benches[k]->backend().toStdString() + '/' + kind;
+                          benchmark::RegisterBenchmark(
+                              name.c_str(), [qb, &c, body](benchmark::State &state) { (qb->*body)(state, c); })
+                              ->Iterations(iterations)
+                              ->UseRealTime()
+                              ->Unit(benchmark::kMillisecond);
+                      };
+                add("First", "operation", &QueryBench::firstOperation, year ? 10 : 30);
+                add("First", "floor", &QueryBench::firstFloor, year ? 10 : 30);
+                if (c.paged) {
+                    add("All", "operation", &QueryBench::allOperation, year ? 3 : 10);
+                    add("All", "floor", &QueryBench::allFloor, year ? 3 : 10);
+                }
             }
         }
         for (const auto &b : benches) {
