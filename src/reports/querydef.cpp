@@ -28,13 +28,13 @@ QString totalText(const QVariant &raw, bool whole)
 
 namespace {
 
-// The conditions every statement of one run shares: the date range and the chosen criteria.
+// What the typed dates and criteria add to the statement; every statement of one run shares it.
 struct Conditions {
-    QString where;
+    QString where; // " where ..."
     Params params;
 };
 
-Result<Conditions> conditions(const QueryDef &query, const QueryInput &input)
+Result<Conditions> conditionsOf(const QueryDef &query, const QueryInput &input)
 {
     if (input.from.trimmed().isEmpty())
         return Outcome::refused(querytext::emptyDate(), u"Edit1"_s);
@@ -76,6 +76,14 @@ QStringList totalsOf(Tdbhouse &db, const QueryDef &query, const Conditions &c)
     for (int i = 0; i < query.totals.size(); ++i)
         out << totalText(row ? row->value(i) : QVariant(), query.totals.at(i).whole);
     return out;
+}
+
+// Nothing found: the member's text, and the totals only where it shows them after the text.
+Outcome emptyResult(const QueryDef &query, QStringList &totals)
+{
+    if (!query.totalsWhenEmpty)
+        totals.clear();
+    return query.emptyText.isEmpty() ? Outcome::silent() : Outcome::refused(query.emptyText);
 }
 
 // Pages after the last row read, by the unique order key: nothing stays open between pages, so
@@ -147,20 +155,18 @@ private:
 
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
 {
-    const Result<Conditions> c = conditions(query, input);
-    if (!c.ok())
-        return Outcome(c);
+    const Result<Conditions> conditions = conditionsOf(query, input);
+    if (!conditions.ok())
+        return static_cast<const Outcome &>(conditions);
+    const QString &where = conditions.value.where;
+    const Params &params = conditions.value.params;
 
     QueryResult result;
     result.ran = true;
-    result.totals = totalsOf(db, query, c.value);
-    result.rows = db.select(
-        u"select %1 from %2%3 %4"_s.arg(query.select, query.table, c.value.where, query.tail), c.value.params);
-    if (result.rows.isEmpty()) {
-        if (!query.totalsWhenEmpty)
-            result.totals.clear();
-        return {Outcome::refused(query.emptyText), result};
-    }
+    result.totals = totalsOf(db, query, conditions.value);
+    result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, query.tail), params);
+    if (result.rows.isEmpty())
+        return {emptyResult(query, result.totals), result};
     return {Outcome::done(), result};
 }
 
@@ -170,33 +176,31 @@ Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryI
         Result<QueryResult> all = runQuery(db, query, input);
         return {Outcome(all), {std::move(all.value.rows), nullptr, std::move(all.value.totals), all.value.ran}};
     }
-    const Result<Conditions> c = conditions(query, input);
-    if (!c.ok())
-        return Outcome(c);
+    const Result<Conditions> conditions = conditionsOf(query, input);
+    if (!conditions.ok())
+        return static_cast<const Outcome &>(conditions);
 
     QueryOpening opening;
     opening.ran = true;
-    opening.totals = totalsOf(db, query, c.value);
-    auto pages = std::make_shared<KeysetPages>(db, query, c.value);
+    opening.totals = totalsOf(db, query, conditions.value);
+    auto pages = std::make_shared<KeysetPages>(db, query, conditions.value);
     opening.first = pages->next(firstPage);
     if (!pages->atEnd())
         opening.more = std::move(pages);
-    if (opening.first.isEmpty()) {
-        if (!query.totalsWhenEmpty)
-            opening.totals.clear();
-        return {Outcome::refused(query.emptyText), opening};
-    }
+    if (opening.first.isEmpty())
+        return {emptyResult(query, opening.totals), opening};
     return {Outcome::done(), opening};
 }
 
 Result<Rows> queryRows(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
 {
-    const Result<Conditions> c = conditions(query, input);
-    if (!c.ok())
-        return Outcome(c);
+    const Result<Conditions> conditions = conditionsOf(query, input);
+    if (!conditions.ok())
+        return static_cast<const Outcome &>(conditions);
+    const QString &where = conditions.value.where;
     return {Outcome::done(),
         db.select(
-            u"select %1 from %2%3 %4"_s.arg(query.select, query.table, c.value.where, query.tail), c.value.params)};
+            u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, query.tail), conditions.value.params)};
 }
 
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion)

@@ -53,7 +53,7 @@ struct QueryDef {
     bool hasDetail = false; // "查看明细" and a double-click open the bill's lines
     // Columns that order the rows uniquely, as the tail's "order by" does: the
     // window then reads the grid's columns a page at a time (openQuery). Empty:
-    // every row at once, as for a grouped query.
+    // every row at once, as for a grouped query or one whose order is chosen.
     QStringList pageKey;
     std::function<ReportLayout()> layout;
 };
