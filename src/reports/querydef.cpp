@@ -63,18 +63,24 @@ Result<Conditions> conditionsOf(const QueryDef &query, const QueryInput &input)
     return {Outcome::done(), c};
 }
 
-// Sums over the conditions in one statement, never over the rows read: a window may not have read them all.
-QStringList totalsOf(Tdbhouse &db, const QueryDef &query, const Conditions &c)
+// Sums over the conditions in one statement, never over the rows read: a window may not have read
+// them all. The further aggregates follow the sums, by name. Nothing when nothing is asked.
+std::optional<Row> sumsOf(Tdbhouse &db, const QueryDef &query, const Conditions &c, const QStringList &more = {})
 {
-    QStringList out;
-    if (query.totals.isEmpty())
-        return out;
     QStringList sums;
     for (int i = 0; i < query.totals.size(); ++i)
         sums << u"%1 as t%2"_s.arg(db.moneySumSql(query.totals.at(i).column)).arg(i);
-    const auto row = db.selectOne(u"select %1 from %2%3"_s.arg(sums.join(u','), query.table, c.where), c.params);
+    sums << more;
+    if (sums.isEmpty())
+        return std::nullopt;
+    return db.selectOne(u"select %1 from %2%3"_s.arg(sums.join(u','), query.table, c.where), c.params);
+}
+
+QStringList totalTexts(const QueryDef &query, const std::optional<Row> &sums)
+{
+    QStringList out;
     for (int i = 0; i < query.totals.size(); ++i)
-        out << totalText(row ? row->value(i) : QVariant(), query.totals.at(i).whole);
+        out << totalText(sums ? sums->value(i) : QVariant(), query.totals.at(i).whole);
     return out;
 }
 
@@ -109,6 +115,13 @@ public:
             marks << u":pk%1"_s.arg(i);
         m_after = m_key.size() == 1 ? u" and %1> %2"_s.arg(m_key.front(), marks.front())
                                     : u" and (%1) > (%2)"_s.arg(m_key.join(u", "_s), marks.join(u", "_s));
+    }
+
+    void bound(const QVariant &lowest, const QVariant &highest)
+    {
+        m_head += u" and %1>= :klo and %1<= :khi"_s.arg(m_key.front());
+        m_params.insert(u"klo"_s, lowest);
+        m_params.insert(u"khi"_s, highest);
     }
 
     Rows next(int count) override { return read(count); }
@@ -163,7 +176,7 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
 
     QueryResult result;
     result.ran = true;
-    result.totals = totalsOf(db, query, conditions.value);
+    result.totals = totalTexts(query, sumsOf(db, query, conditions.value));
     result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, query.tail), params);
     if (result.rows.isEmpty())
         return {emptyResult(query, result.totals), result};
@@ -180,10 +193,19 @@ Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryI
     if (!conditions.ok())
         return static_cast<const Outcome &>(conditions);
 
+    // A single key is bounded by the smallest and largest of the range, read with the totals: the
+    // rows stay those the totals count, and SQLite pages by the key alone instead of sorting the range.
+    const QString key = query.pageKey.size() == 1 ? query.pageKey.front() : QString();
+    const QStringList bounds
+        = key.isEmpty() ? QStringList() : QStringList {u"min(%1) as klo"_s.arg(key), u"max(%1) as khi"_s.arg(key)};
+    const std::optional<Row> sums = sumsOf(db, query, conditions.value, bounds);
+
     QueryOpening opening;
     opening.ran = true;
-    opening.totals = totalsOf(db, query, conditions.value);
+    opening.totals = totalTexts(query, sums);
     auto pages = std::make_shared<KeysetPages>(db, query, conditions.value);
+    if (!key.isEmpty())
+        pages->bound(sums->value(u"klo"_s), sums->value(u"khi"_s));
     opening.first = pages->next(firstPage);
     if (!pages->atEnd())
         opening.more = std::move(pages);

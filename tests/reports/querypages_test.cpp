@@ -71,6 +71,21 @@ TEST_P(QueryPagesTest, PagesGiveTheWholeResultInOrder)
         Money::fromString(u"2"));
 }
 
+// A bill settled while the list is read does not join it: the rows stay the
+// ones the totals count.
+TEST_P(QueryPagesTest, ABillSettledMeanwhileStaysOutOfTheOpenList)
+{
+    const QueryInput input {u"2026-07-13"_s, u"2026-07-15"_s, {{u"jzr"_s, u"所有员工"_s}}};
+    const Result<QueryOpening> opened = openQuery(db(), billListQuery(), input, 2);
+    ASSERT_TRUE(opened.value.more);
+    db().exec(u"insert into ftxhhzb(fjh, djrq, jzr, xsje, reallsh) values('B8', :d, '张三', 8, 'XH8')"_s,
+        {{u"d"_s, QDate(2026, 7, 15)}});
+    const Rows rest = opened.value.more->rest();
+    ASSERT_EQ(rest.size(), 5);
+    EXPECT_EQ(dbText(rest.last().value(u"fjh"_s)), u"B7");
+    EXPECT_EQ(opened.value.totals.front(), u"28");
+}
+
 // Nothing in the range: refused with the empty text, no rows to come, totals cleared.
 TEST_P(QueryPagesTest, EmptyRangeHasNoPagesAndNoTotals)
 {
