@@ -17,6 +17,7 @@
 
 #include "cardbench.h"
 #include "counterbench.h"
+#include "querybench.h"
 
 namespace {
 
@@ -49,11 +50,15 @@ public:
         }
     }
 
+    // What an operation must meet instead of one frame: a time (ms > 0), a ratio to its floor
+    // (ratio > 0), or nothing (both 0).
+    void setGoal(const QString &op, double ms, double ratio) { m_goals[op] = {ms, ratio}; }
+
     void Finalize() override
     {
         ConsoleReporter::Finalize();
         std::printf("\n%-24s %-11s %12s %12s %7s  %s\n", "operation", "backend", "operation ms", "floor ms", "ratio",
-            "under 16 ms");
+            "goal met");
         for (const QString &op : m_order) {
             for (const char *backend : {"SQLite", "PostgreSQL"}) {
                 const auto it = m_results.find({op, QLatin1String(backend)});
@@ -65,9 +70,14 @@ public:
                 const QString ratio
                     = r.operation < 0 || r.floor <= 0 ? u"-"_s : QString::number(r.operation / r.floor, 'f', 2);
                 const double shown = r.operation >= 0 ? r.operation : r.floor;
-                const QString frame = shown < 0
-                    ? u"-"_s
-                    : (shown < 16.0 ? u"yes"_s : u"NO"_s) + (r.operation < 0 ? u" (floor)"_s : QString());
+                const Goal goal = m_goals.count(op) ? m_goals.at(op) : Goal {16.0, 0};
+                const auto met = [](bool yes) { return yes ? u"yes"_s : u"NO"_s; };
+                QString frame = u"-"_s;
+                if (goal.ms > 0 && shown >= 0)
+                    frame = u"under %1 ms: "_s.arg(goal.ms) + met(shown < goal.ms)
+                        + (r.operation < 0 ? u" (floor)"_s : QString());
+                else if (goal.ratio > 0 && r.operation >= 0 && r.floor > 0)
+                    frame = u"%1x floor: "_s.arg(goal.ratio) + met(r.operation <= goal.ratio * r.floor);
                 std::printf("%-24s %-11s %12s %12s %7s  %s\n", qPrintable(op), backend, qPrintable(opText),
                     qPrintable(floorText), qPrintable(ratio), qPrintable(frame));
             }
@@ -76,6 +86,11 @@ public:
     }
 
 private:
+    struct Goal {
+        double ms = 0;
+        double ratio = 0;
+    };
+    std::map<QString, Goal> m_goals;
     struct Result {
         double operation = -1; // ms per operation; -1: not run or placeholder
         double floor = -1;
@@ -138,7 +153,7 @@ private:
     long m_offset = 0;
 };
 
-int inspectPlans(CounterBench &bench)
+int inspectPlans(CounterBench &bench, QueryBench &queries)
 {
     std::printf("== %s\n", qPrintable(bench.describe()));
     std::fflush(stdout);
@@ -193,6 +208,7 @@ int inspectPlans(CounterBench &bench)
     };
     bench.runOnce(next);
     runCardPrefixSearchesOnce(bench, next);
+    queries.runOnce(next);
     flush();
     bench.raw().setExplaining(false);
     if (pg) {
@@ -236,10 +252,14 @@ int main(int argc, char **argv)
         for (const auto &b : benches)
             std::fprintf(stderr, "%s\n", qPrintable(b->describe()));
 
+        std::vector<std::unique_ptr<QueryBench>> queries;
+        for (const auto &b : benches)
+            queries.push_back(std::make_unique<QueryBench>(*b, config.firstDay, config.days));
+
         if (plans) {
             int scans = 0;
-            for (const auto &b : benches)
-                scans += inspectPlans(*b);
+            for (size_t i = 0; i < benches.size(); ++i)
+                scans += inspectPlans(*benches[i], *queries[i]);
             return scans == 0 ? 0 : 2;
         }
 
@@ -255,6 +275,40 @@ int main(int argc, char **argv)
             }
         }
         registerCardBenchmarks(benches);
+        RatioReporter reporter;
+        // The manager's queries: the totals and the first screen, and every row of a paged list.
+        // A month answers within 100 ms; a year's first screen within 200 ms, a year's grouped
+        // sums within twice their floor; reading every row has no goal of its own.
+        for (qsizetype i = 0; i < queries.front()->cases().size(); ++i) {
+            for (size_t k = 0; k < benches.size(); ++k) {
+                QueryBench *qb = queries[k].get();
+                const QueryBench::Case &c = qb->cases().at(i);
+                const bool year = c.name.contains(u"Year"_s);
+                const auto add
+                    = [&](const char *what, const char *kind,
+                          void (QueryBench::*body)(benchmark::State &, const QueryBench::Case &), int iterations) {
+                          const std::string name
+                              = c.name.toStdString() + what + '/' + benches[k]->backend().toStdString() + '/' + kind;
+                          benchmark::RegisterBenchmark(
+                              name.c_str(), [qb, &c, body](benchmark::State &state) { (qb->*body)(state, c); })
+                              ->Iterations(iterations)
+                              ->UseRealTime()
+                              ->Unit(benchmark::kMillisecond);
+                      };
+                const QString first = c.name + u"First"_s;
+                if (!year)
+                    reporter.setGoal(first, 100, 0);
+                else
+                    reporter.setGoal(first, c.paged ? 200 : 0, c.paged ? 0 : 2);
+                reporter.setGoal(c.name + u"All"_s, 0, 0);
+                add("First", "operation", &QueryBench::firstOperation, year ? 10 : 30);
+                add("First", "floor", &QueryBench::firstFloor, year ? 10 : 30);
+                if (c.paged) {
+                    add("All", "operation", &QueryBench::allOperation, year ? 3 : 10);
+                    add("All", "floor", &QueryBench::allFloor, year ? 3 : 10);
+                }
+            }
+        }
         for (const auto &b : benches) {
             if (!b->db().isPostgres())
                 continue;
@@ -268,7 +322,6 @@ int main(int argc, char **argv)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
-        RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
     } catch (const std::exception &e) {

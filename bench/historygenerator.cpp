@@ -554,10 +554,11 @@ void HistoryGenerator::generate(Tdbhouse &db, const Config &config)
     }
     for (const char *t : {"ftlxb", "x_csb", "sfxmb", "fwydjb", "ftb", "ftxhmxlsb"})
         db.resyncIdentity(QLatin1String(t));
-    // A server that has run for a year has its statistics; the embedded file has none,
-    // as the program never gathers them.
+    // A server that has run for a year has its statistics, and autovacuum has marked the old
+    // pages all-visible (what lets a covering index answer alone); the embedded file has no
+    // statistics, as the program never gathers them.
     if (db.isPostgres())
-        db.exec(QStringLiteral("analyze"));
+        db.exec(QStringLiteral("vacuum analyze"));
 }
 
 } // namespace quorvel

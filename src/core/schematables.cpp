@@ -22,9 +22,17 @@ QList<Migration> migrations()
     // The board finds the reservations for a day by the reserved day.
     m << Migration {
         3, [](Tdbhouse &db) { db.exec(QStringLiteral("create index if not exists ftydb_ydrq on ftydb (ydrq)")); }};
+    // The manager's sums over a range of settled lines or by month read a covering index.
+    m << Migration {
+        4, [](Tdbhouse &db) {
+            for (const char *sql : {"create index if not exists ftxhmxb_djrq_xl on ftxhmxb (Djrq, xl, Zkhje)",
+                     "create index if not exists ftxhmxb_djrq_fwy on ftxhmxb (Djrq, Fwy, tcje)",
+                     "create index if not exists ftxhhzb_nyf on ftxhhzb (nyf, xsje)"})
+                db.exec(QString::fromLatin1(sql));
+        }};
     // Card-number prefixes are found by index.
     m << Migration {
-        8, [](Tdbhouse &db) {
+        5, [](Tdbhouse &db) {
             for (const char *table : {"fkb", "czpzb"}) {
                 const TableDef &t = *Schema::table(QLatin1String(table));
                 for (const IndexDef &i : t.indexes)

@@ -74,10 +74,12 @@ QList<TableDef> frontdeskTables()
     // Staged lines, selected by the staging operator and removed by boat.
     t << linesCopy(
         lines, u"ftjzmxlsb"_s, {plain(u"ftjzmxlsb_czy"_s, {u"Czy"_s}), plain(u"ftjzmxlsb_fjh"_s, {u"Fjh"_s})});
-    // Settled lines: by bill, by business date, and by bill number for the per-person delete.
+    // Settled lines: by bill, by business date, and by bill number for the per-person delete;
+    // the manager's sums by class and by waiter over a range read only their index.
     t << linesCopy(lines, u"ftxhmxb"_s,
         {plain(u"ftxhmxb_reallsh"_s, {u"reallsh"_s}), plain(u"ftxhmxb_djrq"_s, {u"Djrq"_s}),
-            plain(u"ftxhmxb_zdlsh"_s, {u"Zdlsh"_s})});
+            plain(u"ftxhmxb_zdlsh"_s, {u"Zdlsh"_s}), plain(u"ftxhmxb_djrq_xl"_s, {u"Djrq"_s, u"xl"_s, u"Zkhje"_s}),
+            plain(u"ftxhmxb_djrq_fwy"_s, {u"Djrq"_s, u"Fwy"_s, u"tcje"_s})});
     // The lines of a bill while it is paid later.
     t << linesCopy(lines, u"ftqdbj"_s, {plain(u"ftqdbj_reallsh"_s, {u"reallsh"_s})});
 
@@ -109,7 +111,8 @@ QList<TableDef> frontdeskTables()
             identity()},
         {},
         {plain(u"ftxhhzb_reallsh"_s, {u"reallsh"_s}), plain(u"ftxhhzb_djrq"_s, {u"djrq"_s}),
-            plain(u"ftxhhzb_zdlsh"_s, {u"zdlsh"_s}), plain(u"ftxhhzb_khkh"_s, {u"khkh"_s})}};
+            plain(u"ftxhhzb_zdlsh"_s, {u"zdlsh"_s}), plain(u"ftxhhzb_khkh"_s, {u"khkh"_s}),
+            plain(u"ftxhhzb_nyf"_s, {u"nyf"_s, u"xsje"_s})}}; // sales by month
 
     // Staff commission per settled line.
     t << TableDef {u"ygtcb"_s,

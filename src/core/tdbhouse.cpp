@@ -363,8 +363,15 @@ Rows Tdbhouse::select(const QString &sql, const Params &params)
 {
     QSqlQuery &q = prepareAndRun(sql, params);
     Rows rows;
-    while (q.next())
-        rows.append(q.record());
+    // The driver describes the columns once (a costly call on PostgreSQL); each row fills a copy.
+    const QSqlRecord shape = q.record();
+    const int columns = shape.count();
+    while (q.next()) {
+        QSqlRecord row = shape;
+        for (int i = 0; i < columns; ++i)
+            row.setValue(i, q.value(i));
+        rows.append(std::move(row));
+    }
     q.finish();
     return rows;
 }

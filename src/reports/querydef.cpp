@@ -126,6 +126,115 @@ Result<Conditions> conditionsOf(Tdbhouse &db, const QueryDef &query, const Query
     return {Outcome::done(), out};
 }
 
+// The tail with the ordering the operator chose.
+QString tailOf(const QueryDef &query, const Conditions &c)
+{
+    return c.order.isEmpty() ? query.tail : query.tail + u' ' + c.order;
+}
+
+// Sums over the conditions in one statement, never over the rows read: a window may not have read
+// them all. The further aggregates follow the sums, by name. Nothing when nothing is asked.
+std::optional<Row> sumsOf(Tdbhouse &db, const QueryDef &query, const Conditions &c, const QStringList &more = {})
+{
+    QStringList sums;
+    for (int i = 0; i < query.totals.size(); ++i)
+        sums << u"%1 as t%2"_s.arg(db.moneySumSql(query.totals.at(i).column)).arg(i);
+    sums << more;
+    if (sums.isEmpty())
+        return std::nullopt;
+    return db.selectOne(u"select %1 from %2%3"_s.arg(sums.join(u','), query.table, c.where), c.params);
+}
+
+QStringList totalTexts(const QueryDef &query, const std::optional<Row> &sums)
+{
+    QStringList out;
+    for (int i = 0; i < query.totals.size(); ++i)
+        out << totalText(sums ? sums->value(i) : QVariant(), query.totals.at(i).whole);
+    return out;
+}
+
+// Nothing found: the member's text, and the totals only where it shows them after the text.
+Outcome emptyResult(const QueryDef &query, QStringList &totals)
+{
+    if (!query.totalsWhenEmpty)
+        totals.clear();
+    return query.emptyText.isEmpty() ? Outcome::silent() : Outcome::refused(query.emptyText);
+}
+
+// Pages after the last row read, by the unique order key: nothing stays open between pages, so
+// the connection's writes and transactions never wait on a window, and both backends page alike.
+class KeysetPages final : public RowPages {
+public:
+    KeysetPages(Tdbhouse &db, const QueryDef &query, Conditions c, QString tail)
+        : m_db(db)
+        , m_key(query.pageKey)
+        , m_params(std::move(c.params))
+    {
+        QStringList columns;
+        for (const GridColumn &g : query.grid.columns)
+            columns << g.name.toLower();
+        for (const QString &k : m_key) {
+            if (!columns.contains(k.toLower()))
+                columns << k.toLower();
+        }
+        // The page conditions follow with "and": a query without conditions gets a neutral one.
+        const QString where = c.where.isEmpty() ? u" where 1=1"_s : c.where;
+        m_head = u"select %1 from %2%3"_s.arg(columns.join(u", "_s), query.table, where);
+        m_tail = std::move(tail);
+        QStringList marks;
+        for (int i = 0; i < m_key.size(); ++i)
+            marks << u":pk%1"_s.arg(i);
+        m_after = m_key.size() == 1 ? u" and %1> %2"_s.arg(m_key.front(), marks.front())
+                                    : u" and (%1) > (%2)"_s.arg(m_key.join(u", "_s), marks.join(u", "_s));
+    }
+
+    void bound(const QVariant &lowest, const QVariant &highest)
+    {
+        m_head += u" and %1>= :klo and %1<= :khi"_s.arg(m_key.front());
+        m_params.insert(u"klo"_s, lowest);
+        m_params.insert(u"khi"_s, highest);
+    }
+
+    Rows next(int count) override { return read(count); }
+    Rows rest() override { return read(0); }
+
+    bool atEnd() const override { return m_end; }
+
+private:
+    Rows read(int count) // 0: no limit
+    {
+        if (m_end)
+            return {};
+        Params params = m_params;
+        QString sql = m_head;
+        if (!m_last.isEmpty()) {
+            sql += m_after;
+            for (int i = 0; i < m_key.size(); ++i)
+                params.insert(u"pk%1"_s.arg(i), m_last.at(i));
+        }
+        sql += u' ' + m_tail;
+        if (count > 0)
+            sql += u" limit %1"_s.arg(count);
+        Rows rows = m_db.select(sql, params);
+        m_end = count <= 0 || rows.size() < count;
+        if (!rows.isEmpty()) {
+            m_last.clear();
+            for (const QString &k : m_key)
+                m_last << rows.last().value(k);
+        }
+        return rows;
+    }
+
+    Tdbhouse &m_db;
+    QStringList m_key;
+    Params m_params;
+    QString m_head; // select ... where ...
+    QString m_tail; // order by ...
+    QString m_after; // the rows after the last key read
+    QVariantList m_last;
+    bool m_end = false;
+};
+
 } // namespace
 
 Result<DateRange> typedRange(const QString &from, const QString &to)
@@ -150,25 +259,57 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
         return static_cast<const Outcome &>(conditions);
     const QString &where = conditions.value.where;
     const Params &params = conditions.value.params;
-    const QString tail = conditions.value.order.isEmpty() ? query.tail : query.tail + u' ' + conditions.value.order;
 
     QueryResult result;
     result.ran = true;
-    if (!query.totals.isEmpty()) {
-        QStringList sums;
-        for (int i = 0; i < query.totals.size(); ++i)
-            sums << u"%1 as t%2"_s.arg(db.moneySumSql(query.totals.at(i).column)).arg(i);
-        const auto row = db.selectOne(u"select %1 from %2%3"_s.arg(sums.join(u','), query.table, where), params);
-        for (int i = 0; i < query.totals.size(); ++i)
-            result.totals << totalText(row ? row->value(i) : QVariant(), query.totals.at(i).whole);
-    }
-    result.rows = db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, tail), params);
-    if (result.rows.isEmpty()) {
-        if (!query.totalsWhenEmpty)
-            result.totals.clear();
-        return {query.emptyText.isEmpty() ? Outcome::silent() : Outcome::refused(query.emptyText), result};
-    }
+    result.totals = totalTexts(query, sumsOf(db, query, conditions.value));
+    result.rows = db.select(
+        u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, tailOf(query, conditions.value)), params);
+    if (result.rows.isEmpty())
+        return {emptyResult(query, result.totals), result};
     return {Outcome::done(), result};
+}
+
+Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input, int firstPage)
+{
+    if (query.pageKey.isEmpty()) {
+        Result<QueryResult> all = runQuery(db, query, input);
+        return {Outcome(all), {std::move(all.value.rows), nullptr, std::move(all.value.totals), all.value.ran}};
+    }
+    const Result<Conditions> conditions = conditionsOf(db, query, input);
+    if (!conditions.ok())
+        return static_cast<const Outcome &>(conditions);
+
+    // A single key is bounded by the smallest and largest of the range, read with the totals: the
+    // rows stay those the totals count, and SQLite pages by the key alone instead of sorting the range.
+    const QString key = query.pageKey.size() == 1 ? query.pageKey.front() : QString();
+    const QStringList bounds
+        = key.isEmpty() ? QStringList() : QStringList {u"min(%1) as klo"_s.arg(key), u"max(%1) as khi"_s.arg(key)};
+    const std::optional<Row> sums = sumsOf(db, query, conditions.value, bounds);
+
+    QueryOpening opening;
+    opening.ran = true;
+    opening.totals = totalTexts(query, sums);
+    auto pages = std::make_shared<KeysetPages>(db, query, conditions.value, tailOf(query, conditions.value));
+    if (!key.isEmpty())
+        pages->bound(sums->value(u"klo"_s), sums->value(u"khi"_s));
+    opening.first = pages->next(firstPage);
+    if (!pages->atEnd())
+        opening.more = std::move(pages);
+    if (opening.first.isEmpty())
+        return {emptyResult(query, opening.totals), opening};
+    return {Outcome::done(), opening};
+}
+
+Result<Rows> queryRows(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
+{
+    const Result<Conditions> conditions = conditionsOf(db, query, input);
+    if (!conditions.ok())
+        return static_cast<const Outcome &>(conditions);
+    const QString &where = conditions.value.where;
+    return {Outcome::done(),
+        db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, tailOf(query, conditions.value)),
+            conditions.value.params)};
 }
 
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion)

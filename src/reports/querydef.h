@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QDate>
 #include <QList>
@@ -10,6 +11,7 @@
 #include "core/griddef.h"
 #include "core/outcome.h"
 #include "core/report/reportlayout.h"
+#include "core/rowpages.h"
 #include "core/tdbhouse.h"
 
 namespace quorvel {
@@ -80,6 +82,10 @@ struct QueryDef {
     QString detailColumn = QStringLiteral("reallsh"); // the row's bill number
     QString detailCaption = QStringLiteral("查看明细");
     QString printCaption = QStringLiteral("打印预览");
+    // Columns that order the rows uniquely, as the tail's "order by" does: the
+    // window then reads the grid's columns a page at a time (openQuery). Empty:
+    // every row at once, as for a grouped query or one whose order is chosen.
+    QStringList pageKey;
     std::function<ReportLayout()> layout;
 };
 
@@ -107,6 +113,23 @@ Result<DateRange> typedRange(const QString &from, const QString &to);
 // an empty result is refused with the member's text and carries the totals
 // only where the member shows them after the message.
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input);
+
+// A query opened for a window: the totals, and the rows one page at a time.
+struct QueryOpening {
+    Rows first; // the first page (every row when the query has no page key)
+    std::shared_ptr<RowPages> more; // the rows after the first page; null when there are none
+    QStringList totals; // as in QueryResult
+    bool ran = false;
+};
+
+// As runQuery, but a query with a page key selects only the grid's columns
+// and reads firstPage rows now, the rest through more. The totals come from
+// their own statement over the same conditions.
+Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input, int firstPage);
+
+// Every row of the query (its whole select list) without the totals: what a
+// preview prints. Refused as runQuery refuses a bad input.
+Result<Rows> queryRows(Tdbhouse &db, const QueryDef &query, const QueryInput &input);
 
 // The entries of a criterion's list after its first entry.
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion);

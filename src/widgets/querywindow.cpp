@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -220,13 +222,15 @@ void QueryWindow::requery()
 
 void QueryWindow::run(bool announceEmpty)
 {
-    Result<QueryResult> r;
-    if (!showingDbErrors([&] { r = quorvel::runQuery(*context().db, m_query, input()); }))
+    const QueryInput input = this->input();
+    Result<QueryOpening> r;
+    if (!showingDbErrors([&] { r = openQuery(*context().db, m_query, input, m_pageRows); }))
         return;
     if (r.value.ran) {
         // A query that ran replaces the rows and totals, even when it found nothing.
-        m_rows = r.value.rows;
-        m_model->setRecords(m_rows);
+        m_rows = r.value.first;
+        m_shown = input;
+        m_model->setRecords(m_rows, r.value.more, m_pageRows);
         showTotals({});
     }
     if (announceEmpty || !r.value.ran)
@@ -237,23 +241,42 @@ void QueryWindow::run(bool announceEmpty)
 
 void QueryWindow::preview()
 {
-    if (m_rows.isEmpty() || !m_query.layout)
+    if (m_model->rowCount() == 0 || !m_query.layout)
         return;
-    PrintService::instance().preview(m_query.layout().render(m_rows, Clock::now()));
+    Rows rows = m_rows;
+    if (!m_query.pageKey.isEmpty()) {
+        // The layout prints columns the grid does not read, over every row: a year takes its time.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        Result<Rows> all;
+        if (!showingDbErrors([&] { all = queryRows(*context().db, m_query, m_shown); }) || !all.ok())
+            return;
+        rows = std::move(all.value);
+    }
+    PrintService::instance().preview(m_query.layout().render(rows, Clock::now()));
 }
 
 void QueryWindow::exportGrid()
 {
-    if (m_model->rowCount() > 0 && m_exporter)
-        m_exporter(m_grid);
+    if (m_model->rowCount() == 0 || !m_exporter)
+        return;
+    {
+        // The sheet holds every row: read the rest in one statement, not page by page.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        m_model->fetchAll();
+    }
+    m_exporter(m_grid);
 }
 
 void QueryWindow::showDetail()
 {
     const QModelIndex current = m_grid->currentIndex();
-    if (m_rows.isEmpty() || !current.isValid())
+    if (!current.isValid() || current.row() >= m_model->rowCount())
         return;
-    const QString bill = dbText(m_rows.at(current.row()).value(m_query.detailColumn));
+    // A paged list has only the grid's columns, and only in the model.
+    const QString bill = dbText(m_query.pageKey.isEmpty() ? m_rows.at(current.row()).value(m_query.detailColumn)
+                                                          : m_model->row(current.row()).value(m_query.detailColumn));
     Rows lines;
     if (!showingDbErrors([&] { lines = billLines(*context().db, bill); }))
         return;

@@ -34,6 +34,8 @@ public:
 
     void setExporter(Exporter exporter) { m_exporter = std::move(exporter); }
     void setDetailOpener(DetailOpener opener) { m_detailOpener = std::move(opener); }
+    // Rows read at a time from a query with a page key: a few screens.
+    void setPageRows(int rows) { m_pageRows = rows; }
 
     const QueryDef &query() const { return m_query; }
     DateEdit *fromEdit() const { return m_from; }
@@ -66,7 +68,9 @@ private:
     QList<QLabel *> m_values;
     QHBoxLayout *m_commands = nullptr;
     QPushButton *m_back = nullptr;
-    Rows m_rows; // what the grid shows, for the preview
+    Rows m_rows; // every row of a query without a page key, for the preview
+    QueryInput m_shown; // the input of the rows shown: a preview reads them all again
+    int m_pageRows = 200;
     Exporter m_exporter;
     DetailOpener m_detailOpener;
 };

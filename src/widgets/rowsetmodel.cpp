@@ -1,6 +1,7 @@
 #include "widgets/rowsetmodel.h"
 
 #include "core/tablerows.h"
+#include "widgets/formhelpers.h"
 
 namespace quorvel {
 
@@ -16,18 +17,62 @@ RowSetModel::RowSetModel(GridDef def, QObject *parent)
 
 void RowSetModel::setRows(QList<QVariantMap> rows)
 {
+    reset(std::move(rows), nullptr, 0);
+}
+
+void RowSetModel::reset(QList<QVariantMap> rows, std::shared_ptr<RowPages> more, int pageSize)
+{
     beginResetModel();
     m_rows = std::move(rows);
+    m_more = std::move(more); // pages of an earlier result never join these rows
+    m_pageSize = pageSize;
     endResetModel();
 }
 
 void RowSetModel::setRecords(const Rows &records)
 {
+    setRecords(records, nullptr, 0);
+}
+
+void RowSetModel::setRecords(const Rows &first, std::shared_ptr<RowPages> more, int pageSize)
+{
     QList<QVariantMap> rows;
-    rows.reserve(records.size());
-    for (const Row &r : records)
+    rows.reserve(first.size());
+    for (const Row &r : first)
         rows << TableRows::fromRecord(m_all, r).values;
-    setRows(std::move(rows));
+    reset(std::move(rows), std::move(more), pageSize);
+}
+
+bool RowSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_more && !m_more->atEnd();
+}
+
+void RowSetModel::fetchAll()
+{
+    if (canFetchMore({}))
+        append(&RowPages::rest);
+}
+
+void RowSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    append([this](RowPages &pages) { return pages.next(std::max(m_pageSize, 1)); });
+}
+
+void RowSetModel::append(const std::function<Rows(RowPages &)> &read)
+{
+    Rows page;
+    // The view asks from its event handling: a failed read ends the list there.
+    if (!showingDbErrors([&] { page = read(*m_more); }))
+        m_more.reset();
+    if (page.isEmpty())
+        return;
+    beginInsertRows({}, int(m_rows.size()), int(m_rows.size() + page.size() - 1));
+    for (const Row &r : std::as_const(page))
+        m_rows << TableRows::fromRecord(m_all, r).values;
+    endInsertRows();
 }
 
 int RowSetModel::rowCount(const QModelIndex &parent) const

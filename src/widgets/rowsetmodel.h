@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QVariantMap>
 
 #include "core/griddef.h"
+#include "core/rowpages.h"
 #include "core/tdbhouse.h"
 
 namespace quorvel {
@@ -21,9 +23,14 @@ public:
     explicit RowSetModel(GridDef def, QObject *parent = nullptr);
 
     const GridDef &def() const { return m_def; }
-    void setRows(QList<QVariantMap> rows);
+    void setRows(QList<QVariantMap> rows); // and nothing more to fetch
     // Rows read from the database, each value turned into its column's kind.
     void setRecords(const Rows &records);
+    // The first rows, and the rest read a page at a time as the view scrolls
+    // (more may be null: there is no rest).
+    void setRecords(const Rows &first, std::shared_ptr<RowPages> more, int pageSize);
+    // Reads what is still to come: for what needs every row.
+    void fetchAll();
     const QVariantMap &row(int row) const { return m_rows.at(row); }
     // The text colour of each row; an invalid colour leaves the view's own.
     void setRowColour(std::function<QColor(const QVariantMap &row)> colour) { m_colour = std::move(colour); }
@@ -32,12 +39,19 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void reset(QList<QVariantMap> rows, std::shared_ptr<RowPages> more, int pageSize);
+    void append(const std::function<Rows(RowPages &)> &read);
+
     GridDef m_def; // the shown columns only
     GridDef m_all; // every column, hidden ones too: rows keep their keys
     QList<QVariantMap> m_rows;
+    std::shared_ptr<RowPages> m_more;
+    int m_pageSize = 0;
     std::function<QColor(const QVariantMap &)> m_colour;
 };
 

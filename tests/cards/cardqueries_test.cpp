@@ -199,7 +199,7 @@ TEST_P(CardQueriesTest, AnOlderDatabaseGetsTheCardPrefixIndexes)
     EXPECT_EQ(indexes(), 2);
     for (const QString &name : names)
         db().exec(u"drop index "_s + name);
-    db().exec(u"update schema_version set version = 7"_s); // the step before them
+    db().exec(u"update schema_version set version = 4"_s); // the step before them
     Schema::ensure(db());
     EXPECT_EQ(indexes(), 2);
     EXPECT_EQ(count(u"select max(version) from schema_version"_s), Schema::currentVersion());

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "core/schema.h"
+#include "reports/billqueries.h"
+#include "reports/pagedheaders.h"
+#include "support/testdb.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class QueryPagesTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        insertPagedHeaders(db());
+    }
+
+    // Each row's grid columns as one text.
+    static QStringList texts(const QueryDef &query, const Rows &rows)
+    {
+        QStringList out;
+        for (const Row &r : rows) {
+            QStringList cells;
+            for (const GridColumn &c : query.grid.columns)
+                cells << r.value(c.name).toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+};
+
+// Read a page at a time, by any page size, or a page and then the rest at once,
+// a paged list gives exactly the rows of the whole query in the same order,
+// ties in the date included; the totals cover every row, not the first page.
+TEST_P(QueryPagesTest, PagesGiveTheWholeResultInOrder)
+{
+    for (const QueryDef &query : {billListQuery(), dailyTakingsQuery()}) {
+        for (const QString &who : {u"所有员工"_s, u"李四"_s}) {
+            const QueryInput input {u"2026-07-13"_s, u"2026-07-15"_s, {{u"jzr"_s, who}}};
+            const Result<QueryResult> whole = runQuery(db(), query, input);
+            ASSERT_TRUE(whole.ok());
+            const QStringList expected = texts(query, whole.value.rows);
+            for (int page : {1, 2, 3, 7, 10}) {
+                SCOPED_TRACE(query.window.toStdString() + ' ' + who.toStdString() + " page " + std::to_string(page));
+                const Result<QueryOpening> opened = openQuery(db(), query, input, page);
+                ASSERT_TRUE(opened.ok());
+                EXPECT_EQ(opened.value.totals, whole.value.totals);
+                EXPECT_EQ(opened.value.more == nullptr, page >= expected.size() + 1);
+                Rows rows = opened.value.first;
+                while (opened.value.more && !opened.value.more->atEnd())
+                    rows += opened.value.more->next(page);
+                EXPECT_EQ(texts(query, rows), expected);
+
+                const Result<QueryOpening> again = openQuery(db(), query, input, page);
+                Rows thenRest = again.value.first;
+                if (again.value.more)
+                    thenRest += again.value.more->rest();
+                EXPECT_EQ(texts(query, thenRest), expected);
+            }
+        }
+    }
+    // The daily list really is in another order than the bill list.
+    const QueryInput all {u"2026-07-13"_s, u"2026-07-15"_s, {{u"jzr"_s, u"所有员工"_s}}};
+    EXPECT_EQ(Money::fromVariant(runQuery(db(), dailyTakingsQuery(), all).value.rows.front().value(u"xsje"_s)),
+        Money::fromString(u"2"));
+}
+
+// A bill settled while the list is read does not join it: the rows stay the
+// ones the totals count.
+TEST_P(QueryPagesTest, ABillSettledMeanwhileStaysOutOfTheOpenList)
+{
+    const QueryInput input {u"2026-07-13"_s, u"2026-07-15"_s, {{u"jzr"_s, u"所有员工"_s}}};
+    const Result<QueryOpening> opened = openQuery(db(), billListQuery(), input, 2);
+    ASSERT_TRUE(opened.value.more);
+    db().exec(u"insert into ftxhhzb(fjh, djrq, jzr, xsje, reallsh) values('B8', :d, '张三', 8, 'XH8')"_s,
+        {{u"d"_s, QDate(2026, 7, 15)}});
+    const Rows rest = opened.value.more->rest();
+    ASSERT_EQ(rest.size(), 5);
+    EXPECT_EQ(dbText(rest.last().value(u"fjh"_s)), u"B7");
+    EXPECT_EQ(opened.value.totals.front(), u"28");
+}
+
+// Nothing in the range: refused with the empty text, no rows to come, totals cleared.
+TEST_P(QueryPagesTest, EmptyRangeHasNoPagesAndNoTotals)
+{
+    const Result<QueryOpening> r
+        = openQuery(db(), billListQuery(), {u"2026-07-16"_s, u"2026-07-20"_s, {{u"jzr"_s, u"所有员工"_s}}}, 2);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.text(), u"没有您需要查询的数据！");
+    EXPECT_TRUE(r.value.ran);
+    EXPECT_TRUE(r.value.first.isEmpty());
+    EXPECT_EQ(r.value.more, nullptr);
+    EXPECT_TRUE(r.value.totals.isEmpty());
+}
+
+// A database made before the covering indexes of the manager's sums gets them.
+TEST_P(QueryPagesTest, AnOlderDatabaseGetsTheCoveringIndexes)
+{
+    const QStringList names {u"ftxhmxb_djrq_xl"_s, u"ftxhmxb_djrq_fwy"_s, u"ftxhhzb_nyf"_s};
+    const auto present = [&] {
+        const QString sql = db().isPostgres()
+            ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n"_s
+            : u"select count(*) from sqlite_master where type = 'index' and name = :n"_s;
+        int n = 0;
+        for (const QString &name : names)
+            n += int(dbInt(db().scalar(sql, {{u"n"_s, name}})));
+        return n;
+    };
+    EXPECT_EQ(present(), 3);
+    for (const QString &name : names)
+        db().exec(u"drop index "_s + name);
+    db().exec(u"update schema_version set version = 3"_s); // the step before them
+    Schema::ensure(db());
+    EXPECT_EQ(present(), 3);
+}
+
+QUORVEL_BACKENDS(QueryPagesTest);
+
+} // namespace
