@@ -5,6 +5,7 @@
 #include "core/appcontext.h"
 #include "frontdesk/cashierdesk.h"
 #include "frontdesk/checkout.h"
+#include "frontdesk/ui/paymentboxes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,33 +47,13 @@ private:
     void printSlip();
 
     AppContext m_context;
+    PaymentBoxes m_boxes;
+    CardPanel m_card;
     Result<SettledBill> m_result;
     bool m_shown = false;
     bool m_settled = false;
 
-    QLineEdit *m_boatName = nullptr; // Edit4
-    QLineEdit *m_total = nullptr; // Edit5
-    QLabel *m_totalLabel = nullptr;
-    QLineEdit *m_boatNumber = nullptr; // Edit6
     QLineEdit *m_deposit = nullptr; // Edit16
-    QComboBox *m_method = nullptr; // ComboBox1
-    QLineEdit *m_deduction = nullptr; // Edit7
-    QLabel *m_deductionLabel = nullptr;
-    QLineEdit *m_received = nullptr; // Edit1
-    QLabel *m_receivedLabel = nullptr;
-    QLineEdit *m_change = nullptr; // Edit2
-    QLabel *m_changeLabel = nullptr;
-    QCheckBox *m_invoice = nullptr; // cb1
-    QLineEdit *m_invoiceAmount = nullptr; // Edit3
-    QLabel *m_invoiceUnit = nullptr; // Label4
-    QWidget *m_cardPanel = nullptr; // fy
-    QLineEdit *m_cardNumber = nullptr; // Edit8
-    QLineEdit *m_cardPassword = nullptr; // Edit9
-    QLineEdit *m_cardHolder = nullptr; // Edit10
-    QLineEdit *m_cardBalance = nullptr; // Edit11
-    QLineEdit *m_cardDiscounted = nullptr; // Edit12
-    QLabel *m_balanceLabel = nullptr;
-    QPushButton *m_confirm = nullptr; // spSkinButton5
     QTimer *m_timer = nullptr; // Timer1
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/appcontext.h"
 #include "frontdesk/creditlater.h"
+#include "frontdesk/ui/paymentboxes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -34,21 +35,9 @@ private:
 
     AppContext m_context;
     CreditHandover m_handover;
+    PaymentBoxes m_boxes;
     Result<SettledBill> m_result;
     bool m_paid = false;
-
-    QComboBox *m_method = nullptr; // ComboBox1
-    QLineEdit *m_total = nullptr; // Edit5
-    QLineEdit *m_deduction = nullptr; // Edit7
-    QLabel *m_deductionLabel = nullptr; // Label7
-    QLineEdit *m_received = nullptr; // Edit1
-    QLabel *m_receivedLabel = nullptr;
-    QLineEdit *m_change = nullptr; // Edit2
-    QLabel *m_changeLabel = nullptr;
-    QCheckBox *m_invoice = nullptr; // cb1
-    QLineEdit *m_invoiceAmount = nullptr; // Edit3
-    QLabel *m_invoiceUnit = nullptr; // Label4
-    QPushButton *m_confirm = nullptr; // spSkinButton5
 };
 
 } // namespace quorvel

@@ -4,6 +4,7 @@
 
 #include "core/appcontext.h"
 #include "frontdesk/arrearslater.h"
+#include "frontdesk/ui/paymentboxes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -48,33 +49,14 @@ private:
 
     AppContext m_context;
     ArrearsHandover m_handover;
+    PaymentBoxes m_boxes;
+    CardPanel m_card;
     Result<ArrearsPayment> m_result;
     bool m_paid = false;
 
-    QComboBox *m_method = nullptr; // ComboBox1
-    QLineEdit *m_total = nullptr; // Edit5
-    QLineEdit *m_deduction = nullptr; // Edit7
-    QLabel *m_deductionLabel = nullptr;
-    QLineEdit *m_received = nullptr; // Edit1
-    QLabel *m_receivedLabel = nullptr;
-    QLineEdit *m_change = nullptr; // Edit2
-    QLabel *m_changeLabel = nullptr;
-    QCheckBox *m_invoice = nullptr; // cb1
-    QLineEdit *m_invoiceAmount = nullptr; // Edit3
-    QLabel *m_invoiceUnit = nullptr;
     QWidget *m_unitPanel = nullptr; // qd
     QComboBox *m_unit = nullptr; // ComboBox2
     QLineEdit *m_unitTotal = nullptr; // Edit13
-    QWidget *m_cardPanel = nullptr; // fy
-    QLineEdit *m_cardNumber = nullptr; // Edit8
-    QLineEdit *m_cardPassword = nullptr; // Edit9
-    QLineEdit *m_holder = nullptr; // Edit10
-    QLineEdit *m_cardReceived = nullptr; // Edit11
-    QLabel *m_cardReceivedLabel = nullptr;
-    QLineEdit *m_discounted = nullptr; // Edit12
-    QLineEdit *m_cardChange = nullptr; // Edit14
-    QLabel *m_cardChangeLabel = nullptr;
-    QPushButton *m_confirm = nullptr; // spSkinButton5
 };
 
 } // namespace quorvel
