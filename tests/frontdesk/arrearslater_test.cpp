@@ -4,6 +4,7 @@
 
 #include "cards/cardmodel.h"
 #include "frontdesk/arrearsfixture.h"
+#include "frontdesk/reopen.h"
 #include "frontdesk/texts.h"
 
 using namespace quorvel;
@@ -122,6 +123,40 @@ TEST_P(ArrearsLaterTest, CardPaymentWritesItsVoucherAndPoints)
     EXPECT_EQ(slip.qsdje, u"90.00"_s);
     EXPECT_EQ(slip.qjzr, u"老李"_s);
     EXPECT_FALSE(renderArrearsSlip(r.value, u"0"_s, Clock::now()).pages.isEmpty());
+}
+
+// Reopening a bill paid later by card gives back what that payment took: the stored-value
+// card its charge and points, the plain card its points only.
+TEST_P(ArrearsLaterTest, ReopeningABillPaidLaterByCardGivesTheCardBack)
+{
+    seed::boatType(db(), {.ftlx = u"画舫"_s});
+    seed::boat(db(), {.fjh = u"A01"_s, .fjmc = u"一号"_s, .ftlx = u"画舫"_s});
+    struct Case {
+        const char *name;
+        int method;
+        QString card, password;
+        Money paid; // the balance the payment leaves
+    };
+    const Case cases[] = {{"stored value", laterindex::StoredValueCard, u"C1"_s, u"123"_s, Money::fromString(u"10")},
+        {"plain card", laterindex::PlainCard, u"C2"_s, {}, Money::fromString(u"30")}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto balance = [&] { return amount(u"select ye from fkb where khkh='"_s + c.card + u"'"_s); };
+        const Money before = balance();
+        ASSERT_TRUE(pay(c.method, u"0"_s, c.card, c.password).ok());
+        EXPECT_EQ(balance(), c.paid);
+
+        const Outcome r = reopenBill(db(), m_session, u"Q001"_s);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+        EXPECT_EQ(balance(), before);
+        EXPECT_EQ(amount(u"select kdhzjf from fkb where khkh='"_s + c.card + u"'"_s), Money());
+        EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s) + count(u"select count(*) from xfjfhzb"_s), 0);
+
+        // The next case starts from the unpaid bill again.
+        db().exec(u"delete from ftxhmxlsb"_s);
+        db().exec(u"update ftb set fjzt='空闲'"_s);
+        addArrearsBill(u"Q001"_s);
+    }
 }
 
 TEST_P(ArrearsLaterTest, RefusalsWriteNothing)

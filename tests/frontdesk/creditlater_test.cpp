@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "frontdesk/creditfixture.h"
+#include "reports/billqueries.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -165,6 +166,24 @@ TEST_P(CreditLaterTest, TheSecondPcIsToldTheBillIsPaid)
     const bool secondPaid = secondPcWhileOpen(first, [&](Tdbhouse &other) { return pay(other, u"B2"_s, 0).ok(); });
     EXPECT_FALSE(secondPaid);
     EXPECT_EQ(dbText(header(u"B2"_s).value(u"jzfs"_s)), u"支票");
+}
+
+// A bill paid later stays on the business day it was first settled: the daily list of that
+// day shows it once, the list of the day of payment not at all.
+TEST_P(CreditLaterTest, TheBillStaysOnItsFirstBusinessDay)
+{
+    signedBill(u"B1"_s);
+    ASSERT_TRUE(pay(db(), u"B1"_s, laterindex::Cash).ok());
+    const auto bills = [&](const QDate &day) {
+        const QString d = day.toString(u"yyyy-MM-dd"_s);
+        const Result<QueryResult> r = runQuery(db(), billListQuery(), {d, d, {{u"jzr"_s, u"所有员工"_s}}});
+        QStringList out;
+        for (const Row &row : r.value.rows)
+            out << dbText(row.value(u"reallsh"_s));
+        return out;
+    };
+    EXPECT_EQ(bills(kSettled.date()), QStringList {u"B1"_s});
+    EXPECT_TRUE(bills(kPaid.date()).isEmpty());
 }
 
 QUORVEL_BACKENDS(CreditLaterTest);
