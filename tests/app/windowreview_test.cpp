@@ -4,17 +4,25 @@
 #include <QTest>
 #include <QtCharts/QBarSet>
 
+#include "cards/points.h"
 #include "cards/ui/cardquerywindow.h"
 #include "cards/ui/tformjfdhcx.h"
 #include "core/clock.h"
 #include "core/columnwidth.h"
+#include "core/dbvalue.h"
+#include "core/vocabulary.h"
+#include "reports/memberqueries.h"
+#include "reports/memberqueryfixture.h"
 #include "reports/querydef.h"
 #include "reports/ui/saleschartview.h"
 #include "reports/ui/txs_cptsfm.h"
 #include "support/apptest.h"
 #include "support/recordingmessages.h"
+#include "support/seed.h"
 #include "support/widgettest.h"
 #include "widgets/dateedit.h"
+#include "widgets/querywindow.h"
+#include "widgets/rowsetmodel.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -102,6 +110,48 @@ TEST_P(WindowReviewTest, ChartEmptiesForARangeWithoutSales)
     EXPECT_EQ(child<QLabel>(w, u"LabelPage"_s)->text(), u"1/1页");
 }
 
+// After a query the first exchange is the one under the cursor: "兑换冲正"
+// asks about it without a click on the grid.
+TEST_P(WindowReviewTest, ReversalActsOnTheFirstExchangeAfterAQuery)
+{
+    RecordingMessages messages;
+    seed::card(db(), {.khkh = u"C001"_s, .khmc = u"王五"_s, .kdhzjf = u"10"_s});
+    db().exec(u"insert into jfdhmxb(khkh, khmc, bcdhjf, yjf, rq, czy, bz) "
+              "values('C001', '王五', 5, 10, :rq, '张三', :bz)"_s,
+        {{u"rq"_s, QDateTime(Clock::today(), QTime(9, 0))}, {u"bz"_s, exchangestate::normal()}});
+    TFormjfdhcx w(context());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    click(&w, u"BitBtn1"_s);
+    ASSERT_EQ(w.model()->rowCount(), 1);
+    click(&w, u"BitBtn3"_s);
+    EXPECT_EQ(messages.asked, QStringList {pointstext::askReverse(u"C001"_s)});
+}
+
 QUORVEL_BACKENDS(WindowReviewTest);
+
+using FirstRowTest = MemberQueryFixture;
+
+// After a query the first voucher is the one under the cursor: "消费明细"
+// opens its lines without a click on the grid.
+TEST_P(FirstRowTest, DetailOpensTheFirstVoucherAfterAQuery)
+{
+    RecordingMessages messages;
+    QueryWindow w(context(), memberConsumptionQuery());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    QStringList opened;
+    w.setDetailOpener([&](QWidget *, const Rows &lines) {
+        for (const Row &line : lines)
+            opened << dbText(line.value(u"xmmcbz"_s));
+    });
+    w.show();
+    w.fromEdit()->setText(u"2026-07-01"_s);
+    click(&w, u"BitBtn1"_s);
+    ASSERT_EQ(w.model()->rowCount(), 2);
+    click(&w, u"BitBtn5"_s);
+    EXPECT_EQ(opened, QStringList {u"可乐"_s});
+}
+
+QUORVEL_BACKENDS(FirstRowTest);
 
 } // namespace

@@ -163,6 +163,7 @@ bool PointsQueryWindow::fetch(bool quiet)
         return false;
     m_rows = list.rows;
     m_model->setRecords(m_rows);
+    selectFirstRow(m_grid);
     m_total->setText(list.rows.isEmpty() ? QString() : list.total.toPlainString());
     if (list.rows.isEmpty() && !quiet)
         Messages::instance().message(m_kind == Kind::Exchanges ? pointstext::noExchanges() : pointstext::noEarned());
