@@ -11,12 +11,14 @@
 #include "core/columnwidth.h"
 #include "core/dbvalue.h"
 #include "core/vocabulary.h"
+#include "frontdesk/ui/tformqdbj.h"
 #include "reports/memberqueries.h"
 #include "reports/memberqueryfixture.h"
 #include "reports/querydef.h"
 #include "reports/ui/saleschartview.h"
 #include "reports/ui/txs_cptsfm.h"
 #include "support/apptest.h"
+#include "support/recordinghelp.h"
 #include "support/recordingmessages.h"
 #include "support/seed.h"
 #include "support/widgettest.h"
@@ -126,6 +128,20 @@ TEST_P(WindowReviewTest, ReversalActsOnTheFirstExchangeAfterAQuery)
     ASSERT_EQ(w.model()->rowCount(), 1);
     click(&w, u"BitBtn3"_s);
     EXPECT_EQ(messages.asked, QStringList {pointstext::askReverse(u"C001"_s)});
+}
+
+// The credit-bill picker has the "帮助&H" of its tool row, as the arrears picker does.
+TEST_P(WindowReviewTest, CreditBillPickerOpensTheGuide)
+{
+    RecordingMessages messages;
+    RecordingHelp help;
+    TFormqdbj w(context());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *button = child<QPushButton>(w, u"btnHelp"_s);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), u"帮助&H");
+    button->click();
+    EXPECT_EQ(help.opened, QList<QUrl> {QUrl::fromLocalFile(help.indexFile())});
 }
 
 QUORVEL_BACKENDS(WindowReviewTest);
