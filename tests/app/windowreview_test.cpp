@@ -153,19 +153,16 @@ using FirstRowTest = MemberQueryFixture;
 TEST_P(FirstRowTest, DetailOpensTheFirstVoucherAfterAQuery)
 {
     RecordingMessages messages;
+    Rows opened;
     QueryWindow w(context(), memberConsumptionQuery());
     w.setAttribute(Qt::WA_DeleteOnClose, false);
-    QStringList opened;
-    w.setDetailOpener([&](QWidget *, const Rows &lines) {
-        for (const Row &line : lines)
-            opened << dbText(line.value(u"xmmcbz"_s));
-    });
-    w.show();
+    w.setDetailOpener([&opened](QWidget *, const Rows &lines) { opened = lines; });
     w.fromEdit()->setText(u"2026-07-01"_s);
     click(&w, u"BitBtn1"_s);
     ASSERT_EQ(w.model()->rowCount(), 2);
     click(&w, u"BitBtn5"_s);
-    EXPECT_EQ(opened, QStringList {u"可乐"_s});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(dbText(opened.front().value(u"xmmcbz"_s)), u"可乐");
 }
 
 QUORVEL_BACKENDS(FirstRowTest);
