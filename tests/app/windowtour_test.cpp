@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/tformmain.h"
 #include "app/windowregistry.h"
@@ -115,12 +117,18 @@ protected:
         return finished.wait(10000) && finished.first().first().toBool();
     }
 
+    // As the operator does it: the menu item, or the button of the tool panel.
     void run(const Command &c)
     {
-        if (c.toolButton)
-            m_window->runToolButton(c.name);
-        else
-            m_window->runCommand(c.name);
+        if (c.toolButton) {
+            auto *button = m_window->findChild<QToolButton *>(c.name);
+            ASSERT_TRUE(button);
+            button->click();
+        } else {
+            auto *action = m_window->findChild<QAction *>(c.name);
+            ASSERT_TRUE(action);
+            action->trigger();
+        }
         settle();
     }
 
