@@ -24,6 +24,13 @@ QTableView *makeReadOnlyGrid(QWidget *parent, const QString &name, QAbstractItem
     return view;
 }
 
+void selectFirstRow(QTableView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    if (model && model->rowCount() > 0)
+        view->setCurrentIndex(model->index(0, 0));
+}
+
 QStandardItem *makeReadOnlyCell(const QVariant &value, const QColor &colour)
 {
     auto *item = new QStandardItem;

@@ -16,6 +16,10 @@ namespace quorvel {
 // as their contents.
 QTableView *makeReadOnlyGrid(QWidget *parent, const QString &name, QAbstractItemModel *model, int rowHeight);
 
+// Makes the first row the grid's current one, as a freshly read list has it:
+// the commands on "the row under the cursor" act on it without a click.
+void selectFirstRow(QTableView *view);
+
 // A cell that shows value, in colour when one is given, and cannot be edited.
 QStandardItem *makeReadOnlyCell(const QVariant &value, const QColor &colour = QColor());
 

@@ -231,6 +231,7 @@ void QueryWindow::run(bool announceEmpty)
         m_rows = r.value.first;
         m_shown = input;
         m_model->setRecords(m_rows, r.value.more, m_pageRows);
+        selectFirstRow(m_grid);
         showTotals({});
     }
     if (announceEmpty || !r.value.ran)

@@ -15,6 +15,7 @@
 
 #include "cards/cardquerylayouts.h"
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/messages.h"
 #include "widgets/dateedit.h"
 #include "widgets/formhelpers.h"
@@ -24,6 +25,32 @@
 #include "widgets/showoutcome.h"
 
 namespace quorvel {
+
+namespace {
+
+// The card column a typed criterion is compared with; every query keeps its
+// cards, names, operators and branches as wide as the card table does.
+int criterionWidth(CardCriterion criterion)
+{
+    switch (criterion) {
+    case CardCriterion::Card:
+        return columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh"));
+    case CardCriterion::Name:
+        return columnWidth(QStringLiteral("fkb"), QStringLiteral("khmc"));
+    case CardCriterion::Operator:
+        return columnWidth(QStringLiteral("fkb"), QStringLiteral("jsr"));
+    case CardCriterion::Birthday:
+        return columnWidth(QStringLiteral("fkb"), QStringLiteral("csrq"));
+    case CardCriterion::Branch:
+        return columnWidth(QStringLiteral("fkb"), QStringLiteral("fd"));
+    case CardCriterion::From:
+    case CardCriterion::To:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
 
 CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, QWidget *parent)
     : MdiChild(context, parent)
@@ -42,6 +69,8 @@ CardQueryWindow::CardQueryWindow(CardQueryKind kind, const AppContext &context, 
         QLineEdit *e = criterion == CardCriterion::From || criterion == CardCriterion::To ? new DateEdit(this)
                                                                                           : new QLineEdit(this);
         e->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        if (const int width = criterionWidth(criterion); width > 0)
+            e->setMaxLength(width);
         connect(e, &QLineEdit::returnPressed, this, [this, i] { enterPressed(i); });
         if (criterion == CardCriterion::Birthday)
             connect(e, &QLineEdit::editingFinished, this, &CardQueryWindow::birthdayLeft);

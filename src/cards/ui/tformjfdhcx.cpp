@@ -13,6 +13,7 @@
 #include "cards/cardqueries.h"
 #include "cards/cardquerylayouts.h"
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/dbvalue.h"
 #include "core/messages.h"
 #include "core/texport2excel.h"
@@ -76,7 +77,7 @@ PointsQueryWindow::PointsQueryWindow(Kind kind, const AppContext &context, QWidg
         (*box)->setObjectName(box == &m_from ? QStringLiteral("Edit1") : QStringLiteral("Edit2"));
         (*box)->setText(today);
     }
-    m_card = makeLineEdit(this, QStringLiteral("Edit3"));
+    m_card = makeLineEdit(this, QStringLiteral("Edit3"), columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("日期从"), m_from);
     form->addRow(QStringLiteral("到"), m_to);
@@ -162,6 +163,7 @@ bool PointsQueryWindow::fetch(bool quiet)
         return false;
     m_rows = list.rows;
     m_model->setRecords(m_rows);
+    selectFirstRow(m_grid);
     m_total->setText(list.rows.isEmpty() ? QString() : list.total.toPlainString());
     if (list.rows.isEmpty() && !quiet)
         Messages::instance().message(m_kind == Kind::Exchanges ? pointstext::noExchanges() : pointstext::noEarned());

@@ -10,6 +10,7 @@
 #include "frontdesk/texts.h"
 #include "frontdesk/ui/tformqrjzbj.h"
 #include "widgets/formhelpers.h"
+#include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
 #include "widgets/showoutcome.h"
 
@@ -40,6 +41,7 @@ TFormqdbj::TFormqdbj(const AppContext &context, QWidget *parent)
     tools->addWidget(m_unit);
     tools->addWidget(payButton);
     tools->addWidget(back);
+    tools->addWidget(makeHelpButton(this));
     tools->addStretch();
 
     m_grid = new MasterDataGrid(this);

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "core/messages.h"
+#include "reports/querydef.h"
 #include "reports/ui/saleschartview.h"
 #include "ui_txs_cptsfm.h"
 #include "widgets/formhelpers.h"
@@ -140,16 +141,28 @@ SalesChartState &Txs_cptsfm::shown()
 void Txs_cptsfm::runQuery()
 {
     const ChartPeriod period = m_ui->RadioButton2->isChecked() ? ChartPeriod::Month : ChartPeriod::Day;
+    const QString from = m_ui->Edit1->text();
+    const QString to = m_ui->Edit2->text();
     Result<QList<SalesPoint>> found;
-    if (!showingDbErrors(
-            [&] { found = salesByPeriod(*context().db, period, m_ui->Edit1->text(), m_ui->Edit2->text()); }))
+    if (!showingDbErrors([&] { found = salesByPeriod(*context().db, period, from, to); }))
         return;
-    if (!outcome::show(found, this))
+    if (!outcome::show(found, this)) {
+        // A range without sales empties that period's chart: no bars of an earlier range stay.
+        if (found.status == Outcome::Status::Refused && typedRange(from, to).ok())
+            load(period, {});
         return;
+    }
     showPeriod(period);
-    shown().setPoints(found.value);
-    shownView()->setPoints(shown().points);
-    refresh();
+    load(period, found.value);
+}
+
+void Txs_cptsfm::load(ChartPeriod period, const QList<SalesPoint> &points)
+{
+    SalesChartState &state = period == ChartPeriod::Day ? m_dayState : m_monthState;
+    state.setPoints(points);
+    chartView(period)->setPoints(state.points);
+    if (period == m_period)
+        refresh();
 }
 
 void Txs_cptsfm::showPeriod(ChartPeriod period)

@@ -42,6 +42,7 @@ public:
 private:
     SalesChartState &shown();
     SalesChartView *shownView() const { return chartView(m_period); }
+    void load(ChartPeriod period, const QList<SalesPoint> &points); // a period's chart from a query
     void refresh(); // the shown chart and the page controls after a change
     void turnPage(void (ChartPages::*move)());
     void setPointsPerPage();
