@@ -177,9 +177,10 @@ public:
             if (!columns.contains(k.toLower()))
                 columns << k.toLower();
         }
+        const QString select = query.pageSelect.isEmpty() ? columns.join(u", "_s) : query.pageSelect;
         // The page conditions follow with "and": a query without conditions gets a neutral one.
         const QString where = c.where.isEmpty() ? u" where 1=1"_s : c.where;
-        m_head = u"select %1 from %2%3"_s.arg(columns.join(u", "_s), query.table, where);
+        m_head = u"select %1 from %2%3"_s.arg(select, query.table, where);
         m_tail = std::move(tail);
         QStringList marks;
         for (int i = 0; i < m_key.size(); ++i)

@@ -86,6 +86,9 @@ struct QueryDef {
     // window then reads the grid's columns a page at a time (openQuery). Empty:
     // every row at once, as for a grouped query or one whose order is chosen.
     QStringList pageKey;
+    // The paged rows' select list where a grid column is computed (it must give the page key
+    // too). Empty: the grid's columns and the key, by name.
+    QString pageSelect;
     std::function<ReportLayout()> layout;
 };
 
