@@ -14,17 +14,13 @@ namespace quorvel {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString sums(Tdbhouse &db, const QStringList &columns)
+QString QueryBench::sums(Tdbhouse &db, const QStringList &columns)
 {
     QStringList out;
     for (int i = 0; i < columns.size(); ++i)
         out << u"%1 as t%2"_s.arg(db.moneySumSql(columns.at(i))).arg(i);
     return out.join(u','); // as the query joins them
 }
-
-} // namespace
 
 QueryBench::QueryBench(CounterBench &bench, const QDate &first, int days)
     : m_bench(bench)
@@ -76,6 +72,10 @@ QueryBench::QueryBench(CounterBench &bench, const QDate &first, int days)
 
 void QueryBench::readAll(const Case &c)
 {
+    if (c.run) {
+        benchmark::DoNotOptimize(c.run());
+        return;
+    }
     Result<QueryOpening> r = openQuery(m_bench.db(), c.query, c.input, PageRows);
     if (!r.ok())
         throw std::runtime_error("query refused: " + r.text().toStdString());
@@ -86,7 +86,8 @@ void QueryBench::readAll(const Case &c)
 void QueryBench::floorFirst(const Case &c)
 {
     RawFloor &raw = m_bench.raw();
-    benchmark::DoNotOptimize(raw.select(c.floorTotals, c.floorParams).size());
+    if (!c.floorTotals.isEmpty()) // a query without totals sends no statement for them
+        benchmark::DoNotOptimize(raw.select(c.floorTotals, c.floorParams).size());
     benchmark::DoNotOptimize(
         raw.select(c.paged ? c.floorRows + u" limit %1"_s.arg(PageRows) : c.floorRows, c.floorParams).size());
 }
@@ -94,12 +95,17 @@ void QueryBench::floorFirst(const Case &c)
 void QueryBench::floorAll(const Case &c)
 {
     RawFloor &raw = m_bench.raw();
-    benchmark::DoNotOptimize(raw.select(c.floorTotals, c.floorParams).size());
+    if (!c.floorTotals.isEmpty())
+        benchmark::DoNotOptimize(raw.select(c.floorTotals, c.floorParams).size());
     benchmark::DoNotOptimize(raw.select(c.floorRows, c.floorParams).size());
 }
 
 void QueryBench::firstOperation(benchmark::State &state, const Case &c)
 {
+    if (c.run) {
+        allOperation(state, c); // read whole
+        return;
+    }
     for (auto _ : state) {
         const Result<QueryOpening> r = openQuery(m_bench.db(), c.query, c.input, PageRows);
         if (!r.ok())
@@ -130,11 +136,15 @@ void QueryBench::runOnce(const std::function<void(const QString &)> &before)
 {
     for (const Case &c : m_cases) {
         before(c.name + u" operation"_s);
-        // The first page, the next one as the grid scrolls, then the rest at once.
-        Result<QueryOpening> r = openQuery(m_bench.db(), c.query, c.input, PageRows);
-        if (r.value.more) {
-            r.value.more->next(PageRows);
-            r.value.more->rest();
+        if (c.run) {
+            c.run();
+        } else {
+            // The first page, the next one as the grid scrolls, then the rest at once.
+            Result<QueryOpening> r = openQuery(m_bench.db(), c.query, c.input, PageRows);
+            if (r.value.more) {
+                r.value.more->next(PageRows);
+                r.value.more->rest();
+            }
         }
         before(c.name + u" floor"_s);
         floorFirst(c);

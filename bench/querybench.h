@@ -31,8 +31,14 @@ public:
         QString floorRows; // ordered, without a limit
         QVariantMap floorParams;
         bool paged = false;
+        // An operation that is no query window's (a chart): run whole in place of the query.
+        std::function<qsizetype()> run;
     };
     const QList<Case> &cases() const { return m_cases; }
+    void addCases(const QList<Case> &more) { m_cases << more; }
+
+    // The sums of the columns as a query's totals statement lists them.
+    static QString sums(Tdbhouse &db, const QStringList &columns);
 
     // "First": totals and the first page (a grouped query: all of it); "All": every row.
     void firstOperation(benchmark::State &state, const Case &c);
