@@ -130,7 +130,7 @@ QueryDef returnsGiftsQuery()
                       .caption = u"查询类型"_s,
                       .column = u"xmmcbz"_s,
                       .noneChosen = u"请先选择查询类型"_s,
-                      .match = Match::Contains,
+                      .match = Match::ContainsWritten,
                       .choices = {{analysistext::returnsEntry(), linemarker::returned(), {}},
                           {analysistext::giftsEntry(), linemarker::gift(), {}}}},
         {.name = u"Edit3"_s, .caption = u"餐台号"_s, .column = u"fjh"_s, .kind = Kind::Text}};
@@ -143,7 +143,8 @@ QueryDef returnsGiftsQuery()
     // A return keeps its reason in bz, a gift in tdyy. The amount of a gift
     // is what was given away: its own amounts are 0 but it keeps its price.
     q.select = u"fjh, xmmcbz as xmmc, yfhdj, sl, yfhdj*sl as je, sgdh, reallsh, "
-               "case when xmmcbz like '%%1%' then tdyy else bz end as bz, djsj"_s.arg(linemarker::gift());
+               "case when %1 then tdyy else bz end as bz, djsj"_s.arg(
+                   linemarker::markedSql(u"xmmcbz"_s, linemarker::gift()));
     q.tail = u"order by fjh, djsj, iid"_s;
     // A year holds thousands of returns: the grid reads them a page at a time.
     q.pageKey = {u"fjh"_s, u"djsj"_s, u"iid"_s};

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/dbvalue.h"
+#include "core/vocabulary.h"
 
 using namespace Qt::StringLiterals;
 
@@ -118,6 +119,12 @@ Result<Conditions> conditionsOf(Tdbhouse &db, const QueryDef &query, const Query
         case QueryCriterion::Match::Contains:
             clauses << u"%1 like :%2"_s.arg(c.column, c.name);
             out.params.insert(c.name, u'%' + chosen + u'%');
+            break;
+        case QueryCriterion::Match::ContainsWritten:
+            if (std::none_of(
+                    c.choices.begin(), c.choices.end(), [&](const QueryChoice &e) { return e.value == chosen; }))
+                return Outcome::refused(c.noneChosen, c.name);
+            clauses << linemarker::markedSql(c.column, chosen);
             break;
         }
     }

@@ -34,7 +34,14 @@ struct QueryCriterion {
         Order, // radio buttons choosing how the rows are ordered
         Options, // radio buttons; the checked choice's value is matched
     };
-    enum class Match { Equal, Prefix, Contains };
+    enum class Match {
+        Equal,
+        Prefix,
+        Contains,
+        // Contains, with the chosen fixed value written into the statement instead of bound, so
+        // that a partial index on the same condition serves; a value of no fixed choice is refused.
+        ContainsWritten,
+    };
 
     QString name; // parameter name and the objectName of its box
     QString caption;

@@ -91,6 +91,18 @@ TEST_P(AnalysisPagesTest, NothingFoundIsRefusedWithTheQuerysText)
     }
 }
 
+// The marker is written into the statement: only a marker of the list is taken.
+TEST_P(AnalysisPagesTest, OnlyAListedMarkerIsSearched)
+{
+    for (const QString &typed : {u"x' or '1'='1"_s, u"(退"_s}) {
+        const Result<QueryResult> r
+            = runQuery(db(), returnsGiftsQuery(), {u"2026-07-13"_s, u"2026-07-15"_s, {{u"ComboBox1"_s, typed}}});
+        EXPECT_FALSE(r.ok()) << typed.toStdString();
+        EXPECT_EQ(r.text(), u"请先选择查询类型"_s);
+        EXPECT_EQ(r.focus, u"ComboBox1"_s);
+    }
+}
+
 QUORVEL_BACKENDS(AnalysisPagesTest);
 
 } // namespace

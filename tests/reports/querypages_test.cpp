@@ -84,10 +84,11 @@ TEST_P(QueryPagesTest, EmptyRangeHasNoPagesAndNoTotals)
     EXPECT_TRUE(r.value.totals.isEmpty());
 }
 
-// A database made before the covering indexes of the manager's sums gets them.
+// A database made before the covering indexes of the manager's sums and marker searches gets them.
 TEST_P(QueryPagesTest, AnOlderDatabaseGetsTheCoveringIndexes)
 {
-    const QStringList names {u"ftxhmxb_djrq_xl"_s, u"ftxhmxb_djrq_fwy"_s, u"ftxhhzb_nyf"_s};
+    const QStringList names {
+        u"ftxhmxb_djrq_xl"_s, u"ftxhmxb_djrq_fwy"_s, u"ftxhhzb_nyf"_s, u"ftxhmxb_returned"_s, u"ftxhmxb_gift"_s};
     const auto present = [&] {
         const QString sql = db().isPostgres()
             ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n"_s
@@ -97,12 +98,12 @@ TEST_P(QueryPagesTest, AnOlderDatabaseGetsTheCoveringIndexes)
             n += int(dbInt(db().scalar(sql, {{u"n"_s, name}})));
         return n;
     };
-    EXPECT_EQ(present(), 3);
+    EXPECT_EQ(present(), 5);
     for (const QString &name : names)
         db().exec(u"drop index "_s + name);
     db().exec(u"update schema_version set version = 3"_s); // the step before them
     Schema::ensure(db());
-    EXPECT_EQ(present(), 3);
+    EXPECT_EQ(present(), 5);
 }
 
 QUORVEL_BACKENDS(QueryPagesTest);
