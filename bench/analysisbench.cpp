@@ -61,8 +61,7 @@ QList<QueryBench::Case> analysisCases(Tdbhouse &db, const QDate &first, int days
 
         QueryBench::Case returns {u"Returns"_s + on, returnsGiftsQuery(), input, {}, {}, dates, true};
         returns.input.criteria.insert(u"ComboBox1"_s, linemarker::returned());
-        returns.floorParams.insert(u"ComboBox1"_s, u'%' + linemarker::returned() + u'%');
-        const QString marked = lines + u" and xmmcbz like :ComboBox1"_s;
+        const QString marked = lines + u" and "_s + linemarker::markedSql(u"xmmcbz"_s, linemarker::returned());
         returns.floorTotals = u"select %1%2"_s.arg(sums({u"sl"_s, u"yfhdj*sl"_s}), marked);
         returns.floorRows = u"select %1, iid%2 order by fjh, djsj, iid"_s.arg(returns.query.select, marked);
         out << returns;
