@@ -3,7 +3,6 @@
 // saleschart.cpp and querydef.cpp.
 #include "analysisbench.h"
 
-#include "core/dbvalue.h"
 #include "core/vocabulary.h"
 #include "reports/analyses.h"
 #include "reports/memberqueries.h"
@@ -15,20 +14,14 @@ using namespace Qt::StringLiterals;
 
 QList<QueryBench::Case> analysisCases(Tdbhouse &db, const QDate &first, int days)
 {
-    const QDate monthStart(first.year(), first.month(), 1);
-    const struct {
-        const char *name;
-        QDate from, to;
-    } ranges[] {{"Month", monthStart.addMonths(5), monthStart.addMonths(6).addDays(-1)},
-        {"Year", first, first.addDays(days - 1)}};
     const auto sums = [&](const QStringList &columns) { return QueryBench::sums(db, columns); };
     QList<QueryBench::Case> out;
-    for (const auto &range : ranges) {
-        const QString on = QString::fromLatin1(range.name);
-        const QVariantMap dates {{u"rq0"_s, dbDateText(range.from)}, {u"rq1"_s, dbDateText(range.to.addDays(1))}};
-        const QString fromText = range.from.toString(u"yyyy-MM-dd"_s);
-        const QString toText = range.to.toString(u"yyyy-MM-dd"_s);
-        const QueryInput input {fromText, toText, {}};
+    for (const QueryBench::Range &range : QueryBench::ranges(first, days)) {
+        const QString &on = range.name;
+        const QVariantMap &dates = range.dates;
+        const QueryInput &input = range.input;
+        const QString fromText = input.from;
+        const QString toText = input.to;
         const QString lines = u" from ftxhmxb where djrq>= :rq0 and djrq< :rq1"_s;
 
         // Every waiter's lines: no name typed.

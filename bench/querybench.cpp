@@ -22,22 +22,28 @@ QString QueryBench::sums(Tdbhouse &db, const QStringList &columns)
     return out.join(u','); // as the query joins them
 }
 
+QList<QueryBench::Range> QueryBench::ranges(const QDate &first, int days)
+{
+    const QDate monthStart(first.year(), first.month(), 1);
+    QList<Range> out {{u"Month"_s, monthStart.addMonths(5), monthStart.addMonths(6).addDays(-1), {}, {}},
+        {u"Year"_s, first, first.addDays(days - 1), {}, {}}};
+    for (Range &r : out) {
+        r.dates = {{u"rq0"_s, dbDateText(r.from)}, {u"rq1"_s, dbDateText(r.to.addDays(1))}};
+        r.input = {r.from.toString(u"yyyy-MM-dd"_s), r.to.toString(u"yyyy-MM-dd"_s), {}};
+    }
+    return out;
+}
+
 QueryBench::QueryBench(CounterBench &bench, const QDate &first, int days)
     : m_bench(bench)
 {
     Tdbhouse &db = bench.db();
-    const QDate monthStart(first.year(), first.month(), 1);
-    const struct {
-        const char *name;
-        QDate from, to;
-    } ranges[] {{"Month", monthStart.addMonths(5), monthStart.addMonths(6).addDays(-1)},
-        {"Year", first, first.addDays(days - 1)}};
     const QString billColumns = u"fjh, djsj, scsj, jzsj, xsje, zkhje, btje, cbje, qtje, jzfs, reallsh, khkh, rs, fpje, "
                                 "iid"_s;
-    for (const auto &range : ranges) {
-        const QString on = QString::fromLatin1(range.name);
-        const QVariantMap dates {{u"rq0"_s, dbDateText(range.from)}, {u"rq1"_s, dbDateText(range.to.addDays(1))}};
-        const QueryInput input {range.from.toString(u"yyyy-MM-dd"_s), range.to.toString(u"yyyy-MM-dd"_s), {}};
+    for (const Range &range : ranges(first, days)) {
+        const QString &on = range.name;
+        const QVariantMap &dates = range.dates;
+        const QueryInput &input = range.input;
         const QString where = u" where djrq>= :rq0 and djrq< :rq1"_s;
         for (const bool byOperator : {false, true}) {
             Case c {

@@ -40,6 +40,15 @@ public:
     // The sums of the columns as a query's totals statement lists them.
     static QString sums(Tdbhouse &db, const QStringList &columns);
 
+    // The ranges the queries run over: the sixth month and the whole year.
+    struct Range {
+        QString name; // "Month", "Year"
+        QDate from, to;
+        QVariantMap dates; // rq0, rq1 as the statements bind them (the end exclusive)
+        QueryInput input; // the dates as typed
+    };
+    static QList<Range> ranges(const QDate &first, int days);
+
     // "First": totals and the first page (a grouped query: all of it); "All": every row.
     void firstOperation(benchmark::State &state, const Case &c);
     void firstFloor(benchmark::State &state, const Case &c);
