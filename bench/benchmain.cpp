@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "analysisbench.h"
 #include "cardbench.h"
 #include "counterbench.h"
 #include "querybench.h"
@@ -253,8 +254,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "%s\n", qPrintable(b->describe()));
 
         std::vector<std::unique_ptr<QueryBench>> queries;
-        for (const auto &b : benches)
+        for (const auto &b : benches) {
             queries.push_back(std::make_unique<QueryBench>(*b, config.firstDay, config.days));
+            queries.back()->addCases(analysisCases(b->db(), config.firstDay, config.days));
+        }
 
         if (plans) {
             int scans = 0;

@@ -14,9 +14,7 @@ namespace quorvel {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString sums(Tdbhouse &db, const QStringList &columns)
+QString QueryBench::sums(Tdbhouse &db, const QStringList &columns)
 {
     QStringList out;
     for (int i = 0; i < columns.size(); ++i)
@@ -24,24 +22,28 @@ QString sums(Tdbhouse &db, const QStringList &columns)
     return out.join(u','); // as the query joins them
 }
 
-} // namespace
+QList<QueryBench::Range> QueryBench::ranges(const QDate &first, int days)
+{
+    const QDate monthStart(first.year(), first.month(), 1);
+    QList<Range> out {{u"Month"_s, monthStart.addMonths(5), monthStart.addMonths(6).addDays(-1), {}, {}},
+        {u"Year"_s, first, first.addDays(days - 1), {}, {}}};
+    for (Range &r : out) {
+        r.dates = {{u"rq0"_s, dbDateText(r.from)}, {u"rq1"_s, dbDateText(r.to.addDays(1))}};
+        r.input = {r.from.toString(u"yyyy-MM-dd"_s), r.to.toString(u"yyyy-MM-dd"_s), {}};
+    }
+    return out;
+}
 
 QueryBench::QueryBench(CounterBench &bench, const QDate &first, int days)
     : m_bench(bench)
 {
     Tdbhouse &db = bench.db();
-    const QDate monthStart(first.year(), first.month(), 1);
-    const struct {
-        const char *name;
-        QDate from, to;
-    } ranges[] {{"Month", monthStart.addMonths(5), monthStart.addMonths(6).addDays(-1)},
-        {"Year", first, first.addDays(days - 1)}};
     const QString billColumns = u"fjh, djsj, scsj, jzsj, xsje, zkhje, btje, cbje, qtje, jzfs, reallsh, khkh, rs, fpje, "
                                 "iid"_s;
-    for (const auto &range : ranges) {
-        const QString on = QString::fromLatin1(range.name);
-        const QVariantMap dates {{u"rq0"_s, dbDateText(range.from)}, {u"rq1"_s, dbDateText(range.to.addDays(1))}};
-        const QueryInput input {range.from.toString(u"yyyy-MM-dd"_s), range.to.toString(u"yyyy-MM-dd"_s), {}};
+    for (const Range &range : ranges(first, days)) {
+        const QString &on = range.name;
+        const QVariantMap &dates = range.dates;
+        const QueryInput &input = range.input;
         const QString where = u" where djrq>= :rq0 and djrq< :rq1"_s;
         for (const bool byOperator : {false, true}) {
             Case c {
@@ -76,6 +78,10 @@ QueryBench::QueryBench(CounterBench &bench, const QDate &first, int days)
 
 void QueryBench::readAll(const Case &c)
 {
+    if (c.run) {
+        benchmark::DoNotOptimize(c.run());
+        return;
+    }
     Result<QueryOpening> r = openQuery(m_bench.db(), c.query, c.input, PageRows);
     if (!r.ok())
         throw std::runtime_error("query refused: " + r.text().toStdString());
@@ -86,7 +92,8 @@ void QueryBench::readAll(const Case &c)
 void QueryBench::floorFirst(const Case &c)
 {
     RawFloor &raw = m_bench.raw();
-    benchmark::DoNotOptimize(raw.select(c.floorTotals, c.floorParams).size());
+    if (!c.floorTotals.isEmpty()) // a query without totals sends no statement for them
+        benchmark::DoNotOptimize(raw.select(c.floorTotals, c.floorParams).size());
     benchmark::DoNotOptimize(
         raw.select(c.paged ? c.floorRows + u" limit %1"_s.arg(PageRows) : c.floorRows, c.floorParams).size());
 }
@@ -94,12 +101,17 @@ void QueryBench::floorFirst(const Case &c)
 void QueryBench::floorAll(const Case &c)
 {
     RawFloor &raw = m_bench.raw();
-    benchmark::DoNotOptimize(raw.select(c.floorTotals, c.floorParams).size());
+    if (!c.floorTotals.isEmpty())
+        benchmark::DoNotOptimize(raw.select(c.floorTotals, c.floorParams).size());
     benchmark::DoNotOptimize(raw.select(c.floorRows, c.floorParams).size());
 }
 
 void QueryBench::firstOperation(benchmark::State &state, const Case &c)
 {
+    if (c.run) {
+        allOperation(state, c); // read whole
+        return;
+    }
     for (auto _ : state) {
         const Result<QueryOpening> r = openQuery(m_bench.db(), c.query, c.input, PageRows);
         if (!r.ok())
@@ -130,11 +142,15 @@ void QueryBench::runOnce(const std::function<void(const QString &)> &before)
 {
     for (const Case &c : m_cases) {
         before(c.name + u" operation"_s);
-        // The first page, the next one as the grid scrolls, then the rest at once.
-        Result<QueryOpening> r = openQuery(m_bench.db(), c.query, c.input, PageRows);
-        if (r.value.more) {
-            r.value.more->next(PageRows);
-            r.value.more->rest();
+        if (c.run) {
+            c.run();
+        } else {
+            // The first page, the next one as the grid scrolls, then the rest at once.
+            Result<QueryOpening> r = openQuery(m_bench.db(), c.query, c.input, PageRows);
+            if (r.value.more) {
+                r.value.more->next(PageRows);
+                r.value.more->rest();
+            }
         }
         before(c.name + u" floor"_s);
         floorFirst(c);

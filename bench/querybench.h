@@ -31,8 +31,23 @@ public:
         QString floorRows; // ordered, without a limit
         QVariantMap floorParams;
         bool paged = false;
+        // An operation that is no query window's (a chart): run whole in place of the query.
+        std::function<qsizetype()> run;
     };
     const QList<Case> &cases() const { return m_cases; }
+    void addCases(const QList<Case> &more) { m_cases << more; }
+
+    // The sums of the columns as a query's totals statement lists them.
+    static QString sums(Tdbhouse &db, const QStringList &columns);
+
+    // The ranges the queries run over: the sixth month and the whole year.
+    struct Range {
+        QString name; // "Month", "Year"
+        QDate from, to;
+        QVariantMap dates; // rq0, rq1 as the statements bind them (the end exclusive)
+        QueryInput input; // the dates as typed
+    };
+    static QList<Range> ranges(const QDate &first, int days);
 
     // "First": totals and the first page (a grouped query: all of it); "All": every row.
     void firstOperation(benchmark::State &state, const Case &c);

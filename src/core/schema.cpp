@@ -149,6 +149,11 @@ QStringList Schema::indexDdl(const TableDef &t, const IndexDef &i, bool pg)
     }
     const QString unique = i.unique ? QStringLiteral("unique ") : QString();
     QStringList out {QStringLiteral("create %1index %2 on %3 (%4)").arg(unique, i.name, t.name, i.columns.join(u", "))};
+    if (!i.where.isEmpty()) {
+        // Also run by an upgrade, which may find it made already.
+        out.front() = QStringLiteral("create %1index if not exists %2 on %3 (%4) where %5")
+                          .arg(unique, i.name, t.name, i.columns.join(u", "), i.where);
+    }
     if (i.pattern && pg) {
         QStringList lowered;
         for (const QString &c : i.columns)

@@ -41,6 +41,7 @@ struct IndexDef {
     // Instead of a plain index: one for "col like :prefix" as each backend's like
     // compares (col varchar_pattern_ops on PostgreSQL, col collate nocase on SQLite).
     bool likePrefix = false;
+    QString where; // a partial index: only the rows this condition holds for
 };
 
 struct TableDef {

@@ -40,6 +40,14 @@ QList<Migration> migrations()
                         db.exec(sql);
             }
         }};
+    // Returns and gifts are found by their own partial indexes.
+    m << Migration {
+        6, [](Tdbhouse &db) {
+            const TableDef &t = *Schema::table(QStringLiteral("ftxhmxb"));
+            for (const IndexDef &i : t.indexes)
+                for (const QString &sql : i.where.isEmpty() ? QStringList() : Schema::indexDdl(t, i, db.isPostgres()))
+                    db.exec(sql);
+        }};
     return m;
 }
 

@@ -2,6 +2,8 @@
 // vouchers, credit units, time reductions and reservations.
 #include "core/schematables.h"
 
+#include "core/vocabulary.h"
+
 namespace quorvel {
 
 using namespace col;
@@ -63,6 +65,15 @@ TableDef linesCopy(const TableDef &lines, const QString &name, const QList<Index
     return t;
 }
 
+// The settled lines of one marker (returns, gifts) by day: a few of many, so the manager's
+// search for them reads only them.
+IndexDef markedLines(const QString &name, const QString &marker)
+{
+    IndexDef i = plain(name, {u"Djrq"_s});
+    i.where = linemarker::markedSql(u"xmmcbz"_s, marker);
+    return i;
+}
+
 } // namespace
 
 QList<TableDef> frontdeskTables()
@@ -79,7 +90,9 @@ QList<TableDef> frontdeskTables()
     t << linesCopy(lines, u"ftxhmxb"_s,
         {plain(u"ftxhmxb_reallsh"_s, {u"reallsh"_s}), plain(u"ftxhmxb_djrq"_s, {u"Djrq"_s}),
             plain(u"ftxhmxb_zdlsh"_s, {u"Zdlsh"_s}), plain(u"ftxhmxb_djrq_xl"_s, {u"Djrq"_s, u"xl"_s, u"Zkhje"_s}),
-            plain(u"ftxhmxb_djrq_fwy"_s, {u"Djrq"_s, u"Fwy"_s, u"tcje"_s})});
+            plain(u"ftxhmxb_djrq_fwy"_s, {u"Djrq"_s, u"Fwy"_s, u"tcje"_s}),
+            markedLines(u"ftxhmxb_returned"_s, linemarker::returned()),
+            markedLines(u"ftxhmxb_gift"_s, linemarker::gift())});
     // The lines of a bill while it is paid later.
     t << linesCopy(lines, u"ftqdbj"_s, {plain(u"ftqdbj_reallsh"_s, {u"reallsh"_s})});
 

@@ -41,6 +41,14 @@ inline QString gift()
 {
     return QStringLiteral("(赠送)");
 }
+// The lines carrying a marker, written out: a partial index on it serves only a statement
+// that has the very same text.
+inline QString markedSql(const QString &column, const QString &marker)
+{
+    QString quoted = marker;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("%1 like '%%2%'").arg(column, quoted);
+}
 } // namespace linemarker
 
 // Payment methods the program looks for in ftxhhzb.jzfs.

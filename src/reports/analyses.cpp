@@ -46,6 +46,7 @@ QueryDef waiterLinesQuery()
         queryColumn(u"bz"_s, u"备注"_s)};
     q.select = u"fwy, tcje, xmmcbz, xhsj, yfhdj, zkhje, djsj, scsj, jzsj, jzr, bz"_s;
     q.tail = u"order by djrq, fwy, iid"_s;
+    q.pageKey = {u"djrq"_s, u"fwy"_s, u"iid"_s};
     // sum(1) counts the lines.
     q.totals = {{u"总记录数："_s, u"1"_s, true}, {u"总提成金额"_s, u"tcje"_s}};
     return q;
@@ -129,7 +130,7 @@ QueryDef returnsGiftsQuery()
                       .caption = u"查询类型"_s,
                       .column = u"xmmcbz"_s,
                       .noneChosen = u"请先选择查询类型"_s,
-                      .match = Match::Contains,
+                      .match = Match::ContainsWritten,
                       .choices = {{analysistext::returnsEntry(), linemarker::returned(), {}},
                           {analysistext::giftsEntry(), linemarker::gift(), {}}}},
         {.name = u"Edit3"_s, .caption = u"餐台号"_s, .column = u"fjh"_s, .kind = Kind::Text}};
@@ -142,8 +143,12 @@ QueryDef returnsGiftsQuery()
     // A return keeps its reason in bz, a gift in tdyy. The amount of a gift
     // is what was given away: its own amounts are 0 but it keeps its price.
     q.select = u"fjh, xmmcbz as xmmc, yfhdj, sl, yfhdj*sl as je, sgdh, reallsh, "
-               "case when xmmcbz like '%%1%' then tdyy else bz end as bz, djsj"_s.arg(linemarker::gift());
+               "case when %1 then tdyy else bz end as bz, djsj"_s.arg(
+                   linemarker::markedSql(u"xmmcbz"_s, linemarker::gift()));
     q.tail = u"order by fjh, djsj, iid"_s;
+    // A year holds thousands of returns: the grid reads them a page at a time.
+    q.pageKey = {u"fjh"_s, u"djsj"_s, u"iid"_s};
+    q.pageSelect = q.select + u", iid"_s;
     q.totals = {{u"数量合计"_s, u"sl"_s}, {u"金额合计"_s, u"yfhdj*sl"_s}};
     q.emptyText = querytext::noQueryData();
     q.exportable = false;

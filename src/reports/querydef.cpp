@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/dbvalue.h"
+#include "core/vocabulary.h"
 
 using namespace Qt::StringLiterals;
 
@@ -119,6 +120,12 @@ Result<Conditions> conditionsOf(Tdbhouse &db, const QueryDef &query, const Query
             clauses << u"%1 like :%2"_s.arg(c.column, c.name);
             out.params.insert(c.name, u'%' + chosen + u'%');
             break;
+        case QueryCriterion::Match::ContainsWritten:
+            if (std::none_of(
+                    c.choices.begin(), c.choices.end(), [&](const QueryChoice &e) { return e.value == chosen; }))
+                return Outcome::refused(c.noneChosen, c.name);
+            clauses << linemarker::markedSql(c.column, chosen);
+            break;
         }
     }
     if (!clauses.isEmpty())
@@ -177,9 +184,10 @@ public:
             if (!columns.contains(k.toLower()))
                 columns << k.toLower();
         }
+        const QString select = query.pageSelect.isEmpty() ? columns.join(u", "_s) : query.pageSelect;
         // The page conditions follow with "and": a query without conditions gets a neutral one.
         const QString where = c.where.isEmpty() ? u" where 1=1"_s : c.where;
-        m_head = u"select %1 from %2%3"_s.arg(columns.join(u", "_s), query.table, where);
+        m_head = u"select %1 from %2%3"_s.arg(select, query.table, where);
         m_tail = std::move(tail);
         QStringList marks;
         for (int i = 0; i < m_key.size(); ++i)

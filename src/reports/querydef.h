@@ -34,7 +34,14 @@ struct QueryCriterion {
         Order, // radio buttons choosing how the rows are ordered
         Options, // radio buttons; the checked choice's value is matched
     };
-    enum class Match { Equal, Prefix, Contains };
+    enum class Match {
+        Equal,
+        Prefix,
+        Contains,
+        // Contains, with the chosen fixed value written into the statement instead of bound, so
+        // that a partial index on the same condition serves; a value of no fixed choice is refused.
+        ContainsWritten,
+    };
 
     QString name; // parameter name and the objectName of its box
     QString caption;
@@ -86,6 +93,9 @@ struct QueryDef {
     // window then reads the grid's columns a page at a time (openQuery). Empty:
     // every row at once, as for a grouped query or one whose order is chosen.
     QStringList pageKey;
+    // The paged rows' select list where a grid column is computed (it must give the page key
+    // too). Empty: the grid's columns and the key, by name.
+    QString pageSelect;
     std::function<ReportLayout()> layout;
 };
 

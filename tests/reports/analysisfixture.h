@@ -89,7 +89,7 @@ protected:
                 {u"xmmc"_s, t(l.xmmc)}, {u"xmmcbz"_s, t(l.xmmc) + t(l.marker)}, {u"dl"_s, t(l.dl)}, {u"xl"_s, t(l.xl)},
                 {u"sl"_s, t(l.sl)}, {u"yfhdj"_s, t(l.yfhdj)}, {u"xsje"_s, t(l.xsje)}, {u"zkhje"_s, t(l.zkhje)},
                 {u"fwy"_s, t(l.fwy)}, {u"tcje"_s, t(l.tcje)}, {u"bz"_s, t(l.bz)}, {u"tdyy"_s, t(l.tdyy)},
-                {u"jzr"_s, u"管理员"_s}});
+                {u"jzr"_s, u"管理员"_s}, {u"iid"_s, ++m_lineIid}});
     }
 
     void commission(const char *who, const char *item, const char *price, const char *quantity, const char *each,
@@ -130,6 +130,9 @@ protected:
         }
         return out;
     }
+
+private:
+    int m_lineIid = 0; // the settled lines keep the iid of their unsettled copies
 };
 
 } // namespace quorvel::test

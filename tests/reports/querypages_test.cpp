@@ -3,6 +3,7 @@
 #include "core/schema.h"
 #include "reports/billqueries.h"
 #include "reports/pagedheaders.h"
+#include "reports/pagedrows.h"
 #include "support/testdb.h"
 
 using namespace quorvel;
@@ -20,19 +21,6 @@ protected:
             return;
         insertPagedHeaders(db());
     }
-
-    // Each row's grid columns as one text.
-    static QStringList texts(const QueryDef &query, const Rows &rows)
-    {
-        QStringList out;
-        for (const Row &r : rows) {
-            QStringList cells;
-            for (const GridColumn &c : query.grid.columns)
-                cells << r.value(c.name).toString();
-            out << cells.join(u'|');
-        }
-        return out;
-    }
 };
 
 // Read a page at a time, by any page size, or a page and then the rest at once,
@@ -45,23 +33,20 @@ TEST_P(QueryPagesTest, PagesGiveTheWholeResultInOrder)
             const QueryInput input {u"2026-07-13"_s, u"2026-07-15"_s, {{u"jzr"_s, who}}};
             const Result<QueryResult> whole = runQuery(db(), query, input);
             ASSERT_TRUE(whole.ok());
-            const QStringList expected = texts(query, whole.value.rows);
+            const QStringList expected = gridTexts(query, whole.value.rows);
             for (int page : {1, 2, 3, 7, 10}) {
                 SCOPED_TRACE(query.window.toStdString() + ' ' + who.toStdString() + " page " + std::to_string(page));
                 const Result<QueryOpening> opened = openQuery(db(), query, input, page);
                 ASSERT_TRUE(opened.ok());
                 EXPECT_EQ(opened.value.totals, whole.value.totals);
                 EXPECT_EQ(opened.value.more == nullptr, page >= expected.size() + 1);
-                Rows rows = opened.value.first;
-                while (opened.value.more && !opened.value.more->atEnd())
-                    rows += opened.value.more->next(page);
-                EXPECT_EQ(texts(query, rows), expected);
+                EXPECT_EQ(gridTexts(query, pagedRows(opened.value, page)), expected);
 
                 const Result<QueryOpening> again = openQuery(db(), query, input, page);
                 Rows thenRest = again.value.first;
                 if (again.value.more)
                     thenRest += again.value.more->rest();
-                EXPECT_EQ(texts(query, thenRest), expected);
+                EXPECT_EQ(gridTexts(query, thenRest), expected);
             }
         }
     }
@@ -99,10 +84,11 @@ TEST_P(QueryPagesTest, EmptyRangeHasNoPagesAndNoTotals)
     EXPECT_TRUE(r.value.totals.isEmpty());
 }
 
-// A database made before the covering indexes of the manager's sums gets them.
+// A database made before the covering indexes of the manager's sums and marker searches gets them.
 TEST_P(QueryPagesTest, AnOlderDatabaseGetsTheCoveringIndexes)
 {
-    const QStringList names {u"ftxhmxb_djrq_xl"_s, u"ftxhmxb_djrq_fwy"_s, u"ftxhhzb_nyf"_s};
+    const QStringList names {
+        u"ftxhmxb_djrq_xl"_s, u"ftxhmxb_djrq_fwy"_s, u"ftxhhzb_nyf"_s, u"ftxhmxb_returned"_s, u"ftxhmxb_gift"_s};
     const auto present = [&] {
         const QString sql = db().isPostgres()
             ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n"_s
@@ -112,12 +98,12 @@ TEST_P(QueryPagesTest, AnOlderDatabaseGetsTheCoveringIndexes)
             n += int(dbInt(db().scalar(sql, {{u"n"_s, name}})));
         return n;
     };
-    EXPECT_EQ(present(), 3);
+    EXPECT_EQ(present(), 5);
     for (const QString &name : names)
         db().exec(u"drop index "_s + name);
     db().exec(u"update schema_version set version = 3"_s); // the step before them
     Schema::ensure(db());
-    EXPECT_EQ(present(), 3);
+    EXPECT_EQ(present(), 5);
 }
 
 QUORVEL_BACKENDS(QueryPagesTest);

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "core/vocabulary.h"
+#include "reports/analyses.h"
+#include "reports/analysisfixture.h"
+#include "reports/memberqueries.h"
+#include "reports/pagedrows.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class AnalysisPagesTest : public AnalysisFixture {
+protected:
+    void SetUp() override
+    {
+        AnalysisFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // Ties in every key column but the last: returns and gifts of one boat at one time,
+        // lines of one waiter on one day, written out of their order.
+        line({"B02", "R2", 14, "可乐", "(退单)", "吧台", "饮料", "-1", "5", "-5", "-5", "李四", "0", "洒了"});
+        line({"B01", "R1", 13, "炒饭", "(退单)", "厨部", "主食", "-2", "28.5", "-57", "-57", "张三", "0", "慢"});
+        line({"B01", "R1", 13, "可乐", "(退单)", "吧台", "饮料", "-3", "5", "-15", "-15", "张三", "0", "错点"});
+        line({"B02", "R2", 14, "可乐", "(赠送)", "吧台", "饮料", "1", "5", "0", "0", "李四", "0", "", "生日"});
+        line({"B01", "R1", 13, "可乐", "", "吧台", "饮料", "1", "5", "5", "5", "张三", "0.5"});
+        for (const auto &[number, card, on] : {std::tuple {"XH0005", "C2", 14}, {"XH0001", "C1", 13},
+                 {"XH0004", "C1", 15}, {"XH0002", "C2", 13}, {"XH0003", "C1", 14}}) {
+            insert(u"xhpzhhz"_s,
+                {{u"xhpzh"_s, QString::fromLatin1(number)}, {u"khkh"_s, QString::fromLatin1(card)}, {u"xhje"_s, 10},
+                    {u"yhhje"_s, 9}, {u"drq"_s, day(on)}});
+        }
+    }
+};
+
+// Read a page at a time, by any page size, or a page and then the rest at
+// once, each long analysis gives exactly the rows of the whole query in its
+// order, computed columns included; the totals cover every row.
+TEST_P(AnalysisPagesTest, PagesGiveTheWholeResultInOrder)
+{
+    const QString d13 = u"2026-07-13"_s, d15 = u"2026-07-15"_s;
+    const struct {
+        const char *what;
+        QueryDef query;
+        QueryInput input;
+        int rows;
+    } cases[] {
+        {"returns", returnsGiftsQuery(), {d13, d15, {{u"ComboBox1"_s, linemarker::returned()}}}, 4},
+        {"gifts of one boat", returnsGiftsQuery(),
+            {d13, d15, {{u"ComboBox1"_s, linemarker::gift()}, {u"Edit3"_s, u"B02"_s}}}, 2},
+        {"waiter lines, no dates", waiterLinesQuery(), {{}, {}, {}}, 11},
+        {"waiter lines by prefix", waiterLinesQuery(), {d13, d15, {{u"Edit3"_s, u"张"_s}}}, 6},
+        {"member consumption", memberConsumptionQuery(), {d13, u"2026-07-14"_s, {}}, 4},
+        {"member consumption of a card", memberConsumptionQuery(), {d13, d15, {{u"khkh"_s, u"C1"_s}}}, 3},
+    };
+    for (const auto &c : cases) {
+        ASSERT_FALSE(c.query.pageKey.isEmpty()) << c.what;
+        const Result<QueryResult> whole = runQuery(db(), c.query, c.input);
+        ASSERT_TRUE(whole.ok()) << c.what;
+        const QStringList expected = gridTexts(c.query, whole.value.rows);
+        EXPECT_EQ(expected.size(), c.rows) << c.what;
+        for (int page : {1, 2, 3, 5}) {
+            SCOPED_TRACE(std::string(c.what) + " page " + std::to_string(page));
+            const Result<QueryOpening> opened = openQuery(db(), c.query, c.input, page);
+            ASSERT_TRUE(opened.ok());
+            EXPECT_EQ(opened.value.totals, whole.value.totals);
+            EXPECT_EQ(gridTexts(c.query, pagedRows(opened.value, page)), expected);
+
+            const Result<QueryOpening> again = openQuery(db(), c.query, c.input, page);
+            Rows thenRest = again.value.first;
+            if (again.value.more)
+                thenRest += again.value.more->rest();
+            EXPECT_EQ(gridTexts(c.query, thenRest), expected);
+        }
+    }
+}
+
+// A paged list that finds nothing says so as the whole query does.
+TEST_P(AnalysisPagesTest, NothingFoundIsRefusedWithTheQuerysText)
+{
+    for (const QueryDef &query : {returnsGiftsQuery(), waiterLinesQuery(), memberConsumptionQuery()}) {
+        QueryInput input {u"2026-08-01"_s, u"2026-08-31"_s, {{u"ComboBox1"_s, linemarker::returned()}}};
+        const Result<QueryResult> whole = runQuery(db(), query, input);
+        const Result<QueryOpening> opened = openQuery(db(), query, input, 2);
+        EXPECT_EQ(opened.ok(), whole.ok()) << query.window.toStdString();
+        EXPECT_EQ(opened.text(), whole.text()) << query.window.toStdString();
+        EXPECT_TRUE(opened.value.first.isEmpty());
+        EXPECT_EQ(opened.value.more, nullptr);
+    }
+}
+
+// The marker is written into the statement: only a marker of the list is taken.
+TEST_P(AnalysisPagesTest, OnlyAListedMarkerIsSearched)
+{
+    for (const QString &typed : {u"x' or '1'='1"_s, u"(退"_s}) {
+        const Result<QueryResult> r
+            = runQuery(db(), returnsGiftsQuery(), {u"2026-07-13"_s, u"2026-07-15"_s, {{u"ComboBox1"_s, typed}}});
+        EXPECT_FALSE(r.ok()) << typed.toStdString();
+        EXPECT_EQ(r.text(), u"请先选择查询类型"_s);
+        EXPECT_EQ(r.focus, u"ComboBox1"_s);
+    }
+}
+
+QUORVEL_BACKENDS(AnalysisPagesTest);
+
+} // namespace
