@@ -274,8 +274,9 @@ int main(int argc, char **argv)
                     ->Unit(benchmark::kMicrosecond);
             }
         }
-        registerCardBenchmarks(benches);
         RatioReporter reporter;
+        registerCardBenchmarks(
+            benches, [&reporter](const QString &op, double ms, double ratio) { reporter.setGoal(op, ms, ratio); });
         // The manager's queries: the totals and the first screen, and every row of a paged list.
         // A month answers within 100 ms; a year's first screen within 200 ms, a year's grouped
         // sums within twice their floor; reading every row has no goal of its own.
