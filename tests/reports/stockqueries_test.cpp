@@ -6,6 +6,7 @@
 
 #include "core/report/pagemodel.h"
 #include "core/report/reportengine.h"
+#include "core/schema.h"
 #include "reports/stockqueries.h"
 #include "reports/stockqueryfixture.h"
 #include "stock/stockarchive.h"
@@ -91,6 +92,8 @@ TEST_P(StockQueriesTest, RowsOfEachQuery)
             {u"RK001|可乐"_s, u"RK001|矿泉水"_s, u"RK001|薯片"_s}},
         {"receipts, from a day", receiptQuery(), in(doc(all), u"2026-02-28"_s), docCols, {u"RK002|可乐"_s}},
         {"receipts, number prefix", receiptQuery(), in(doc(all, u"RK002"_s)), docCols, {u"RK002|可乐"_s}},
+        {"receipts, number prefix in either case", receiptQuery(), in(doc(all, u"rk002"_s)), docCols,
+            {u"RK002|可乐"_s}},
         {"receipts, class, whole number and initials", receiptQuery(), in(doc(u"饮料"_s, u"RK001"_s, u"kq"_s)), docCols,
             {u"RK001|矿泉水"_s}},
         {"receipts, a class needs the whole number", receiptQuery(), in(doc(u"饮料"_s, u"RK00"_s)), docCols, {},
@@ -319,5 +322,26 @@ TEST_P(StockQueriesTest, StockAndCountLayouts)
 }
 
 } // namespace
+
+// A database made before the number indexes of the stock archives gets them.
+TEST_P(StockQueriesTest, AnOlderDatabaseGetsTheArchiveNumberIndexes)
+{
+    const QStringList names {u"cprkbbak_djh_like"_s, u"cpckbbak_djh_like"_s};
+    const auto present = [&] {
+        const QString sql = db().isPostgres()
+            ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n"_s
+            : u"select count(*) from sqlite_master where type = 'index' and name = :n"_s;
+        qint64 n = 0;
+        for (const QString &name : names)
+            n += dbInt(db().scalar(sql, {{u"n"_s, name}}));
+        return n;
+    };
+    EXPECT_EQ(present(), 2);
+    for (const QString &name : names)
+        db().exec(u"drop index "_s + name);
+    db().exec(u"update schema_version set version = 6"_s); // the step before them
+    Schema::ensure(db());
+    EXPECT_EQ(present(), 2);
+}
 
 QUORVEL_BACKENDS(StockQueriesTest);
