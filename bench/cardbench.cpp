@@ -106,7 +106,9 @@ void openFirst(CounterBench &bench, const CardCase &c)
     benchmark::DoNotOptimize(opened.value.first.size());
 }
 
-void add(const std::string &name, int iterations, std::function<void()> body)
+} // namespace
+
+void addBenchmark(const std::string &name, int iterations, std::function<void()> body)
 {
     benchmark::RegisterBenchmark(name.c_str(),
         [body = std::move(body)](benchmark::State &state) {
@@ -124,9 +126,7 @@ void add(const std::string &name, int iterations, std::function<void()> body)
         ->Unit(benchmark::kMicrosecond);
 }
 
-} // namespace
-
-void registerCardBenchmarks(const std::vector<std::unique_ptr<CounterBench>> &benches, const CardGoal &goal)
+void registerCardBenchmarks(const std::vector<std::unique_ptr<CounterBench>> &benches, const BenchGoal &goal)
 {
     for (const CardCase &c : cardCases()) {
         const bool paged = !c.firstFloor.isEmpty();
@@ -138,12 +138,14 @@ void registerCardBenchmarks(const std::vector<std::unique_ptr<CounterBench>> &be
         for (const auto &b : benches) {
             CounterBench *bench = b.get();
             const std::string backend = '/' + bench->backend().toStdString();
-            add(c.name + backend + "/operation", c.iterations, [bench, c] { operation(*bench, c); });
-            add(c.name + backend + "/floor", c.iterations, [bench, c] { floor(*bench, c, c.floor); });
+            addBenchmark(c.name + backend + "/operation", c.iterations, [bench, c] { operation(*bench, c); });
+            addBenchmark(c.name + backend + "/floor", c.iterations, [bench, c] { floor(*bench, c, c.floor); });
             if (!paged)
                 continue;
-            add(c.name + std::string("First") + backend + "/operation", 10, [bench, c] { openFirst(*bench, c); });
-            add(c.name + std::string("First") + backend + "/floor", 10, [bench, c] { floor(*bench, c, c.firstFloor); });
+            addBenchmark(
+                c.name + std::string("First") + backend + "/operation", 10, [bench, c] { openFirst(*bench, c); });
+            addBenchmark(
+                c.name + std::string("First") + backend + "/floor", 10, [bench, c] { floor(*bench, c, c.firstFloor); });
         }
     }
 }
