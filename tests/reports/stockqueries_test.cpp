@@ -6,7 +6,6 @@
 
 #include "core/report/pagemodel.h"
 #include "core/report/reportengine.h"
-#include "core/schema.h"
 #include "reports/stockqueries.h"
 #include "reports/stockqueryfixture.h"
 #include "stock/stockarchive.h"
@@ -327,21 +326,9 @@ TEST_P(StockQueriesTest, StockAndCountLayouts)
 TEST_P(StockQueriesTest, AnOlderDatabaseGetsTheArchiveNumberIndexes)
 {
     const QStringList names {u"cprkbbak_djh_like"_s, u"cpckbbak_djh_like"_s};
-    const auto present = [&] {
-        const QString sql = db().isPostgres()
-            ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n"_s
-            : u"select count(*) from sqlite_master where type = 'index' and name = :n"_s;
-        qint64 n = 0;
-        for (const QString &name : names)
-            n += dbInt(db().scalar(sql, {{u"n"_s, name}}));
-        return n;
-    };
-    EXPECT_EQ(present(), 2);
-    for (const QString &name : names)
-        db().exec(u"drop index "_s + name);
-    db().exec(u"update schema_version set version = 6"_s); // the step before them
-    Schema::ensure(db());
-    EXPECT_EQ(present(), 2);
+    EXPECT_EQ(indexesPresent(names), 2);
+    upgradeWithout(names, 6); // the step before them
+    EXPECT_EQ(indexesPresent(names), 2);
 }
 
 QUORVEL_BACKENDS(StockQueriesTest);
