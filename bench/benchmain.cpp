@@ -19,6 +19,7 @@
 #include "cardbench.h"
 #include "counterbench.h"
 #include "querybench.h"
+#include "stockbench.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ private:
 // Tables that grow with the history: a scan of one of them is what the counter must never wait for.
 const QSet<QString> kHistoryTables {u"ftxhmxb"_s, u"ftxhhzb"_s, u"ygtcb"_s, u"zdlshb"_s, u"docnum"_s, u"ftydb"_s,
     u"cprkbbak"_s, u"cpckbbak"_s, u"xfjfhzb"_s, u"xhpzhhz"_s, u"yhczrz"_s, u"ftqdbj"_s, u"xgsjb"_s, u"fkb"_s,
-    u"czpzb"_s};
+    u"czpzb"_s, u"cppdbbak"_s};
 
 bool scansHistory(const QString &planLine)
 {
@@ -154,7 +155,7 @@ private:
     long m_offset = 0;
 };
 
-int inspectPlans(CounterBench &bench, QueryBench &queries)
+int inspectPlans(CounterBench &bench, QueryBench &queries, const HistoryGenerator::Config &config)
 {
     std::printf("== %s\n", qPrintable(bench.describe()));
     std::fflush(stdout);
@@ -210,6 +211,7 @@ int inspectPlans(CounterBench &bench, QueryBench &queries)
     bench.runOnce(next);
     runCardPrefixSearchesOnce(bench, next);
     queries.runOnce(next);
+    runStockQueriesOnce(bench, config.firstDay, config.days, next);
     flush();
     bench.raw().setExplaining(false);
     if (pg) {
@@ -262,7 +264,7 @@ int main(int argc, char **argv)
         if (plans) {
             int scans = 0;
             for (size_t i = 0; i < benches.size(); ++i)
-                scans += inspectPlans(*benches[i], *queries[i]);
+                scans += inspectPlans(*benches[i], *queries[i], config);
             return scans == 0 ? 0 : 2;
         }
 
@@ -277,8 +279,11 @@ int main(int argc, char **argv)
                     ->Unit(benchmark::kMicrosecond);
             }
         }
-        registerCardBenchmarks(benches);
         RatioReporter reporter;
+        const BenchGoal goal
+            = [&reporter](const QString &op, double ms, double ratio) { reporter.setGoal(op, ms, ratio); };
+        registerCardBenchmarks(benches, goal);
+        registerStockBenchmarks(benches, config.firstDay, config.days, goal);
         // The manager's queries: the totals and the first screen, and every row of a paged list.
         // A month answers within 100 ms; a year's first screen within 200 ms, a year's grouped
         // sums within twice their floor; reading every row has no goal of its own.

@@ -14,9 +14,10 @@ namespace quorvel {
 
 namespace {
 
-// A card query as the window runs it, and its floor: the same rows and sums read by
-// the fewest statements straight through the driver. The floors are hand copies of
-// cardqueries.cpp's statements and follow any change there.
+// A card query read whole (what a preview or an export reads) and as the window opens it (the
+// totals and the first screen), each beside its floor: the same rows and sums read by the fewest
+// statements straight through the driver. The floors are hand copies of cardqueries.cpp's
+// statements and follow any change there.
 struct CardCase {
     const char *name;
     CardQueryKind kind;
@@ -25,7 +26,10 @@ struct CardCase {
     QVariantMap params;
     int iterations;
     bool prefixSearch = false;
+    QStringList firstFloor; // the totals, then the grid's columns of the first screen
 };
+
+constexpr int ScreenRows = 200; // as the window reads them
 
 QList<CardCase> cardCases()
 {
@@ -36,24 +40,45 @@ QList<CardCase> cardCases()
     const QString cards = u"select * from fkb where khkh like :kh escape '\\'"_s;
     const QString vouchers = u" from czpzb where khkh like :kh escape '\\'"_s;
     const QString voucherYear = vouchers + u" and dczrq >= :d0 and dczrq < :d1"_s;
-    const QString voucherSums = u"select sum(case when fkbz = '是' then xsje end), "
+    const QString voucherSums = u"select count(*), sum(case when fkbz = '是' then xsje end), "
                                 "sum(case when fkbz = '否' then xsje end)"_s;
+    const QString cardColumns = u"select khkh, khmc, cvalue, ye, csrq, klx, jsr, bkrq, tell, kzk, kbz, fd, bzsm"_s;
+    const QString voucherColumns = u"select czpzh, khkh, khmc, xsje, czje, yye, xye, czrq, jsr, fd"_s;
+    const QString screen = u" limit %1"_s.arg(ScreenRows);
+    const QString birthdays = u" from fkb where csrq >= :b0 and csrq <= :b1"_s;
     const QVariantMap all {{u"kh"_s, u"%"_s}};
     const QVariantMap prefix {{u"kh"_s, u"80012%"_s}};
     return {
-        {"CardsAll", CardQueryKind::Issued, {}, {cards}, all, 3},
+        {"CardsAll", CardQueryKind::Issued, {}, {cards + u" order by khkh"_s}, all, 3, false,
+            {u"select count(*) from fkb where khkh like :kh escape '\\'"_s,
+                cardColumns + u" from fkb where khkh like :kh escape '\\' order by khkh"_s + screen}},
         {"CardBalancesAll", CardQueryKind::Balances, {},
-            {cards + u" order by khkh"_s, u"select sum(cvalue), sum(ye) from fkb where khkh like :kh escape '\\'"_s},
-            all, 3},
+            {cards + u" order by khkh"_s,
+                u"select count(*), sum(cvalue), sum(ye) from fkb where khkh like :kh escape '\\'"_s},
+            all, 3, false,
+            {u"select count(*), sum(cvalue), sum(ye) from fkb where khkh like :kh escape '\\'"_s,
+                u"select khkh, khmc, sfzh, cvalue, ye, bkrq from fkb where khkh like :kh escape '\\' order by khkh"_s
+                    + screen}},
+        {"CardBalancesByTotal", CardQueryKind::Balances, {.order = 1},
+            {cards + u" order by coalesce(cvalue, 0) desc, khkh"_s,
+                u"select count(*), sum(cvalue), sum(ye) from fkb where khkh like :kh escape '\\'"_s},
+            all, 3, false,
+            {u"select count(*), sum(cvalue), sum(ye) from fkb where khkh like :kh escape '\\'"_s,
+                u"select khkh, khmc, sfzh, cvalue, ye, bkrq from fkb where khkh like :kh escape '\\' "
+                "order by coalesce(cvalue, 0) desc, khkh"_s
+                    + screen}},
         {"CardBirthdaysYear", CardQueryKind::Birthdays, {.from = u"01-01"_s, .to = u"12-31"_s},
-            {u"select * from fkb where csrq >= :b0 and csrq <= :b1 order by csrq"_s},
-            {{u"b0"_s, u"01-01"_s}, {u"b1"_s, u"12-31"_s}}, 3},
+            {u"select *"_s + birthdays + u" order by csrq, khkh"_s, u"select count(*)"_s + birthdays},
+            {{u"b0"_s, u"01-01"_s}, {u"b1"_s, u"12-31"_s}}, 3, false,
+            {u"select count(*)"_s + birthdays,
+                u"select khkh, khmc, tell, csrq"_s + birthdays + u" order by csrq, khkh"_s + screen}},
         {"TopUpsYear", CardQueryKind::TopUps, {.from = first, .to = last},
-            {u"select *"_s + voucherYear, voucherSums + voucherYear},
-            {{u"kh"_s, u"%"_s}, {u"d0"_s, first + u" 00:00:00"_s}, {u"d1"_s, dayAfter}}, 3},
-        {"CardPrefix", CardQueryKind::Issued, {.card = u"80012"_s}, {cards}, prefix, 200, true},
+            {u"select *"_s + voucherYear + u" order by czpzh"_s, voucherSums + voucherYear},
+            {{u"kh"_s, u"%"_s}, {u"d0"_s, first + u" 00:00:00"_s}, {u"d1"_s, dayAfter}}, 3, false,
+            {voucherSums + voucherYear, voucherColumns + voucherYear + u" order by czpzh"_s + screen}},
+        {"CardPrefix", CardQueryKind::Issued, {.card = u"80012"_s}, {cards + u" order by khkh"_s}, prefix, 200, true},
         {"TopUpsCardPrefix", CardQueryKind::TopUps, {.card = u"80012"_s},
-            {u"select *"_s + vouchers, voucherSums + vouchers}, prefix, 100, true},
+            {u"select *"_s + vouchers + u" order by czpzh"_s, voucherSums + vouchers}, prefix, 100, true},
     };
 }
 
@@ -65,39 +90,62 @@ void operation(CounterBench &bench, const CardCase &c)
     benchmark::DoNotOptimize(found.value.rows.size());
 }
 
-void floor(CounterBench &bench, const CardCase &c)
+void floor(CounterBench &bench, const CardCase &c, const QStringList &statements)
 {
-    for (const QString &sql : c.floor) {
+    for (const QString &sql : statements) {
         const RawRows rows = bench.raw().select(sql, c.params);
         benchmark::DoNotOptimize(rows.size());
     }
 }
 
+void openFirst(CounterBench &bench, const CardCase &c)
+{
+    const auto opened = openCardQuery(bench.db(), c.kind, c.criteria, ScreenRows);
+    if (!opened.ok())
+        throw std::runtime_error(std::string(c.name) + ": " + opened.text().toStdString());
+    benchmark::DoNotOptimize(opened.value.first.size());
+}
+
 } // namespace
 
-void registerCardBenchmarks(const std::vector<std::unique_ptr<CounterBench>> &benches)
+void addBenchmark(const std::string &name, int iterations, std::function<void()> body)
+{
+    benchmark::RegisterBenchmark(name.c_str(),
+        [body = std::move(body)](benchmark::State &state) {
+            for (auto _ : state) {
+                try {
+                    body();
+                } catch (const std::exception &e) {
+                    state.SkipWithError(e.what());
+                    break;
+                }
+            }
+        })
+        ->Iterations(iterations)
+        ->UseRealTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+void registerCardBenchmarks(const std::vector<std::unique_ptr<CounterBench>> &benches, const BenchGoal &goal)
 {
     for (const CardCase &c : cardCases()) {
+        const bool paged = !c.firstFloor.isEmpty();
+        if (paged) {
+            // Reading every row has no goal of its own; the window's totals and first screen do.
+            goal(QString::fromLatin1(c.name), 0, 0);
+            goal(QString::fromLatin1(c.name) + u"First"_s, 200, 0);
+        }
         for (const auto &b : benches) {
             CounterBench *bench = b.get();
-            for (const bool isFloor : {false, true}) {
-                const std::string name
-                    = std::string(c.name) + '/' + bench->backend().toStdString() + (isFloor ? "/floor" : "/operation");
-                benchmark::RegisterBenchmark(name.c_str(),
-                    [bench, c, isFloor](benchmark::State &state) {
-                        for (auto _ : state) {
-                            try {
-                                isFloor ? floor(*bench, c) : operation(*bench, c);
-                            } catch (const std::exception &e) {
-                                state.SkipWithError(e.what());
-                                break;
-                            }
-                        }
-                    })
-                    ->Iterations(c.iterations)
-                    ->UseRealTime()
-                    ->Unit(benchmark::kMicrosecond);
-            }
+            const std::string backend = '/' + bench->backend().toStdString();
+            addBenchmark(c.name + backend + "/operation", c.iterations, [bench, c] { operation(*bench, c); });
+            addBenchmark(c.name + backend + "/floor", c.iterations, [bench, c] { floor(*bench, c, c.floor); });
+            if (!paged)
+                continue;
+            addBenchmark(
+                c.name + std::string("First") + backend + "/operation", 10, [bench, c] { openFirst(*bench, c); });
+            addBenchmark(
+                c.name + std::string("First") + backend + "/floor", 10, [bench, c] { floor(*bench, c, c.firstFloor); });
         }
     }
 }
@@ -110,7 +158,7 @@ void runCardPrefixSearchesOnce(CounterBench &bench, const std::function<void(con
         before(QString::fromLatin1(c.name) + u" operation"_s);
         operation(bench, c);
         before(QString::fromLatin1(c.name) + u" floor"_s);
-        floor(bench, c);
+        floor(bench, c, c.floor);
     }
 }
 

@@ -374,6 +374,20 @@ void headersAndBookings(const GenSql &g)
               "'RK' || y.ymd || '001' || {serial}, s.dw, '正常', y.d * 1000 + s.iid "
               "from gen_day y join sfxmb s on s.Sfcykc = 1 where substr(y.dday, 9, 2) = '01' order by y.d, s.iid"),
         {{"day", g.ts(QStringLiteral("y.dday || ' 00:00:00'"))}, {"serial", g.pad(QStringLiteral("s.iid"), 5)}});
+    // A daily issue of half the stock-kept items to the bar, and a count of every one on the 15th.
+    g.run(QStringLiteral(
+              "insert into cpckbbak(pyjsm, xmmc, cksl, ckdj, ckje, cplb, czy, ckrq, djh, dw, zt, iid) "
+              "select s.Pyjsm, s.xmmc, 1 + (y.d + s.iid) % 5, s.cbdj, (1 + (y.d + s.iid) % 5) * s.cbdj, s.xl, 'admin', "
+              "{day}, 'CK' || y.ymd || '001', s.dw, '正常', y.d * 1000 + s.iid "
+              "from gen_day y join sfxmb s on s.Sfcykc = 1 where (y.d + s.iid) % 2 = 0 "
+              "order by y.d, s.iid"),
+        {{"day", g.ts(QStringLiteral("y.dday || ' 00:00:00'"))}});
+    g.run(QStringLiteral("insert into cppdbbak(cplb, xmmc, pyjsm, dw, dj, kcsl, kcje, pdsl, pdje, czy, pdrq, iid) "
+                         "select s.xl, s.xmmc, s.Pyjsm, s.dw, s.cbdj, 100000, 100000 * s.cbdj, 100000 - s.iid % 3, "
+                         "(100000 - s.iid % 3) * s.cbdj, 'admin', {day}, y.d * 1000 + s.iid "
+                         "from gen_day y join sfxmb s on s.Sfcykc = 1 where substr(y.dday, 9, 2) = '15' "
+                         "order by y.d, s.iid"),
+        {{"day", g.ts(QStringLiteral("y.dday || ' 00:00:00'"))}});
 }
 
 // Five reservations a day, today's for the evening (the board turns none of them now).

@@ -1,6 +1,7 @@
 #include "cards/cardqueries.h"
 
 #include "core/dbvalue.h"
+#include "core/keysetpages.h"
 #include "core/money.h"
 #include "core/vocabulary.h"
 
@@ -132,12 +133,21 @@ QString table(CardQueryKind kind)
     }
 }
 
-// The where clause and order of a query, or the refusal when the criteria cannot be used.
-Result<std::pair<Where, QString>> clauses(CardQueryKind kind, const CardQueryCriteria &c)
+// The where clause and order of a query. A key orders the rows uniquely, so the
+// list can be read a page at a time; queries over the small logs have none.
+struct Clauses {
+    Where where;
+    QString order; // " order by ...", or empty
+    QList<PageKeyPart> key;
+};
+
+// The clauses of a query, or the refusal when the criteria cannot be used.
+Result<Clauses> clauses(CardQueryKind kind, const CardQueryCriteria &c)
 {
-    Where w;
-    QString order;
+    Clauses out;
+    Where &w = out.where;
     bool datesOk = true;
+    const PageKeyPart card {QStringLiteral("khkh"), false, {}};
     switch (kind) {
     case CardQueryKind::Issued:
         w.prefix(QStringLiteral("khkh"), QStringLiteral("kh"), c.card);
@@ -145,6 +155,7 @@ Result<std::pair<Where, QString>> clauses(CardQueryKind kind, const CardQueryCri
         w.equals(QStringLiteral("jsr"), QStringLiteral("jsr"), c.operatorName);
         w.equals(QStringLiteral("csrq"), QStringLiteral("csrq"), c.birthday);
         w.equals(QStringLiteral("fd"), QStringLiteral("fd"), c.branch);
+        out.key = {card};
         break;
     case CardQueryKind::TopUps:
     case CardQueryKind::Balances:
@@ -154,11 +165,16 @@ Result<std::pair<Where, QString>> clauses(CardQueryKind kind, const CardQueryCri
         if (kind == CardQueryKind::TopUps) {
             datesOk = w.dates(QStringLiteral("dczrq"), c.from, c.to);
             w.equals(QStringLiteral("fd"), QStringLiteral("fd"), c.branch);
+            out.key = {{QStringLiteral("czpzh"), false, {}}};
         } else {
             datesOk = w.dates(QStringLiteral("dbkrq"), c.from, c.to);
-            static const QStringList orders {QStringLiteral(" order by khkh"), QStringLiteral(" order by cvalue desc"),
-                QStringLiteral(" order by ye desc"), QStringLiteral(" order by bkrq")};
-            order = orders.value(c.order, orders.first());
+            // Equal sums and days follow the card number; a card without a figure counts as 0,
+            // without a day as the earliest.
+            static const QList<QList<PageKeyPart>> orders {{card},
+                {{QStringLiteral("kcvalue"), true, QStringLiteral("coalesce(cvalue, 0)")}, card},
+                {{QStringLiteral("kye"), true, QStringLiteral("coalesce(ye, 0)")}, card},
+                {{QStringLiteral("kbkrq"), false, QStringLiteral("coalesce(bkrq, '1900-01-01')")}, card}};
+            out.key = orders.value(c.order, orders.first());
         }
         break;
     case CardQueryKind::Birthdays:
@@ -167,10 +183,11 @@ Result<std::pair<Where, QString>> clauses(CardQueryKind kind, const CardQueryCri
         // "MM-DD" texts compare in calendar order; a range past the year's end wraps.
         if (c.from <= c.to) {
             w.add(QStringLiteral("csrq >= :b0 and csrq <= :b1"), QStringLiteral("b0"), c.from);
-            order = QStringLiteral(" order by csrq");
+            out.key = {{QStringLiteral("csrq"), false, {}}, card};
         } else {
             w.add(QStringLiteral("(csrq >= :b0 or csrq <= :b1)"), QStringLiteral("b0"), c.from);
-            order = QStringLiteral(" order by case when csrq >= :b2 then 0 else 1 end, csrq");
+            out.key = {{QStringLiteral("kwrap"), false, QStringLiteral("case when csrq >= :b2 then 0 else 1 end")},
+                {QStringLiteral("csrq"), false, {}}, card};
             w.params.insert(QStringLiteral("b2"), c.from);
         }
         w.params.insert(QStringLiteral("b1"), c.to);
@@ -186,46 +203,73 @@ Result<std::pair<Where, QString>> clauses(CardQueryKind kind, const CardQueryCri
         w.prefix(QStringLiteral("ybh"), QStringLiteral("kh"), c.card);
         if (!c.name.isEmpty())
             w.prefix(QStringLiteral("khmc"), QStringLiteral("mc"), c.name);
-        order = QStringLiteral(" order by hkrq");
+        out.order = QStringLiteral(" order by hkrq");
         break;
     }
     if (!datesOk)
         return Outcome::refused(cardquerytext::badDate());
-    return {Outcome::done(), {w, order}};
+    if (!out.key.isEmpty())
+        out.order = u' ' + orderByKey(out.key);
+    return {Outcome::done(), out};
 }
 
-Money sumOf(Tdbhouse &db, const QString &expression, const QString &from, const Where &w)
+// The totals' own statement over the query's conditions: the count, the sums, and the bounds of a
+// single-part key, so the pages read the rows the totals count.
+Row aggregates(Tdbhouse &db, CardQueryKind kind, const Clauses &c)
 {
-    return Tdbhouse::moneySum(
-        db.scalar(QStringLiteral("select ") + db.moneySumSql(expression) + from + w.sql, w.params));
+    Params params = c.where.params;
+    QStringList sums;
+    switch (kind) {
+    case CardQueryKind::TopUps:
+        // Cash received on issue and on top-up vouchers; any other marker is in neither.
+        sums << QStringLiteral("case when fkbz = :fkbz0 then xsje end")
+             << QStringLiteral("case when fkbz = :fkbz1 then xsje end");
+        params.insert(QStringLiteral("fkbz0"), yesno::yes());
+        params.insert(QStringLiteral("fkbz1"), yesno::no());
+        break;
+    case CardQueryKind::Balances:
+        sums << QStringLiteral("cvalue") << QStringLiteral("ye");
+        break;
+    case CardQueryKind::Refunds:
+        sums << QStringLiteral("tkje");
+        break;
+    default:
+        break;
+    }
+    QStringList select {QStringLiteral("count(*) as n")};
+    for (int i = 0; i < sums.size(); ++i)
+        select << QStringLiteral("%1 as s%2").arg(db.moneySumSql(sums.at(i))).arg(i);
+    if (c.key.size() == 1)
+        select << QStringLiteral("min(%1) as klo, max(%1) as khi").arg(c.key.front().column);
+    return db
+        .selectOne(
+            QStringLiteral("select ") + select.join(u", ") + QStringLiteral(" from ") + table(kind) + c.where.sql,
+            params)
+        .value_or(Row());
 }
 
-QStringList totals(Tdbhouse &db, CardQueryKind kind, const Where &w, qsizetype rows)
+QStringList totals(CardQueryKind kind, const Row &sums)
 {
-    const QString from = QStringLiteral(" from ") + table(kind);
-    const QString count = QString::number(rows);
+    const QString count = QString::number(dbInt(sums.value(QStringLiteral("n"))));
+    const auto sum = [&](int i) { return Tdbhouse::moneySum(sums.value(QStringLiteral("s%1").arg(i))); };
     switch (kind) {
     case CardQueryKind::Issued:
     case CardQueryKind::Birthdays:
         return {count};
-    case CardQueryKind::TopUps: {
-        // Cash received on issue and on top-up vouchers; any other marker is in neither.
-        Money bySign[2];
-        for (int i = 0; i < 2; ++i) {
-            Where marked = w;
-            marked.add(QStringLiteral("fkbz = :fkbz"), QStringLiteral("fkbz"), i == 0 ? yesno::yes() : yesno::no());
-            bySign[i] = sumOf(db, QStringLiteral("xsje"), from, marked);
-        }
-        return {bySign[0].toPlainString(), bySign[1].toPlainString(), (bySign[0] + bySign[1]).toPlainString()};
-    }
+    case CardQueryKind::TopUps:
+        return {sum(0).toPlainString(), sum(1).toPlainString(), (sum(0) + sum(1)).toPlainString()};
     case CardQueryKind::Balances:
-        return {sumOf(db, QStringLiteral("cvalue"), from, w).toPlainString(),
-            sumOf(db, QStringLiteral("ye"), from, w).toPlainString()};
+        return {sum(0).toPlainString(), sum(1).toPlainString()};
     case CardQueryKind::Refunds:
-        return {count, sumOf(db, QStringLiteral("tkje"), from, w).toPlainString()};
+        return {count, sum(0).toPlainString()};
     default:
         return {};
     }
+}
+
+Rows everyRow(Tdbhouse &db, CardQueryKind kind, const Clauses &c)
+{
+    return db.select(QStringLiteral("select * from ") + table(kind) + c.where.sql + c.order, c.where.params);
 }
 
 QString cellText(CellKind kind, const QVariant &value)
@@ -266,16 +310,44 @@ bool isBirthdayText(const QString &typed)
 
 Result<CardQueryResult> runCardQuery(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria)
 {
-    const auto where = clauses(kind, criteria);
-    if (!where.ok())
-        return Outcome(where);
-    const auto &[w, order] = where.value;
+    const auto c = clauses(kind, criteria);
+    if (!c.ok())
+        return Outcome(c);
     CardQueryResult result;
-    result.rows = db.select(QStringLiteral("select * from ") + table(kind) + w.sql + order, w.params);
+    result.rows = everyRow(db, kind, c.value);
     if (result.rows.isEmpty())
         return Outcome::refused(cardQueryDef(kind).emptyText);
-    result.totals = totals(db, kind, w, result.rows.size());
+    result.totals = totals(kind, aggregates(db, kind, c.value));
     return {Outcome::done(), result};
+}
+
+Result<CardQueryOpening> openCardQuery(
+    Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria, int firstPage)
+{
+    const auto c = clauses(kind, criteria);
+    if (!c.ok())
+        return Outcome(c);
+    const Row sums = aggregates(db, kind, c.value);
+    if (dbInt(sums.value(QStringLiteral("n"))) == 0)
+        return Outcome::refused(cardQueryDef(kind).emptyText);
+    CardQueryOpening opening;
+    opening.totals = totals(kind, sums);
+    if (c.value.key.isEmpty()) {
+        opening.first = everyRow(db, kind, c.value);
+        opening.complete = true;
+        return {Outcome::done(), opening};
+    }
+    QStringList columns;
+    for (const GridColumn &g : cardQueryDef(kind).grid.columns)
+        columns << g.name;
+    auto pages = std::make_shared<KeysetPages>(
+        db, columns, table(kind), c.value.where.sql, c.value.where.params, c.value.key, c.value.order.trimmed());
+    if (c.value.key.size() == 1)
+        pages->bound(sums.value(QStringLiteral("klo")), sums.value(QStringLiteral("khi")));
+    opening.first = pages->next(firstPage);
+    if (!pages->atEnd())
+        opening.more = std::move(pages);
+    return {Outcome::done(), opening};
 }
 
 Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria)
@@ -301,11 +373,10 @@ Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQu
     } else {
         return Outcome::silent();
     }
-    const auto where = clauses(kind, criteria);
-    if (!where.ok())
-        return Outcome(where);
-    const auto &[w, order] = where.value;
-    const Rows rows = db.select(QStringLiteral("select * from ") + table(kind) + w.sql + order, w.params);
+    const auto c = clauses(kind, criteria);
+    if (!c.ok())
+        return Outcome(c);
+    const Rows rows = everyRow(db, kind, c.value);
     if (rows.isEmpty())
         return Outcome::refused(query.exportEmptyText);
     TRowDatas out;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include "core/griddef.h"
 #include "core/outcome.h"
+#include "core/rowpages.h"
 #include "core/tdbhouse.h"
 #include "core/texport2excel.h"
 
@@ -58,9 +61,22 @@ struct CardQueryResult {
     QStringList totals;
 };
 
+// A query opened for the window: the totals from their own statement, and the
+// rows a page at a time in the query's order.
+struct CardQueryOpening {
+    Rows first; // the first page: the grid's columns only, unless complete
+    std::shared_ptr<RowPages> more; // the rows after the first page; null when there are none
+    QStringList totals;
+    bool complete = false; // first holds every row with every column (the small logs)
+};
+
 // Runs a query. Nothing found refuses with the query's empty text; unusable
 // criteria refuse too, and a birthday query missing a bound is silent.
 Result<CardQueryResult> runCardQuery(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria);
+
+// As runCardQuery, reading firstPage rows now and the rest through more.
+Result<CardQueryOpening> openCardQuery(
+    Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria, int firstPage);
 
 // The export table of a query with an export: titles, then one row per record.
 Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria);

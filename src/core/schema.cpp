@@ -143,7 +143,9 @@ QStringList Schema::indexDdl(const TableDef &t, const IndexDef &i, bool pg)
     if (i.likePrefix) {
         QStringList keyed;
         for (const QString &c : i.columns)
-            keyed << c + (pg ? QStringLiteral(" varchar_pattern_ops") : QStringLiteral(" collate nocase"));
+            keyed << (!pg       ? c + QStringLiteral(" collate nocase")
+                    : i.pattern ? QStringLiteral("lower(%1) varchar_pattern_ops").arg(c)
+                                : c + QStringLiteral(" varchar_pattern_ops"));
         // Also run by an upgrade, which may find it made already.
         return {QStringLiteral("create index if not exists %1 on %2 (%3)").arg(i.name, t.name, keyed.join(u", "))};
     }

@@ -39,7 +39,8 @@ struct IndexDef {
     bool unique = false;
     bool pattern = false; // prefix searches ignoring ASCII case: lower(col) varchar_pattern_ops on PostgreSQL
     // Instead of a plain index: one for "col like :prefix" as each backend's like
-    // compares (col varchar_pattern_ops on PostgreSQL, col collate nocase on SQLite).
+    // compares (col varchar_pattern_ops on PostgreSQL, col collate nocase on SQLite);
+    // with pattern, for Tdbhouse::likeNoCase (lower(col) varchar_pattern_ops on PostgreSQL).
     bool likePrefix = false;
     QString where; // a partial index: only the rows this condition holds for
 };

@@ -15,6 +15,21 @@ QList<TableDef> allTableDefs()
     return t;
 }
 
+namespace {
+
+// The prefix indexes of the tables as their descriptions now have them.
+void addLikePrefixIndexes(Tdbhouse &db, std::initializer_list<const char *> tables)
+{
+    for (const char *table : tables) {
+        const TableDef &t = *Schema::table(QLatin1String(table));
+        for (const IndexDef &i : t.indexes)
+            for (const QString &sql : i.likePrefix ? Schema::indexDdl(t, i, db.isPostgres()) : QStringList())
+                db.exec(sql);
+    }
+}
+
+} // namespace
+
 QList<Migration> migrations()
 {
     QList<Migration> m;
@@ -31,15 +46,7 @@ QList<Migration> migrations()
                 db.exec(QString::fromLatin1(sql));
         }};
     // Card-number prefixes are found by index.
-    m << Migration {
-        5, [](Tdbhouse &db) {
-            for (const char *table : {"fkb", "czpzb"}) {
-                const TableDef &t = *Schema::table(QLatin1String(table));
-                for (const IndexDef &i : t.indexes)
-                    for (const QString &sql : i.likePrefix ? Schema::indexDdl(t, i, db.isPostgres()) : QStringList())
-                        db.exec(sql);
-            }
-        }};
+    m << Migration {5, [](Tdbhouse &db) { addLikePrefixIndexes(db, {"fkb", "czpzb"}); }};
     // Returns and gifts are found by their own partial indexes.
     m << Migration {
         6, [](Tdbhouse &db) {
@@ -48,6 +55,8 @@ QList<Migration> migrations()
                 for (const QString &sql : i.where.isEmpty() ? QStringList() : Schema::indexDdl(t, i, db.isPostgres()))
                     db.exec(sql);
         }};
+    // Archived stock documents are found by a number prefix through an index.
+    m << Migration {7, [](Tdbhouse &db) { addLikePrefixIndexes(db, {"cprkbbak", "cpckbbak"}); }};
     return m;
 }
 

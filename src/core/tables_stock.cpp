@@ -31,6 +31,8 @@ TableDef documentArchive(const TableDef &working, const QString &name, const QSt
 {
     TableDef t = working.copyAs(name);
     t.indexes << IndexDef {name + QStringLiteral("_djh"), {QStringLiteral("djh")}}
+              // a typed number prefix, in either case
+              << IndexDef {name + QStringLiteral("_djh_like"), {QStringLiteral("djh")}, false, true, true}
               << IndexDef {name + u'_' + dateColumn, {dateColumn}}
               << IndexDef {name + QStringLiteral("_iid"), {QStringLiteral("iid")}, true};
     return t;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/dbvalue.h"
+#include "core/keysetpages.h"
 #include "core/vocabulary.h"
 
 using namespace Qt::StringLiterals;
@@ -168,81 +169,6 @@ Outcome emptyResult(const QueryDef &query, QStringList &totals)
     return query.emptyText.isEmpty() ? Outcome::silent() : Outcome::refused(query.emptyText);
 }
 
-// Pages after the last row read, by the unique order key: nothing stays open between pages, so
-// the connection's writes and transactions never wait on a window, and both backends page alike.
-class KeysetPages final : public RowPages {
-public:
-    KeysetPages(Tdbhouse &db, const QueryDef &query, Conditions c, QString tail)
-        : m_db(db)
-        , m_key(query.pageKey)
-        , m_params(std::move(c.params))
-    {
-        QStringList columns;
-        for (const GridColumn &g : query.grid.columns)
-            columns << g.name.toLower();
-        for (const QString &k : m_key) {
-            if (!columns.contains(k.toLower()))
-                columns << k.toLower();
-        }
-        const QString select = query.pageSelect.isEmpty() ? columns.join(u", "_s) : query.pageSelect;
-        // The page conditions follow with "and": a query without conditions gets a neutral one.
-        const QString where = c.where.isEmpty() ? u" where 1=1"_s : c.where;
-        m_head = u"select %1 from %2%3"_s.arg(select, query.table, where);
-        m_tail = std::move(tail);
-        QStringList marks;
-        for (int i = 0; i < m_key.size(); ++i)
-            marks << u":pk%1"_s.arg(i);
-        m_after = m_key.size() == 1 ? u" and %1> %2"_s.arg(m_key.front(), marks.front())
-                                    : u" and (%1) > (%2)"_s.arg(m_key.join(u", "_s), marks.join(u", "_s));
-    }
-
-    void bound(const QVariant &lowest, const QVariant &highest)
-    {
-        m_head += u" and %1>= :klo and %1<= :khi"_s.arg(m_key.front());
-        m_params.insert(u"klo"_s, lowest);
-        m_params.insert(u"khi"_s, highest);
-    }
-
-    Rows next(int count) override { return read(count); }
-    Rows rest() override { return read(0); }
-
-    bool atEnd() const override { return m_end; }
-
-private:
-    Rows read(int count) // 0: no limit
-    {
-        if (m_end)
-            return {};
-        Params params = m_params;
-        QString sql = m_head;
-        if (!m_last.isEmpty()) {
-            sql += m_after;
-            for (int i = 0; i < m_key.size(); ++i)
-                params.insert(u"pk%1"_s.arg(i), m_last.at(i));
-        }
-        sql += u' ' + m_tail;
-        if (count > 0)
-            sql += u" limit %1"_s.arg(count);
-        Rows rows = m_db.select(sql, params);
-        m_end = count <= 0 || rows.size() < count;
-        if (!rows.isEmpty()) {
-            m_last.clear();
-            for (const QString &k : m_key)
-                m_last << rows.last().value(k);
-        }
-        return rows;
-    }
-
-    Tdbhouse &m_db;
-    QStringList m_key;
-    Params m_params;
-    QString m_head; // select ... where ...
-    QString m_tail; // order by ...
-    QString m_after; // the rows after the last key read
-    QVariantList m_last;
-    bool m_end = false;
-};
-
 } // namespace
 
 Result<DateRange> typedRange(const QString &from, const QString &to)
@@ -298,7 +224,11 @@ Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryI
     QueryOpening opening;
     opening.ran = true;
     opening.totals = totalTexts(query, sums);
-    auto pages = std::make_shared<KeysetPages>(db, query, conditions.value, tailOf(query, conditions.value));
+    QStringList columns;
+    for (const GridColumn &g : query.grid.columns)
+        columns << g.name;
+    auto pages = std::make_shared<KeysetPages>(db, columns, query.table, conditions.value.where,
+        conditions.value.params, ascendingKey(query.pageKey), tailOf(query, conditions.value), query.pageSelect);
     if (!key.isEmpty())
         pages->bound(sums->value(u"klo"_s), sums->value(u"khi"_s));
     opening.first = pages->next(firstPage);

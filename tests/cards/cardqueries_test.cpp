@@ -187,21 +187,9 @@ TEST_P(CardQueriesTest, ListsPrintTheRowsOfTheQuery)
 TEST_P(CardQueriesTest, AnOlderDatabaseGetsTheCardPrefixIndexes)
 {
     const QStringList names {u"fkb_khkh_like"_s, u"czpzb_khkh_like"_s};
-    const auto indexes = [&] {
-        qint64 n = 0;
-        for (const QString &name : names)
-            n += count(db().isPostgres()
-                    ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n"_s
-                    : u"select count(*) from sqlite_master where type = 'index' and name = :n"_s,
-                {{u"n"_s, name}});
-        return n;
-    };
-    EXPECT_EQ(indexes(), 2);
-    for (const QString &name : names)
-        db().exec(u"drop index "_s + name);
-    db().exec(u"update schema_version set version = 4"_s); // the step before them
-    Schema::ensure(db());
-    EXPECT_EQ(indexes(), 2);
+    EXPECT_EQ(indexesPresent(names), 2);
+    upgradeWithout(names, 4); // the step before them
+    EXPECT_EQ(indexesPresent(names), 2);
     EXPECT_EQ(count(u"select max(version) from schema_version"_s), Schema::currentVersion());
 }
 

@@ -89,21 +89,9 @@ TEST_P(QueryPagesTest, AnOlderDatabaseGetsTheCoveringIndexes)
 {
     const QStringList names {
         u"ftxhmxb_djrq_xl"_s, u"ftxhmxb_djrq_fwy"_s, u"ftxhhzb_nyf"_s, u"ftxhmxb_returned"_s, u"ftxhmxb_gift"_s};
-    const auto present = [&] {
-        const QString sql = db().isPostgres()
-            ? u"select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n"_s
-            : u"select count(*) from sqlite_master where type = 'index' and name = :n"_s;
-        int n = 0;
-        for (const QString &name : names)
-            n += int(dbInt(db().scalar(sql, {{u"n"_s, name}})));
-        return n;
-    };
-    EXPECT_EQ(present(), 5);
-    for (const QString &name : names)
-        db().exec(u"drop index "_s + name);
-    db().exec(u"update schema_version set version = 3"_s); // the step before them
-    Schema::ensure(db());
-    EXPECT_EQ(present(), 5);
+    EXPECT_EQ(indexesPresent(names), 5);
+    upgradeWithout(names, 3); // the step before them
+    EXPECT_EQ(indexesPresent(names), 5);
 }
 
 QUORVEL_BACKENDS(QueryPagesTest);

@@ -91,6 +91,8 @@ TEST_P(StockQueriesTest, RowsOfEachQuery)
             {u"RK001|可乐"_s, u"RK001|矿泉水"_s, u"RK001|薯片"_s}},
         {"receipts, from a day", receiptQuery(), in(doc(all), u"2026-02-28"_s), docCols, {u"RK002|可乐"_s}},
         {"receipts, number prefix", receiptQuery(), in(doc(all, u"RK002"_s)), docCols, {u"RK002|可乐"_s}},
+        {"receipts, number prefix in either case", receiptQuery(), in(doc(all, u"rk002"_s)), docCols,
+            {u"RK002|可乐"_s}},
         {"receipts, class, whole number and initials", receiptQuery(), in(doc(u"饮料"_s, u"RK001"_s, u"kq"_s)), docCols,
             {u"RK001|矿泉水"_s}},
         {"receipts, a class needs the whole number", receiptQuery(), in(doc(u"饮料"_s, u"RK00"_s)), docCols, {},
@@ -319,5 +321,14 @@ TEST_P(StockQueriesTest, StockAndCountLayouts)
 }
 
 } // namespace
+
+// A database made before the number indexes of the stock archives gets them.
+TEST_P(StockQueriesTest, AnOlderDatabaseGetsTheArchiveNumberIndexes)
+{
+    const QStringList names {u"cprkbbak_djh_like"_s, u"cpckbbak_djh_like"_s};
+    EXPECT_EQ(indexesPresent(names), 2);
+    upgradeWithout(names, 6); // the step before them
+    EXPECT_EQ(indexesPresent(names), 2);
+}
 
 QUORVEL_BACKENDS(StockQueriesTest);

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QUuid>
 
+#include "core/dbvalue.h"
+#include "core/schema.h"
+
 namespace quorvel::test {
 
 std::string backendName(const testing::TestParamInfo<Backend> &info)
@@ -107,6 +110,25 @@ void DbTest::TearDown()
 {
     m_db.reset();
     m_database.reset();
+}
+
+qint64 DbTest::indexesPresent(const QStringList &names)
+{
+    const QString sql = db().isPostgres()
+        ? QStringLiteral("select count(*) from pg_indexes where schemaname = current_schema() and indexname = :n")
+        : QStringLiteral("select count(*) from sqlite_master where type = 'index' and name = :n");
+    qint64 n = 0;
+    for (const QString &name : names)
+        n += dbInt(db().scalar(sql, {{QStringLiteral("n"), name}}));
+    return n;
+}
+
+void DbTest::upgradeWithout(const QStringList &indexes, int before)
+{
+    for (const QString &name : indexes)
+        db().exec(QStringLiteral("drop index ") + name);
+    db().exec(QStringLiteral("update schema_version set version = :v"), {{QStringLiteral("v"), before}});
+    Schema::ensure(db());
 }
 
 } // namespace quorvel::test

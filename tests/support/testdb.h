@@ -50,6 +50,11 @@ protected:
     void TearDown() override;
     Tdbhouse &db() { return *m_db; }
     std::unique_ptr<Tdbhouse> secondConnection() { return m_database->connect(); }
+    // How many of the named indexes the database has.
+    qint64 indexesPresent(const QStringList &names);
+    // Drops the named indexes, as a database of schema version before lacks them, and
+    // brings the database up to date again.
+    void upgradeWithout(const QStringList &indexes, int before);
 
     // A second PC, on its own connection and thread, runs work while first, a
     // transaction still open, holds what it wrote; the second PC must wait for it

@@ -4,9 +4,11 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
@@ -230,14 +232,17 @@ void CardQueryWindow::runQuery()
 {
     if (!birthdayLeft())
         return;
-    Result<CardQueryResult> found;
-    if (!showingDbErrors([&] { found = runCardQuery(*context().db, m_query.kind, criteria()); }))
+    const CardQueryCriteria typed = criteria();
+    Result<CardQueryOpening> found;
+    if (!showingDbErrors([&] { found = openCardQuery(*context().db, m_query.kind, typed, m_pageRows); }))
         return;
     if (found.status == Outcome::Status::Silent)
         return;
     // A query that finds nothing leaves no figure of an earlier one behind.
-    m_rows = found.value.rows;
-    m_model->setRecords(m_rows);
+    m_rows = found.value.first;
+    m_complete = found.value.complete;
+    m_shown = typed;
+    m_model->setRecords(m_rows, found.value.more, m_pageRows);
     setTotals(found.value.totals);
     if (!found.ok()) {
         outcome::show(found, this);
@@ -249,9 +254,19 @@ void CardQueryWindow::runQuery()
 void CardQueryWindow::preview()
 {
     const std::optional<ReportLayout> layout = cardQueryLayout(m_query.kind);
-    if (m_rows.isEmpty() || !layout)
+    if (m_model->rowCount() == 0 || !layout)
         return;
-    PrintService::instance().preview(layout->render(m_rows, Clock::now()));
+    Rows rows = m_rows;
+    if (!m_complete) {
+        // The layout prints columns the grid does not read, over every row.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        Result<CardQueryResult> all;
+        if (!showingDbErrors([&] { all = runCardQuery(*context().db, m_query.kind, m_shown); }) || !all.ok())
+            return;
+        rows = std::move(all.value.rows);
+    }
+    PrintService::instance().preview(layout->render(rows, Clock::now()));
 }
 
 void CardQueryWindow::exportRows()

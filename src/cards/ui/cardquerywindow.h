@@ -32,6 +32,9 @@ public:
     RowSetModel *model() const { return m_model; }
     QStringList totals() const; // the status-bar values
 
+    // Rows read at once; the rest as the grid scrolls.
+    void setPageRows(int rows) { m_pageRows = rows; }
+
     void runQuery();
     void preview(); // the list on screen in its print layout; nothing without rows
     void exportRows();
@@ -48,7 +51,10 @@ private:
     const CardQueryDef &m_query;
     QList<QLineEdit *> m_boxes; // in the order of the query's boxes
     QButtonGroup *m_order = nullptr;
-    Rows m_rows; // as read: the print layout reads them
+    Rows m_rows; // the first page as read
+    bool m_complete = false; // m_rows are every row with every column: the print layout reads them
+    CardQueryCriteria m_shown; // the criteria of the rows shown: a preview of a paged list reads them again
+    int m_pageRows = 200;
     RowSetModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QList<QLabel *> m_totalValues;

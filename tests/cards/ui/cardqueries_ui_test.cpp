@@ -170,6 +170,37 @@ TEST_P(CardQueryWindows, PrintButtonsPreviewTheListOnScreen)
     }
 }
 
+// Two rows a page: the totals cover every card at once, scrolling reads the rest
+// in order, and the preview prints every card with the columns the grid lacks.
+TEST_P(CardQueryWindows, BalancesComeAsTheGridScrollsAndPreviewWhole)
+{
+    for (const QString &khkh : {u"11"_s, u"12"_s, u"13"_s, u"14"_s, u"15"_s})
+        addCard(khkh, u"普通卡"_s, u"888"_s);
+    db().exec(u"update fkb set tell = '555'"_s);
+    RecordingMessages messages;
+    RecordingPrintService printer;
+    auto *w = open<CardQueryWindow>(CardQueryKind::Balances);
+    w->setPageRows(2);
+    w->box(CardCriterion::From)->clear();
+    w->box(CardCriterion::To)->clear();
+    click(w, u"BitBtn1"_s);
+    EXPECT_EQ(w->model()->rowCount(), 2);
+    EXPECT_EQ(w->totals(), (QStringList {u"500"_s, u"600"_s}));
+
+    click(w, u"BitBtn4"_s);
+    ASSERT_EQ(printer.previewed.size(), 1);
+    const ReportPage &page = printer.previewed.first().pages.value(0);
+    EXPECT_EQ(page.textsFrom(u"khkh"_s), (QStringList {u"11"_s, u"12"_s, u"13"_s, u"14"_s, u"15"_s}));
+    EXPECT_EQ(page.textsFrom(u"tell"_s), QStringList(5, u"555"_s));
+
+    for (int guard = 0; guard < 10 && w->model()->canFetchMore({}); ++guard)
+        w->model()->fetchMore({});
+    ASSERT_EQ(w->model()->rowCount(), 5);
+    EXPECT_EQ(dbText(w->model()->row(4).value(u"khkh"_s)), u"15"_s);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    w->close();
+}
+
 // Date boxes pick with "...", birthday boxes a month and day with ">>>"; a
 // picked start moves on to the end, and the voucher query's end to "查询".
 TEST_P(CardQueryWindows, PickersWriteTheirBoxesAndMoveOn)

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "core/rowpages.h"
+#include "core/tdbhouse.h"
+
+namespace quorvel {
+
+// One part of a unique row order.
+struct PageKeyPart {
+    QString column; // the name the row carries
+    bool descending = false;
+    QString expression; // empty: the column itself; otherwise selected "as column"
+};
+
+QList<PageKeyPart> ascendingKey(const QStringList &columns);
+
+// "order by ..." of a key.
+QString orderByKey(const QList<PageKeyPart> &key);
+
+// Pages after the last row read, by the unique order key: nothing stays open between pages, so
+// the connection's writes and transactions never wait on a window, and both backends page alike.
+class KeysetPages final : public RowPages {
+public:
+    // where: empty or " where ..."; tail: the order by the key gives (and nothing after it).
+    // select: a select list of its own (computed columns), naming the key's columns itself;
+    // empty: the columns and the key's.
+    KeysetPages(Tdbhouse &db, QStringList columns, const QString &table, const QString &where, Params params,
+        QList<PageKeyPart> key, QString tail, const QString &select = {});
+
+    // Only rows whose first key part lies between these.
+    void bound(const QVariant &lowest, const QVariant &highest);
+
+    Rows next(int count) override { return read(count); }
+    Rows rest() override { return read(0); }
+
+    bool atEnd() const override { return m_end; }
+
+private:
+    Rows read(int count); // 0: no limit
+
+    Tdbhouse &m_db;
+    QList<PageKeyPart> m_key;
+    Params m_params;
+    QString m_head; // select ... where ...
+    QString m_tail; // order by ...
+    QString m_after; // the rows after the last key read
+    QVariantList m_last;
+    bool m_end = false;
+};
+
+} // namespace quorvel
