@@ -83,7 +83,7 @@ void QueryBench::readAll(const Case &c)
         return;
     }
     Result<QueryOpening> r = openQuery(m_bench.db(), c.query, c.input, PageRows);
-    if (!r.ok())
+    if (!r.ok() && !r.value.ran) // nothing found still ran the statements
         throw std::runtime_error("query refused: " + r.text().toStdString());
     if (r.value.more)
         benchmark::DoNotOptimize(r.value.more->rest().size());

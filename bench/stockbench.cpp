@@ -94,7 +94,8 @@ QList<StockCase> stockCases(Tdbhouse &db, const QDate &first, int days)
 void operation(CounterBench &bench, const StockCase &c)
 {
     const Result<QueryResult> r = runQuery(bench.db(), c.query, c.input);
-    if (!r.ok())
+    // A short history may have no documents in the month: the query still ran.
+    if (!r.ok() && !r.value.ran)
         throw std::runtime_error(c.name.toStdString() + ": " + r.text().toStdString());
     benchmark::DoNotOptimize(r.value.rows.size());
 }
