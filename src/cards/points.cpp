@@ -4,6 +4,7 @@
 #include "cards/cardmodel.h"
 #include "core/cardcipher.h"
 #include "core/clock.h"
+#include "core/columnwidth.h"
 #include "core/dbvalue.h"
 #include "core/guarded.h"
 #include "core/session.h"
@@ -14,6 +15,7 @@ namespace quorvel {
 namespace {
 const QString kPasswordBox = QStringLiteral("Edit2");
 const QString kPointsBox = QStringLiteral("Edit7");
+const QString kRemarkBox = QStringLiteral("Edit8");
 
 QString text(const Row &row, const char *column)
 {
@@ -79,6 +81,10 @@ Result<Money> exchangePoints(
     const Outcome check = checkExchange(&card, points);
     if (!check.ok())
         return check;
+    QString sm = remark;
+    if (const QString tooLong = fitText(sm, QStringLiteral("jfdhmxb"), QStringLiteral("sm"), QStringLiteral("备注"));
+        !tooLong.isEmpty())
+        return Outcome::refused(tooLong, kRemarkBox);
     const Money p = Money::fromString(points.trimmed());
     return guarded(pointstext::exchangeFailed(), [&]() -> Result<Money> {
         Transaction tx(db);
@@ -104,7 +110,7 @@ Result<Money> exchangePoints(
                 {QStringLiteral("bcdhjf"), p.toVariant()}, {QStringLiteral("yjf"), left.toVariant()},
                 {QStringLiteral("rq"), dbDateText(Clock::today())},
                 {QStringLiteral("czy"), session.CurrentOperatorName}, {QStringLiteral("bz"), exchangestate::normal()},
-                {QStringLiteral("sm"), remark}});
+                {QStringLiteral("sm"), sm}});
         tx.commit();
         return {Outcome::done(pointstext::exchanged(p, left)), left};
     });

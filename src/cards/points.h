@@ -29,7 +29,8 @@ Result<PointsCard> lookUpPointsCard(
 // The input checks of an exchange and its question; nothing is written.
 Outcome checkExchange(const PointsCard *card, const QString &points);
 // Writes the exchange: the card is re-read (a lost or refunded card is
-// refused) and debited only while it still holds the points.
+// refused) and debited only while it still holds the points; a remark
+// longer than its column is refused.
 Result<Money> exchangePoints(
     Tdbhouse &db, const Session &session, const PointsCard &card, const QString &points, const QString &remark);
 

@@ -175,6 +175,9 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
     if (m_query.hasDates) {
         m_from->fillToday();
         m_to->fillToday();
+    } else if (!m_criteria.isEmpty()) {
+        // With the date boxes hidden the area finds nothing to focus on its own.
+        m_criteria.first()->setFocus();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "cards/points.h"
 #include "cards/refundpasswordfixture.h"
+#include "core/columnwidth.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -108,6 +109,21 @@ TEST_P(PointsTest, ExchangeLogsTheRowAndTakesThePointsOff)
     EXPECT_EQ(dbText(row->value(u"czy"_s)), u"张三"_s);
     EXPECT_EQ(dbText(row->value(u"bz"_s)), u"正常"_s);
     EXPECT_EQ(dbText(row->value(u"sm"_s)), u"换水杯"_s);
+}
+
+// The remark is refused past the width of its column, with nothing written.
+TEST_P(PointsTest, ExchangeRefusesARemarkLongerThanItsColumn)
+{
+    const PointsCard card = pointsCard(u"P1"_s, u"120"_s);
+    const int width = columnWidth(u"jfdhmxb"_s, u"sm"_s);
+    const auto refused = exchangePoints(db(), m_session, card, u"50"_s, QString(width + 1, u'备'));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.text(), u"备注长度不能超过%1个字符！"_s.arg(width));
+    EXPECT_EQ(points(u"P1"_s), pts("120"));
+    EXPECT_EQ(count(u"select count(*) from jfdhmxb"_s), 0);
+
+    ASSERT_TRUE(exchangePoints(db(), m_session, card, u"50"_s, QString(width, u'备')).ok());
+    EXPECT_EQ(count(u"select count(*) from jfdhmxb"_s), 1);
 }
 
 // The screen's figure may be stale; the card's own points decide, and a card

@@ -18,8 +18,9 @@ class RowSetModel;
 
 // One window for every card query: its boxes, grid, status bar and export
 // come from the query's row of the query table.
-class CardQueryWindow : public MdiChild {
+class CardQueryWindow final : public MdiChild {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CardQueryWindow)
 public:
     // Asks for the file to write, proposing a name; empty when cancelled.
     using SaveDialog = std::function<QString(QWidget *parent, const QString &proposed)>;

@@ -26,10 +26,12 @@ TFormblxk::TFormblxk(const AppContext &context, QWidget *parent)
     , m_ui(std::make_unique<Ui::TFormblxk>())
 {
     m_ui->setupUi(this);
+    m_ui->Edit1->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
     m_ui->Edit2->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("khmc")));
     m_ui->Edit3->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("sfzh")));
     m_ui->Edit4->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("addr")));
     m_ui->Edit5->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("tell")));
+    m_ui->Edit10->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("csrq")));
     m_ui->Edit11->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("bzsm")));
     NumericKeyFilter::install(m_ui->Edit7);
     NumericKeyFilter::install(m_ui->Edit8);

@@ -18,6 +18,7 @@ class RowSetModel;
 // the points settled bills earned, with the export (TFormjfsc).
 class PointsQueryWindow : public MaximizedMdiChild {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PointsQueryWindow)
 public:
     enum class Kind { Exchanges, Earned };
     using SaveDialog = std::function<QString(QWidget *parent, const QString &proposed)>;

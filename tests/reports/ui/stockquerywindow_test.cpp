@@ -1,9 +1,13 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "reports/stockqueries.h"
 #include "reports/stockqueryfixture.h"
@@ -171,6 +175,26 @@ TEST_P(StockQueryWindowTest, CountExportKeepsToItsClass)
         {u"零食"_s, u"薯片"_s, u"瓶"_s, u"3"_s, u"3"_s, u"0"_s, u"2026-02-25"_s}};
     EXPECT_EQ(readAll(dir.filePath(u"盘点.xls"_s)), TExport2Excel(expected).build());
     EXPECT_EQ(messages.shown, QStringList {u"数据已经导出"_s});
+}
+
+// A window opened in the main window's area starts with its first box focused:
+// the date range where it has one, otherwise its first criterion.
+TEST_P(StockQueryWindowTest, OpensWithTheFirstBoxFocused)
+{
+    const struct {
+        StockQuery query;
+        QString focused;
+    } cases[] = {{stockOnHandQuery(), u"cplb"_s}, {countQuery(), u"cplb"_s}, {receiptQuery(), u"Edit1"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query.query.window.toStdString());
+        QMdiArea area;
+        area.show();
+        QApplication::setActiveWindow(&area);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        area.addSubWindow(new StockQueryWindow(context(), c.query))->show();
+        const QWidget *focused = QApplication::focusWidget();
+        EXPECT_EQ(focused ? focused->objectName() : QString(), c.focused);
+    }
 }
 
 } // namespace
