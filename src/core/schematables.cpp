@@ -41,6 +41,9 @@ void addIdentity(Tdbhouse &db, const char *table)
         else
             kept << c.name;
     }
+    // An upgrade from further back may meet a table that has it already.
+    if (db.columns(t.name).contains(identity->name, Qt::CaseInsensitive))
+        return;
     if (db.isPostgres()) {
         db.exec(QStringLiteral("alter table %1 add column %2").arg(t.name, Schema::columnDdl(*identity, true)));
         return;
