@@ -36,12 +36,13 @@ QList<QueryBench::Case> analysisCases(Tdbhouse &db, const QDate &first, int days
         totals.floorRows = u"select fwy, sum(tcje) as expr1001%1 and fwy <> '' group by fwy order by fwy"_s.arg(lines);
         out << totals;
 
-        QueryBench::Case staff {u"StaffCommission"_s + on, staffCommissionQuery(), input, {}, {}, dates, false};
+        QueryBench::Case staff {u"StaffCommission"_s + on, staffCommissionQuery(), input, {}, {}, dates, true};
         staff.input.criteria.insert(u"ygxm"_s, u"所有员工"_s);
         const QString commission = u" from ygtcb where rq>= :rq0 and rq< :rq1"_s;
         staff.floorTotals = u"select %1%2"_s.arg(sums({u"sl"_s, u"ztcje"_s}), commission);
         staff.floorRows
-            = u"select xmmc, xmdj, sl, dwtcje, ztcje, ygxm, rq%1 order by ygxm, rq, zdlsh, xmmc"_s.arg(commission);
+            = u"select xmmc, xmdj, sl, dwtcje, ztcje, ygxm, rq, zdlsh, iid%1 order by ygxm, rq, zdlsh, xmmc, iid"_s.arg(
+                commission);
         out << staff;
 
         // Ordered by the quantity sold, the window's first choice; no totals.

@@ -29,7 +29,7 @@ public:
     };
 
     // Bumped whenever the rows generated change: cached databases are keyed by it.
-    static constexpr int Version = 3;
+    static constexpr int Version = 4;
 
     // Boat types, in entry order; boat n has type (n - 1) % 4.
     static QStringList boatTypes();

@@ -121,14 +121,8 @@ QString typeSql(const ColumnDef &c, bool pg)
 QStringList Schema::ddl(const TableDef &t, bool pg)
 {
     QStringList parts;
-    for (const ColumnDef &c : t.columns) {
-        QString s = c.name + u' ' + typeSql(c, pg);
-        if (c.notNull)
-            s += QStringLiteral(" not null");
-        if (!c.defaultSql.isEmpty())
-            s += QStringLiteral(" default ") + c.defaultSql;
-        parts << s;
-    }
+    for (const ColumnDef &c : t.columns)
+        parts << columnDdl(c, pg);
     if (!t.primaryKey.isEmpty())
         parts << QStringLiteral("primary key (%1)").arg(t.primaryKey.join(u", "));
     QStringList out;
@@ -136,6 +130,16 @@ QStringList Schema::ddl(const TableDef &t, bool pg)
     for (const IndexDef &i : t.indexes)
         out << indexDdl(t, i, pg);
     return out;
+}
+
+QString Schema::columnDdl(const ColumnDef &c, bool pg)
+{
+    QString s = c.name + u' ' + typeSql(c, pg);
+    if (c.notNull)
+        s += QStringLiteral(" not null");
+    if (!c.defaultSql.isEmpty())
+        s += QStringLiteral(" default ") + c.defaultSql;
+    return s;
 }
 
 QStringList Schema::indexDdl(const TableDef &t, const IndexDef &i, bool pg)

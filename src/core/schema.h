@@ -97,6 +97,8 @@ public:
     // Creates the schema and seeds on a new database, or upgrades an older one.
     static void ensure(Tdbhouse &db);
     static QStringList ddl(const TableDef &table, bool postgres);
+    // One column as "create table" and "alter table ... add column" write it.
+    static QString columnDdl(const ColumnDef &column, bool postgres);
     static QStringList indexDdl(const TableDef &table, const IndexDef &index, bool postgres);
 };
 

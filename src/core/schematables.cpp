@@ -28,6 +28,39 @@ void addLikePrefixIndexes(Tdbhouse &db, std::initializer_list<const char *> tabl
     }
 }
 
+// Gives a table the identity column its description now has, numbering the rows in their
+// stored order. SQLite cannot add a key column to a table: the table is built anew.
+void addIdentity(Tdbhouse &db, const char *table)
+{
+    const TableDef &t = *Schema::table(QLatin1String(table));
+    QStringList kept;
+    const ColumnDef *identity = nullptr;
+    for (const ColumnDef &c : t.columns) {
+        if (c.type == ColType::Identity)
+            identity = &c;
+        else
+            kept << c.name;
+    }
+    // An upgrade from further back may meet a table that has it already.
+    if (db.columns(t.name).contains(identity->name, Qt::CaseInsensitive))
+        return;
+    if (db.isPostgres()) {
+        db.exec(QStringLiteral("alter table %1 add column %2").arg(t.name, Schema::columnDdl(*identity, true)));
+        return;
+    }
+    TableDef fresh = t;
+    fresh.name = t.name + QStringLiteral("_new");
+    fresh.indexes.clear();
+    db.exec(Schema::ddl(fresh, false).front());
+    const QString columns = kept.join(u", ");
+    db.exec(QStringLiteral("insert into %1 (%2) select %2 from %3 order by rowid").arg(fresh.name, columns, t.name));
+    db.exec(QStringLiteral("drop table ") + t.name);
+    db.exec(QStringLiteral("alter table %1 rename to %2").arg(fresh.name, t.name));
+    for (const IndexDef &i : t.indexes)
+        for (const QString &sql : Schema::indexDdl(t, i, false))
+            db.exec(sql);
+}
+
 } // namespace
 
 QList<Migration> migrations()
@@ -57,6 +90,8 @@ QList<Migration> migrations()
         }};
     // Archived stock documents are found by a number prefix through an index.
     m << Migration {7, [](Tdbhouse &db) { addLikePrefixIndexes(db, {"cprkbbak", "cpckbbak"}); }};
+    // The staff commission list is read a page at a time, ordered up to a unique iid.
+    m << Migration {8, [](Tdbhouse &db) { addIdentity(db, "ygtcb"); }};
     return m;
 }
 

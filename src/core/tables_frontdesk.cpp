@@ -132,7 +132,8 @@ QList<TableDef> frontdeskTables()
         {varchar(u"ygxm"_s, width::StaffName), // the line's waiter
             varchar(u"xmmc"_s, 120), // the line's displayed name, with its return or gift marker
             numeric(u"sl"_s, 19, 4), money(u"dwtcje"_s), money(u"ztcje"_s), datetime(u"rq"_s),
-            varchar(u"zdlsh"_s, width::BillNo), money(u"xmdj"_s)},
+            varchar(u"zdlsh"_s, width::BillNo), money(u"xmdj"_s),
+            identity()}, // makes the list's order unique, so it can be read a page at a time
         {}, {plain(u"ygtcb_zdlsh"_s, {u"zdlsh"_s}), plain(u"ygtcb_rq"_s, {u"rq"_s})}};
 
     // Points earned by a card-paid bill; a reopened and settled again bill may carry two rows.

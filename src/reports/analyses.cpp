@@ -81,7 +81,9 @@ QueryDef staffCommissionQuery()
         queryColumn(u"ztcje"_s, u"总提成金额"_s, CellKind::Money), queryColumn(u"ygxm"_s, u"员工姓名"_s),
         queryColumn(u"rq"_s, u"日期"_s, CellKind::Date)};
     q.select = u"xmmc, xmdj, sl, dwtcje, ztcje, ygxm, rq"_s;
-    q.tail = u"order by ygxm, rq, zdlsh, xmmc"_s;
+    q.tail = u"order by ygxm, rq, zdlsh, xmmc, iid"_s;
+    // A year holds 200,000 rows: the grid reads them a page at a time.
+    q.pageKey = {u"ygxm"_s, u"rq"_s, u"zdlsh"_s, u"xmmc"_s, u"iid"_s};
     q.totals = {{u"数量合计"_s, u"sl"_s}, {u"总提成金额合计"_s, u"ztcje"_s}};
     q.emptyText = analysistext::noResult();
     q.exportable = false;

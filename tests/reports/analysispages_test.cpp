@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/schema.h"
 #include "core/vocabulary.h"
 #include "reports/analyses.h"
 #include "reports/analysisfixture.h"
@@ -26,6 +27,10 @@ protected:
         line({"B01", "R1", 13, "可乐", "(退单)", "吧台", "饮料", "-3", "5", "-15", "-15", "张三", "0", "错点"});
         line({"B02", "R2", 14, "可乐", "(赠送)", "吧台", "饮料", "1", "5", "0", "0", "李四", "0", "", "生日"});
         line({"B01", "R1", 13, "可乐", "", "吧台", "饮料", "1", "5", "5", "5", "张三", "0.5"});
+        // Commission of one waiter, day, bill and item more than once, one row twice over.
+        commission("李四", "炒饭", "28.5", "1", "2", "2", 15);
+        commission("张三", "可乐", "5", "3", "0.5", "1.5", 13);
+        commission("张三", "可乐", "5", "1", "0.5", "0.5", 13);
         for (const auto &[number, card, on] : {std::tuple {"XH0005", "C2", 14}, {"XH0001", "C1", 13},
                  {"XH0004", "C1", 15}, {"XH0002", "C2", 13}, {"XH0003", "C1", 14}}) {
             insert(u"xhpzhhz"_s,
@@ -52,6 +57,8 @@ TEST_P(AnalysisPagesTest, PagesGiveTheWholeResultInOrder)
             {d13, d15, {{u"ComboBox1"_s, linemarker::gift()}, {u"Edit3"_s, u"B02"_s}}}, 2},
         {"waiter lines, no dates", waiterLinesQuery(), {{}, {}, {}}, 11},
         {"waiter lines by prefix", waiterLinesQuery(), {d13, d15, {{u"Edit3"_s, u"张"_s}}}, 6},
+        {"staff commission", staffCommissionQuery(), {d13, d15, {{u"ygxm"_s, u"所有员工"_s}}}, 7},
+        {"staff commission of a waiter", staffCommissionQuery(), {d13, d15, {{u"ygxm"_s, u"张三"_s}}}, 4},
         {"member consumption", memberConsumptionQuery(), {d13, u"2026-07-14"_s, {}}, 4},
         {"member consumption of a card", memberConsumptionQuery(), {d13, d15, {{u"khkh"_s, u"C1"_s}}}, 3},
     };
@@ -80,8 +87,10 @@ TEST_P(AnalysisPagesTest, PagesGiveTheWholeResultInOrder)
 // A paged list that finds nothing says so as the whole query does.
 TEST_P(AnalysisPagesTest, NothingFoundIsRefusedWithTheQuerysText)
 {
-    for (const QueryDef &query : {returnsGiftsQuery(), waiterLinesQuery(), memberConsumptionQuery()}) {
-        QueryInput input {u"2026-08-01"_s, u"2026-08-31"_s, {{u"ComboBox1"_s, linemarker::returned()}}};
+    for (const QueryDef &query :
+        {returnsGiftsQuery(), waiterLinesQuery(), memberConsumptionQuery(), staffCommissionQuery()}) {
+        QueryInput input {
+            u"2026-08-01"_s, u"2026-08-31"_s, {{u"ComboBox1"_s, linemarker::returned()}, {u"ygxm"_s, u"所有员工"_s}}};
         const Result<QueryResult> whole = runQuery(db(), query, input);
         const Result<QueryOpening> opened = openQuery(db(), query, input, 2);
         EXPECT_EQ(opened.ok(), whole.ok()) << query.window.toStdString();
@@ -89,6 +98,44 @@ TEST_P(AnalysisPagesTest, NothingFoundIsRefusedWithTheQuerysText)
         EXPECT_TRUE(opened.value.first.isEmpty());
         EXPECT_EQ(opened.value.more, nullptr);
     }
+}
+
+// A database of the schema before gets the commission's identity: every row kept in its
+// order and numbered, the indexes there, and a new row numbered after them.
+TEST_P(AnalysisPagesTest, AnOlderDatabaseGetsTheCommissionIdentity)
+{
+    const QString columns = u"ygxm, xmmc, sl, dwtcje, ztcje, rq, zdlsh, xmdj"_s;
+    const auto rows = [&](const QString &order) {
+        QStringList out;
+        for (const Row &r : db().select(u"select %1 from ygtcb order by %2"_s.arg(columns, order))) {
+            QStringList cells;
+            for (int i = 0; i < r.count(); ++i)
+                cells << dbText(r.value(i));
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    const auto count = [&](const QString &sql) { return dbInt(db().scalar(sql)); };
+    const QStringList before = rows(u"iid"_s);
+
+    // The table as it was, without the column, holding the same rows.
+    TableDef old = *Schema::table(u"ygtcb"_s);
+    old.columns.removeIf([](const ColumnDef &c) { return c.type == ColType::Identity; });
+    db().exec(u"create table ygtcb_was as select %1 from ygtcb"_s.arg(columns));
+    db().exec(u"drop table ygtcb"_s);
+    for (const QString &sql : Schema::ddl(old, db().isPostgres()))
+        db().exec(sql);
+    db().exec(u"insert into ygtcb (%1) select %1 from ygtcb_was"_s.arg(columns));
+    db().exec(u"drop table ygtcb_was"_s);
+
+    upgradeWithout({}, 7); // the step before it
+    EXPECT_EQ(rows(u"iid"_s), before);
+    EXPECT_EQ(count(u"select count(distinct iid) from ygtcb"_s), before.size());
+    EXPECT_EQ(indexesPresent({u"ygtcb_zdlsh"_s, u"ygtcb_rq"_s}), 2);
+    EXPECT_EQ(count(u"select max(version) from schema_version"_s), Schema::currentVersion());
+
+    db().exec(u"insert into ygtcb (ygxm, xmmc, sl, rq, zdlsh) values ('王五', '可乐', 1, '2026-07-16', 'X16')"_s);
+    EXPECT_EQ(count(u"select iid from ygtcb where ygxm = '王五'"_s), before.size() + 1);
 }
 
 // The marker is written into the statement: only a marker of the list is taken.
