@@ -18,11 +18,11 @@ QList<QueryDef> billQueryDefs();
 
 // The lines of one bill (TFormxhmx) and its layout.
 GridDef billLinesGrid();
-ReportLayout billLinesLayout(); // "消费明细报表"
+ReportLayout billLinesLayout(); // TFormxhmxbb "消费明细报表"
 
-ReportLayout billListLayout(); // "结帐汇总表"
-ReportLayout dailyTakingsLayout(); // "营业报表"
-ReportLayout incomeByClassLayout(); // "分类收入报表"
-ReportLayout paymentMethodsLayout(); // "结算方式统计报表"
+ReportLayout billListLayout(); // TFormjzmxbb "结帐汇总表"
+ReportLayout dailyTakingsLayout(); // TFormmrcxbb "营业报表"
+ReportLayout incomeByClassLayout(); // TFormflsrcxbb "分类收入报表"
+ReportLayout paymentMethodsLayout(); // TFormjsfstjbb "结算方式统计报表"
 
 } // namespace quorvel

@@ -11,7 +11,7 @@ namespace quorvel {
 // What members paid by card: the vouchers of the range, optionally of one
 // card, with the lines of each paid bill (TFormfyxhcx).
 QueryDef memberConsumptionQuery();
-ReportLayout memberConsumptionLayout(); // "会员消息汇总表"
+ReportLayout memberConsumptionLayout(); // TFormfyxhbb "会员消息汇总表"
 
 // The manual reductions of billing minutes (TFormjscscx). Each date filled in
 // bounds the range; the operator is matched as a prefix.
