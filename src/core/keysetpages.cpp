@@ -79,6 +79,14 @@ void KeysetPages::bound(const QVariant &lowest, const QVariant &highest)
     m_params.insert(u"khi"_s, highest);
 }
 
+void KeysetPages::cap(const QString &column, const QVariant &highest)
+{
+    // A filter, never the way in: "+" keeps either planner from reading by this column instead of
+    // the range's own index.
+    m_head += u" and +%1<= :cap"_s.arg(column);
+    m_params.insert(u"cap"_s, highest);
+}
+
 Rows KeysetPages::read(int count)
 {
     if (m_end)

@@ -34,6 +34,9 @@ public:
 
     // Only rows whose first key part lies between these.
     void bound(const QVariant &lowest, const QVariant &highest);
+    // Only rows whose column is at most this: an insertion counter caps the list at the rows that
+    // were there when its totals were read.
+    void cap(const QString &column, const QVariant &highest);
 
     Rows next(int count) override { return read(count); }
     Rows rest() override { return read(0); }

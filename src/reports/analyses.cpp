@@ -134,7 +134,8 @@ QueryDef returnsGiftsQuery()
                       .noneChosen = u"请先选择查询类型"_s,
                       .match = Match::ContainsWritten,
                       .choices = {{analysistext::returnsEntry(), linemarker::returned(), {}},
-                          {analysistext::giftsEntry(), linemarker::gift(), {}}}},
+                          {analysistext::giftsEntry(), linemarker::gift(), {}}},
+                      .narrowsOnly = true},
         {.name = u"Edit3"_s, .caption = u"餐台号"_s, .column = u"fjh"_s, .kind = Kind::Text}};
     q.grid.columns = {queryColumn(u"fjh"_s, u"餐台号"_s), queryColumn(u"xmmc"_s, u"项目名称"_s),
         queryColumn(u"yfhdj"_s, u"单价"_s, CellKind::Money),

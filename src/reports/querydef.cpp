@@ -30,6 +30,7 @@ QString totalText(const QVariant &raw, bool whole)
 // What the typed dates and criteria add to the statement.
 struct Conditions {
     QString where; // empty, or " where ..."
+    QString widerWhere; // without the criteria that only narrow; null when there are none
     QString order; // the chosen ordering, after the tail
     Params params;
 };
@@ -76,7 +77,10 @@ Result<Conditions> conditionsOf(Tdbhouse &db, const QueryDef &query, const Query
     }
     if (!query.condition.isEmpty())
         clauses << query.condition;
+    QList<qsizetype> narrowing; // the clauses of criteria that only narrow
     for (const QueryCriterion &c : query.criteria) {
+        if (c.narrowsOnly)
+            narrowing << clauses.size();
         QString chosen = input.criteria.value(c.name).toString();
         if (c.kind == QueryCriterion::Kind::Text)
             chosen = chosen.trimmed();
@@ -131,6 +135,13 @@ Result<Conditions> conditionsOf(Tdbhouse &db, const QueryDef &query, const Query
     }
     if (!clauses.isEmpty())
         out.where = u" where "_s + clauses.join(u" and "_s);
+    QStringList wider;
+    for (qsizetype i = 0; i < clauses.size(); ++i) {
+        if (!narrowing.contains(i))
+            wider << clauses.at(i);
+    }
+    if (wider.size() < clauses.size())
+        out.widerWhere = wider.isEmpty() ? u""_s : u" where "_s + wider.join(u" and "_s);
     return {Outcome::done(), out};
 }
 
@@ -162,8 +173,11 @@ QStringList totalTexts(const QueryDef &query, const std::optional<Row> &sums)
 }
 
 // Nothing found: the member's text, and the totals only where it shows them after the text.
-Outcome emptyResult(const QueryDef &query, QStringList &totals)
+Outcome emptyResult(Tdbhouse &db, const QueryDef &query, const Conditions &c, QStringList &totals)
 {
+    if (!c.widerWhere.isNull()
+        && db.selectOne(u"select 1 from %1%2 limit 1"_s.arg(query.table, c.widerWhere), c.params))
+        return Outcome::silent(); // the totals of nothing: 0
     if (!query.totalsWhenEmpty)
         totals.clear();
     return query.emptyText.isEmpty() ? Outcome::silent() : Outcome::refused(query.emptyText);
@@ -200,7 +214,7 @@ Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInp
     result.rows = db.select(
         u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, tailOf(query, conditions.value)), params);
     if (result.rows.isEmpty())
-        return {emptyResult(query, result.totals), result};
+        return {emptyResult(db, query, conditions.value, result.totals), result};
     return {Outcome::done(), result};
 }
 
@@ -214,11 +228,13 @@ Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryI
     if (!conditions.ok())
         return static_cast<const Outcome &>(conditions);
 
-    // A single key is bounded by the smallest and largest of the range, read with the totals: the
-    // rows stay those the totals count, and SQLite pages by the key alone instead of sorting the range.
+    // The rows stay those the totals count: the list stops at the last row inserted when the totals
+    // were read (a bill settled meanwhile stays out). A single key is bounded by the smallest and
+    // largest of the range as well, so SQLite pages by the key alone instead of sorting the range.
     const QString key = query.pageKey.size() == 1 ? query.pageKey.front() : QString();
-    const QStringList bounds
-        = key.isEmpty() ? QStringList() : QStringList {u"min(%1) as klo"_s.arg(key), u"max(%1) as khi"_s.arg(key)};
+    QStringList bounds {u"max(iid) as ihi"_s};
+    if (!key.isEmpty())
+        bounds << u"min(%1) as klo"_s.arg(key) << u"max(%1) as khi"_s.arg(key);
     const std::optional<Row> sums = sumsOf(db, query, conditions.value, bounds);
 
     QueryOpening opening;
@@ -231,11 +247,13 @@ Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryI
         conditions.value.params, ascendingKey(query.pageKey), tailOf(query, conditions.value), query.pageSelect);
     if (!key.isEmpty())
         pages->bound(sums->value(u"klo"_s), sums->value(u"khi"_s));
+    if (key != u"iid"_s)
+        pages->cap(u"iid"_s, sums->value(u"ihi"_s));
     opening.first = pages->next(firstPage);
     if (!pages->atEnd())
         opening.more = std::move(pages);
     if (opening.first.isEmpty())
-        return {emptyResult(query, opening.totals), opening};
+        return {emptyResult(db, query, conditions.value, opening.totals), opening};
     return {Outcome::done(), opening};
 }
 

@@ -56,6 +56,9 @@ struct QueryCriterion {
     // Prefix: while this List criterion has an entry other than its first
     // chosen, the whole typed text must match.
     QString wholeWith;
+    // Nothing found while the rest of the conditions find rows: an empty list with its totals at
+    // 0 and no message (the empty text is for a range without any row).
+    bool narrowsOnly = false;
 };
 
 // One label/value pair of the status bar: the sum of a column.
@@ -92,6 +95,7 @@ struct QueryDef {
     // Columns that order the rows uniquely, as the tail's "order by" does: the
     // window then reads the grid's columns a page at a time (openQuery). Empty:
     // every row at once, as for a grouped query or one whose order is chosen.
+    // A paged table has the insertion counter iid, which caps the list at its totals' rows.
     QStringList pageKey;
     // The paged rows' select list where a grid column is computed (it must give the page key
     // too). Empty: the grid's columns and the key, by name.

@@ -107,10 +107,10 @@ TEST_P(AnalysesTest, EmptyResultsClearTheTotals)
         QVariantMap criteria;
         QString text;
     } cases[] {
-        {"a range with bills but no return", returnsGiftsQuery(), u"2026-07-14"_s, u"2026-07-15"_s, returns,
+        {"returns of a range without any line", returnsGiftsQuery(), u"2026-07-16"_s, u"2026-07-20"_s, returns,
             u"没有您需要查询的数据！"_s},
-        {"gifts of a boat without any", returnsGiftsQuery(), u"2026-07-13"_s, u"2026-07-15"_s,
-            {{u"ComboBox1"_s, linemarker::gift()}, {u"Edit3"_s, u"B01"_s}}, u"没有您需要查询的数据！"_s},
+        {"gifts of a boat without any line", returnsGiftsQuery(), u"2026-07-13"_s, u"2026-07-15"_s,
+            {{u"ComboBox1"_s, linemarker::gift()}, {u"Edit3"_s, u"B99"_s}}, u"没有您需要查询的数据！"_s},
         {"item sales", itemSalesQuery(), u"2026-07-16"_s, u"2026-07-20"_s, {}, u"没有查询到您需要的数据！"_s},
         {"staff commission", staffCommissionQuery(), u"2026-07-15"_s, u"2026-07-13"_s, {{u"ygxm"_s, u"所有员工"_s}},
             u"没有查询到您需要的数据！"_s},
@@ -127,6 +127,30 @@ TEST_P(AnalysesTest, EmptyResultsClearTheTotals)
         EXPECT_TRUE(r.value.ran);
         EXPECT_TRUE(r.value.rows.isEmpty());
         EXPECT_TRUE(r.value.totals.isEmpty());
+    }
+}
+
+// Lines in the range but none returned or given: an empty list with totals of 0 and no message.
+TEST_P(AnalysesTest, ARangeWithoutMarkedLinesShowsZeroTotalsQuietly)
+{
+    const struct {
+        const char *what;
+        QString from, to;
+        QVariantMap criteria;
+    } cases[] {
+        {"no return in the range", u"2026-07-14"_s, u"2026-07-15"_s, {{u"ComboBox1"_s, linemarker::returned()}}},
+        {"no gift on the boat", u"2026-07-13"_s, u"2026-07-15"_s,
+            {{u"ComboBox1"_s, linemarker::gift()}, {u"Edit3"_s, u"B01"_s}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result<QueryResult> r = run(returnsGiftsQuery(), c.from, c.to, c.criteria);
+        EXPECT_EQ(r.status, Outcome::Status::Silent);
+        EXPECT_TRUE(r.value.rows.isEmpty());
+        EXPECT_EQ(r.value.totals, (QStringList {u"0"_s, u"0"_s}));
+        const Result<QueryOpening> opened = openQuery(db(), returnsGiftsQuery(), {c.from, c.to, c.criteria}, 2);
+        EXPECT_EQ(opened.status, Outcome::Status::Silent);
+        EXPECT_EQ(opened.value.totals, r.value.totals);
     }
 }
 

@@ -61,14 +61,24 @@ TEST_P(QueryPagesTest, PagesGiveTheWholeResultInOrder)
 TEST_P(QueryPagesTest, ABillSettledMeanwhileStaysOutOfTheOpenList)
 {
     const QueryInput input {u"2026-07-13"_s, u"2026-07-15"_s, {{u"jzr"_s, u"所有员工"_s}}};
-    const Result<QueryOpening> opened = openQuery(db(), billListQuery(), input, 2);
-    ASSERT_TRUE(opened.value.more);
-    db().exec(u"insert into ftxhhzb(fjh, djrq, jzr, xsje, reallsh) values('B8', :d, '张三', 8, 'XH8')"_s,
-        {{u"d"_s, QDate(2026, 7, 15)}});
-    const Rows rest = opened.value.more->rest();
-    ASSERT_EQ(rest.size(), 5);
-    EXPECT_EQ(dbText(rest.last().value(u"fjh"_s)), u"B7");
-    EXPECT_EQ(opened.value.totals.front(), u"28");
+    // The bill list pages by its insertion counter, the daily list by day and then the counter.
+    const QueryDef bills = billListQuery();
+    const QueryDef daily = dailyTakingsQuery();
+    struct Case {
+        const QueryDef *query;
+        QString settledMeanwhile;
+        int rows; // those the totals counted
+    };
+    for (const Case &c : {Case {&bills, u"B8"_s, 7}, Case {&daily, u"B9"_s, 8}}) {
+        SCOPED_TRACE(c.query->window.toStdString());
+        const Result<QueryOpening> opened = openQuery(db(), *c.query, input, 2);
+        ASSERT_TRUE(opened.value.more);
+        db().exec(u"insert into ftxhhzb(fjh, djrq, jzr, xsje, reallsh) values(:fjh, :d, '张三', 8, :fjh)"_s,
+            {{u"fjh"_s, c.settledMeanwhile}, {u"d"_s, QDate(2026, 7, 15)}});
+        const Rows read = opened.value.first + opened.value.more->rest();
+        EXPECT_EQ(read.size(), c.rows);
+        EXPECT_NE(dbText(read.last().value(u"fjh"_s)), c.settledMeanwhile);
+    }
 }
 
 // Nothing in the range: refused with the empty text, no rows to come, totals cleared.

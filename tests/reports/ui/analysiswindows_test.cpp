@@ -135,7 +135,13 @@ TEST_P(AnalysisWindowsTest, ReturnsGiftsFollowTheType)
 
     type->setCurrentIndex(0);
     EXPECT_EQ(header(w.grid(), 7), u"退单原因");
+    // Lines but no return: nothing listed, totals of 0, no message; no line at all: the message.
     range(w, u"2026-07-14"_s, u"2026-07-15"_s);
+    click(&w, u"BitBtn1"_s);
+    EXPECT_EQ(w.model()->rowCount(), 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(w.totalTexts(), (QStringList {u"0"_s, u"0"_s}));
+    range(w, u"2026-07-16"_s, u"2026-07-20"_s);
     click(&w, u"BitBtn1"_s);
     EXPECT_EQ(messages.shown, QStringList {u"没有您需要查询的数据！"_s});
     EXPECT_EQ(w.totalTexts(), (QStringList {QString(), QString()}));
