@@ -84,6 +84,7 @@ QueryDef staffCommissionQuery()
     q.tail = u"order by ygxm, rq, zdlsh, xmmc, iid"_s;
     // A year holds 200,000 rows: the grid reads them a page at a time.
     q.pageKey = {u"ygxm"_s, u"rq"_s, u"zdlsh"_s, u"xmmc"_s, u"iid"_s};
+    q.insertionOrder = u"iid"_s;
     q.totals = {{u"数量合计"_s, u"sl"_s}, {u"总提成金额合计"_s, u"ztcje"_s}};
     q.emptyText = analysistext::noResult();
     q.exportable = false;

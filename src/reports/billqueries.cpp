@@ -24,6 +24,7 @@ QueryDef onHeaders(const QString &window, const QString &caption)
     q.window = window;
     q.caption = caption;
     q.table = u"ftxhhzb"_s;
+    q.insertionOrder = u"iid"_s;
     return q;
 }
 

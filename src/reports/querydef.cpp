@@ -232,7 +232,10 @@ Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryI
     // were read (a bill settled meanwhile stays out). A single key is bounded by the smallest and
     // largest of the range as well, so SQLite pages by the key alone instead of sorting the range.
     const QString key = query.pageKey.size() == 1 ? query.pageKey.front() : QString();
-    QStringList bounds {u"max(iid) as ihi"_s};
+    const bool capped = !query.insertionOrder.isEmpty() && key != query.insertionOrder;
+    QStringList bounds;
+    if (capped)
+        bounds << u"max(%1) as ihi"_s.arg(query.insertionOrder);
     if (!key.isEmpty())
         bounds << u"min(%1) as klo"_s.arg(key) << u"max(%1) as khi"_s.arg(key);
     const std::optional<Row> sums = sumsOf(db, query, conditions.value, bounds);
@@ -247,8 +250,8 @@ Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryI
         conditions.value.params, ascendingKey(query.pageKey), tailOf(query, conditions.value), query.pageSelect);
     if (!key.isEmpty())
         pages->bound(sums->value(u"klo"_s), sums->value(u"khi"_s));
-    if (key != u"iid"_s)
-        pages->cap(u"iid"_s, sums->value(u"ihi"_s));
+    if (capped)
+        pages->cap(query.insertionOrder, sums->value(u"ihi"_s));
     opening.first = pages->next(firstPage);
     if (!pages->atEnd())
         opening.more = std::move(pages);

@@ -95,8 +95,10 @@ struct QueryDef {
     // Columns that order the rows uniquely, as the tail's "order by" does: the
     // window then reads the grid's columns a page at a time (openQuery). Empty:
     // every row at once, as for a grouped query or one whose order is chosen.
-    // A paged table has the insertion counter iid, which caps the list at its totals' rows.
     QStringList pageKey;
+    // A column that grows with every row inserted: a paged list stops at the last row there when
+    // its totals were read. Empty: the table has none (settled lines keep their open line's iid).
+    QString insertionOrder;
     // The paged rows' select list where a grid column is computed (it must give the page key
     // too). Empty: the grid's columns and the key, by name.
     QString pageSelect;
