@@ -357,6 +357,20 @@ TEST_P(CardPaymentTest, ABoatUnderTheNumberOfAFiledBillSettlesUnderANewOne)
     EXPECT_EQ(count(u"select count(*) from xhpzhhz where xhpzh= :r"_s, {{u"r"_s, r.value.reallsh}}), 1);
 }
 
+// A loss reported on another PC while the payment runs (after its first look at the card)
+// refuses the payment: it waits for the report and then finds the card lost.
+TEST_P(CardPaymentTest, ALossReportedWhileThePaymentRunsRefusesIt)
+{
+    stageB01();
+    const QString before = everything();
+    Transaction loss(db());
+    ASSERT_TRUE(reportLoss(db(), u"C001"_s).ok());
+    const Result<SettledBill> r
+        = secondPcWhileOpen(loss, [&](Tdbhouse &pc2) { return pay(u"C001"_s, u"123"_s, u"0"_s, &pc2); });
+    EXPECT_EQ(r.text(), u"此卡已挂失，不能消费！");
+    EXPECT_EQ(everything(), before);
+}
+
 // Every refusal leaves the bill staged as it was (no card, discount or amount stamped
 // onto the lines) and the card untouched; a withdrawn loss and a card without a
 // password pay.
