@@ -183,7 +183,7 @@ Result<ArrearsPayment> payArrearsLater(
                 return Outcome::refused(arrearstext::unknownCard());
             const auto found = findCardType(db, dbText(card->value(0)));
             if (!found)
-                return Outcome::refused(cardtext::typeMissing());
+                return Outcome::refused(checkouttext::cardTypeMissing());
             type = *found;
             kbz = dbText(card->value(1));
             if (type.sfymm && (!cipher || cipher->lock(input.password) != dbText(card->value(2))))

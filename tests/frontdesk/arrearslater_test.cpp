@@ -183,7 +183,7 @@ TEST_P(ArrearsLaterTest, RefusalsWriteNothing)
         {7, u"0"_s, u"C9"_s, {}, arrearstext::unknownCard()},
         {7, u"0"_s, u"C1"_s, u"999"_s, arrearstext::wrongPassword()},
         {12, u"0"_s, u"C2"_s, {}, arrearstext::lostCard()},
-        {12, u"0"_s, u"C3"_s, {}, cardtext::typeMissing()},
+        {12, u"0"_s, u"C3"_s, {}, checkouttext::cardTypeMissing()},
         {7, u"0"_s, u"C1"_s, u"123"_s, arrearstext::lowBalance()}, // 89.99 for 90
         {12, u"90.01"_s, u"C1"_s, u"123"_s, checkouttext::deductionOutOfRange()},
     };
