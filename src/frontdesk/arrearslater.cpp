@@ -183,7 +183,7 @@ Result<ArrearsPayment> payArrearsLater(
                 return Outcome::refused(arrearstext::unknownCard());
             const auto found = findCardType(db, dbText(card->value(0)));
             if (!found)
-                return Outcome::refused(cardtext::typeMissing());
+                return Outcome::refused(checkouttext::cardTypeMissing());
             type = *found;
             kbz = dbText(card->value(1));
             if (type.sfymm && (!cipher || cipher->lock(input.password) != dbText(card->value(2))))
@@ -207,6 +207,17 @@ Result<ArrearsPayment> payArrearsLater(
         pay.due = Money::fromVariant(header->value(u"xsje"_s));
         pay.firstCashier = dbText(first.value(u"jzr"_s));
 
+        // The card is locked as a loss report locks it, and looked at again: a loss reported on
+        // another PC since the check above refuses the payment.
+        std::optional<Row> lockedCard;
+        if (byCard) {
+            lockedCard = db.selectOne(u"select ye from fkb where khkh= :k"_s + db.forUpdate(), {{u"k"_s, pay.card}});
+            if (!lockedCard)
+                throw Refusal {arrearstext::unknownCard()};
+            if (isCardLost(db, pay.card))
+                throw Refusal {arrearstext::lostCard()};
+        }
+
         const QString remark = arrearsMethod() + u" --> "_s + method->text;
         HeaderAmounts amounts;
         QString headerCard = dbText(first.value(u"khkh"_s));
@@ -220,8 +231,7 @@ Result<ArrearsPayment> payArrearsLater(
                 throw Refusal {checkouttext::deductionOutOfRange()};
             pay.paid = charged - pay.deduction;
             if (storedValue) {
-                pay.balanceBefore = Money::fromVariant(
-                    db.scalar(u"select ye from fkb where khkh= :k"_s + db.forUpdate(), {{u"k"_s, pay.card}}));
+                pay.balanceBefore = Money::fromVariant(lockedCard->value(0));
                 if (pay.balanceBefore < d.total - pay.deduction)
                     throw Refusal {arrearstext::lowBalance()};
                 pay.balanceAfter = pay.balanceBefore - pay.paid;

@@ -131,6 +131,12 @@ Result<SettledBill> settleByCard(Tdbhouse &db, const Session &session, const TGl
     rules.failureMessage = checkouttext::failed();
     rules.cardNumber = card.number;
     rules.afterStamping = [&](Tdbhouse &d) {
+        // Locked as a loss report locks it, and looked at again: a loss reported on another PC
+        // since the check above refuses the payment.
+        if (!d.selectOne(u"select khkh from fkb where khkh= :khkh"_s + d.forUpdate(), {{u"khkh"_s, card.number}}))
+            throw SettlementRefused {cardpaytext::unknownCard()};
+        if (isCardLost(d, card.number))
+            throw SettlementRefused {cardpaytext::lost()};
         const QList<CardLine> lines = discountedLines(d, czy, card.type.zk);
         for (const CardLine &l : lines) {
             if (l.discounted)

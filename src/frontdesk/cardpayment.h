@@ -39,7 +39,7 @@ inline QString balanceTooLow()
 }
 inline QString typeMissing()
 {
-    return QStringLiteral("此卡的卡类型不存在，不能结帐！");
+    return checkouttext::cardTypeMissing();
 }
 } // namespace cardpaytext
 

@@ -56,6 +56,24 @@ void bookStock(Tdbhouse &db, const Params &mine)
     db.exec(kTakeStockSql, mine);
 }
 
+QString reserveNewBillNumber(Tdbhouse &db, const Session &session, const QDate &today)
+{
+    const QString number = ReserveBillNumber(db, session.CurrentUserId, today);
+    db.exec(u"insert into zdlshb(zdlsh) values(:zdlsh)"_s, {{u"zdlsh"_s, number}});
+    return number;
+}
+
+// A reopened combined bill leaves its number on each of its boats; settled a boat at a time,
+// only one of them may file under it. One statement, so that a PC settling a sibling boat
+// meanwhile is seen either still occupied or as the bill it filed, never as neither.
+bool numberSharedOrUsed(Tdbhouse &db, const QString &number, const QString &boat)
+{
+    return dbInt(db.scalar(u"select (select count(*) from ftxhhzb where reallsh= :n)"
+                           "+(select count(*) from ftb where zdlsh= :n and fjzt= :occupied and fjh<> :fjh)"_s,
+               {{u"n"_s, number}, {u"occupied"_s, boatstate::occupied()}, {u"fjh"_s, boat}}))
+        > 0;
+}
+
 // The value of a column on the last line, or on the last line before it that has one.
 QVariant lastGiven(const Rows &lines, const QString &column)
 {
@@ -186,12 +204,13 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
         // One number files the whole bill: a new one for several boats, else the boat's opening
         // number, also for lines that came over from another opening.
         if (bill.combined) {
-            bill.reallsh = ReserveBillNumber(db, session.CurrentUserId, today);
-            db.exec(u"insert into zdlshb(zdlsh) values(:zdlsh)"_s, {{u"zdlsh"_s, bill.reallsh}});
+            bill.reallsh = reserveNewBillNumber(db, session, today);
         } else {
             bill.reallsh = openingNumbers.value(bill.boatNumber);
             if (bill.reallsh.isEmpty())
                 throw DbError(QString(), u"boat %1 has no opening number"_s.arg(bill.boatNumber));
+            if (numberSharedOrUsed(db, bill.reallsh, bill.boatNumber))
+                bill.reallsh = reserveNewBillNumber(db, session, today);
         }
         stamp.insert(u"reallsh"_s, bill.reallsh);
         db.exec(u"update ftjzmxlsb set djrq= :t0,jzr= :jzr,jzfs= :jzfs,reallsh= :reallsh%1,zkd=10  "

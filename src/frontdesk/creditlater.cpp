@@ -119,7 +119,7 @@ Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPa
         if (typed < Money() || typed > due)
             throw Refusal {checkouttext::deductionOutOfRange()};
         const Money invoice = input.invoiceWanted ? amountOrRefuse(input.invoiceAmount) : Money();
-        if (input.invoiceWanted && input.invoiceAmount.trimmed().isEmpty())
+        if (input.invoiceWanted && (input.invoiceAmount.trimmed().isEmpty() || invoice.isNegative()))
             throw Refusal {credittext::failed()};
 
         const Params byBill {{u"reallsh"_s, input.reallsh}};

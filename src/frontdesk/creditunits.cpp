@@ -12,6 +12,13 @@ namespace {
 const QString Code = u"dwbh"_s;
 const QString Name = u"dwmc"_s;
 
+bool hasUnpaidBills(Tdbhouse &db, const QString &code)
+{
+    return scalarInt(db, u"select count(*) from ftxhhzb where khkh= :khkh and jzfs= :jzfs"_s,
+               {{u"khkh"_s, code}, {u"jzfs"_s, u"签单"_s}})
+        > 0;
+}
+
 } // namespace
 
 Outcome CreditUnitValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
@@ -21,6 +28,9 @@ Outcome CreditUnitValidator::beforePost(Tdbhouse &db, TableRow &row, const Table
         return Outcome::silent();
     if (const QString taken = conflictMessage(db, row); !taken.isEmpty())
         return Outcome::refused(taken);
+    // A new code would leave the unit's unpaid bills naming no unit, as a delete would.
+    if (old && old->text(Code) != row.text(Code) && hasUnpaidBills(db, old->text(Code)))
+        return Outcome::refused(credittext::unitHasBills());
     // Only a new unit is checked for its name: renaming to a name in use is accepted.
     if (!old && scalarInt(db, u"select count(*) from qddwb where dwmc= :dwmc"_s, {{u"dwmc"_s, row.text(Name)}}) > 0)
         return Outcome::refused(credittext::duplicateUnitName());
@@ -29,9 +39,7 @@ Outcome CreditUnitValidator::beforePost(Tdbhouse &db, TableRow &row, const Table
 
 Outcome CreditUnitValidator::beforeDelete(Tdbhouse &db, const TableRow &row)
 {
-    if (scalarInt(db, u"select count(*) from ftxhhzb where khkh= :khkh and jzfs= :jzfs"_s,
-            {{u"khkh"_s, row.text(Code)}, {u"jzfs"_s, u"签单"_s}})
-        > 0)
+    if (hasUnpaidBills(db, row.text(Code)))
         return Outcome::refused(credittext::unitHasBills());
     return Outcome::done();
 }

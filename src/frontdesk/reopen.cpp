@@ -234,8 +234,9 @@ Outcome reopenBill(Tdbhouse &db, const Session &, const QString &reallsh)
         if (copied != lines.size())
             throw DbError(QString(), u"not every line was reopened"_s);
         db.exec(u"delete from ygtcb where zdlsh= :reallsh"_s, bill);
-        returnStock(db, bill);
+        // The card before the stock, as checkout takes them: stock rows are locked last.
         reverseCard(db, bill, *header);
+        returnStock(db, bill);
         db.exec(u"delete from ftxhmxb where reallsh= :reallsh"_s, bill);
         db.exec(u"delete from ftxhhzb where reallsh= :reallsh"_s, bill);
         tx.commit();

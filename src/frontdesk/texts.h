@@ -178,6 +178,11 @@ inline QString deductionOutOfRange()
 {
     return QStringLiteral("优惠金额不能小于0，也不能大于消费金额！");
 }
+// A card whose type row is missing pays neither at checkout nor later.
+inline QString cardTypeMissing()
+{
+    return QStringLiteral("此卡的卡类型不存在，不能结帐！");
+}
 } // namespace checkouttext
 
 namespace credittext {

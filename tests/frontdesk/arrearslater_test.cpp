@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "cards/cardloss.h"
 #include "cards/cardmodel.h"
 #include "frontdesk/arrearsfixture.h"
 #include "frontdesk/reopen.h"
@@ -182,7 +183,7 @@ TEST_P(ArrearsLaterTest, RefusalsWriteNothing)
         {7, u"0"_s, u"C9"_s, {}, arrearstext::unknownCard()},
         {7, u"0"_s, u"C1"_s, u"999"_s, arrearstext::wrongPassword()},
         {12, u"0"_s, u"C2"_s, {}, arrearstext::lostCard()},
-        {12, u"0"_s, u"C3"_s, {}, cardtext::typeMissing()},
+        {12, u"0"_s, u"C3"_s, {}, checkouttext::cardTypeMissing()},
         {7, u"0"_s, u"C1"_s, u"123"_s, arrearstext::lowBalance()}, // 89.99 for 90
         {12, u"90.01"_s, u"C1"_s, u"123"_s, checkouttext::deductionOutOfRange()},
     };
@@ -208,6 +209,20 @@ TEST_P(ArrearsLaterTest, SecondPcPayingTheSameBillIsToldItIsPaid)
     EXPECT_EQ(amount(u"select ye from fkb where khkh='C1'"_s), Money::fromString(u"10"));
     // And again, after the fact.
     EXPECT_EQ(pay(0).text(), arrearstext::alreadyPaid());
+}
+
+// A loss reported on another PC while the payment runs (after its first look at the card)
+// refuses the payment: it waits for the report and then finds the card lost.
+TEST_P(ArrearsLaterTest, ALossReportedWhileThePaymentRunsRefusesIt)
+{
+    Transaction loss(db());
+    ASSERT_TRUE(reportLoss(db(), u"C1"_s).ok());
+    const QString refused
+        = secondPcWhileOpen(loss, [&](Tdbhouse &pc2) { return pay(7, u"0"_s, u"C1"_s, u"123"_s, &pc2).text(); });
+    EXPECT_EQ(refused, arrearstext::lostCard());
+    EXPECT_EQ(arrearsBillNumbers(db()), QStringList {u"Q001"_s});
+    EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s) + count(u"select count(*) from xfjfhzb"_s), 0);
+    EXPECT_EQ(amount(u"select ye from fkb where khkh='C1'"_s), Money::fromString(u"100"));
 }
 
 TEST_P(ArrearsLaterTest, FailureAtTheLastWriteLeavesTheBillAsItWas)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "cards/cardloss.h"
 #include "cards/cardmodel.h"
@@ -272,6 +273,102 @@ TEST_P(CardPaymentTest, PayReopenAndPayAgainLeavesTheCardAsOnePayment)
         for (const char *t : {"ftxhmxb", "ftxhhzb", "xhpzhhz", "xfjfhzb", "ygtcb"})
             db().exec(u"delete from "_s + QString::fromLatin1(t));
     }
+}
+
+// A combined bill reopened and then settled a boat at a time, the first by card: every settlement
+// files a bill of its own number with its own lines, commission, voucher and points, and each of
+// those bills reopens on its own and gives the card back what it took.
+TEST_P(CardPaymentTest, AReopenedCombinedBillSettledABoatAtATimeFilesABillPerSettlement)
+{
+    const QStringList boats {u"B01"_s, u"B02"_s, u"B03"_s};
+    for (const QString &b : boats) {
+        open(b, now().addSecs(-1800));
+        addOpenLine(b, u"可乐"_s, u"10"_s, u"5"_s);
+    }
+    addOpenLine(u"B01"_s, u"套餐"_s, u"1"_s, u"30"_s);
+    for (const QString &b : boats)
+        ASSERT_TRUE(desk().stage(b).ok());
+    CheckoutInput cash;
+    cash.methodIndex = 0;
+    cash.deduction = u"0"_s;
+    const Result<SettledBill> combined = settleCheckout(db(), m_session, cash);
+    ASSERT_TRUE(combined.ok()) << combined.text().toStdString();
+    ASSERT_TRUE(reopenBill(db(), m_session, combined.value.reallsh).ok());
+
+    QStringList numbers;
+    ASSERT_TRUE(desk().stage(u"B01"_s).ok());
+    const Result<SettledBill> byCard = pay(u"C001"_s);
+    ASSERT_TRUE(byCard.ok()) << byCard.text().toStdString();
+    numbers << byCard.value.reallsh;
+    for (const QString &b : {u"B02"_s, u"B03"_s}) {
+        ASSERT_TRUE(desk().stage(b).ok());
+        const Result<SettledBill> r = settleCheckout(db(), m_session, cash);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+        numbers << r.value.reallsh;
+    }
+    EXPECT_EQ(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), 3) << numbers.join(u' ').toStdString();
+    EXPECT_TRUE(numbers.contains(combined.value.reallsh)); // the old number files one of them
+    EXPECT_EQ(count(u"select count(*) from ftxhhzb"_s), 3);
+    for (int i = 0; i < boats.size(); ++i) {
+        SCOPED_TRACE(boats[i].toStdString());
+        const Params bill {{u"r"_s, numbers[i]}, {u"b"_s, boats[i]}};
+        EXPECT_EQ(count(u"select count(*) from ftxhhzb where reallsh= :r and fjh= :b"_s, bill), 1);
+        EXPECT_EQ(count(u"select count(*) from ftxhmxb where reallsh= :r and fjh<> :b"_s, bill), 0);
+        for (const char *column : {"xsje", "zkhje"}) {
+            const QString c = QString::fromLatin1(column);
+            EXPECT_EQ(moneyOf(u"select "_s + c + u" from ftxhhzb where reallsh= :r"_s, bill),
+                moneyOf(u"select sum("_s + c + u") from ftxhmxb where reallsh= :r"_s, bill))
+                << column;
+        }
+        EXPECT_EQ(count(u"select count(*) from ygtcb where zdlsh= :r"_s, bill), 1);
+    }
+    const Params first {{u"r"_s, numbers[0]}};
+    EXPECT_EQ(count(u"select count(*) from xhpzhhz where xhpzh= :r and yhhje=64"_s, first), 1);
+    EXPECT_EQ(count(u"select count(*) from xfjfhzb where reallsh= :r"_s, first), 1);
+    EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s) + count(u"select count(*) from xfjfhzb"_s), 2);
+    EXPECT_EQ(balance(), m("436"));
+
+    for (const QString &n : std::as_const(numbers)) {
+        const Outcome r = reopenBill(db(), m_session, n);
+        EXPECT_TRUE(r.ok()) << n.toStdString() << ": " << r.text().toStdString();
+    }
+    EXPECT_EQ(balance(), m("500"));
+    EXPECT_EQ(moneyOf(u"select kdhzjf from fkb where khkh='C001'"_s), Money());
+    EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s) + count(u"select count(*) from xfjfhzb"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from ftxhhzb"_s) + count(u"select count(*) from ygtcb"_s), 0);
+    EXPECT_EQ(count(u"select count(*) from ftxhmxlsb"_s), 4);
+    EXPECT_EQ(count(u"select count(*) from ftb where fjzt='占用' and fjh like 'B%'"_s), 3);
+}
+
+// A boat still under the number of a bill already filed settles under a new number.
+TEST_P(CardPaymentTest, ABoatUnderTheNumberOfAFiledBillSettlesUnderANewOne)
+{
+    stageB01();
+    const Result<SettledBill> filed = pay(u"C001"_s);
+    ASSERT_TRUE(filed.ok()) << filed.text().toStdString();
+    open(u"B02"_s, now().addSecs(-1800));
+    db().exec(u"update ftb set zdlsh= :r where fjh='B02'"_s, {{u"r"_s, filed.value.reallsh}});
+    addOpenLine(u"B02"_s, u"可乐"_s, u"1"_s, u"5"_s);
+    ASSERT_TRUE(desk().stage(u"B02"_s).ok());
+    const Result<SettledBill> r = pay(u"C001"_s);
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    EXPECT_NE(r.value.reallsh, filed.value.reallsh);
+    EXPECT_EQ(count(u"select count(*) from ftxhhzb where reallsh= :r"_s, {{u"r"_s, filed.value.reallsh}}), 1);
+    EXPECT_EQ(count(u"select count(*) from xhpzhhz where xhpzh= :r"_s, {{u"r"_s, r.value.reallsh}}), 1);
+}
+
+// A loss reported on another PC while the payment runs (after its first look at the card)
+// refuses the payment: it waits for the report and then finds the card lost.
+TEST_P(CardPaymentTest, ALossReportedWhileThePaymentRunsRefusesIt)
+{
+    stageB01();
+    const QString before = everything();
+    Transaction loss(db());
+    ASSERT_TRUE(reportLoss(db(), u"C001"_s).ok());
+    const Result<SettledBill> r
+        = secondPcWhileOpen(loss, [&](Tdbhouse &pc2) { return pay(u"C001"_s, u"123"_s, u"0"_s, &pc2); });
+    EXPECT_EQ(r.text(), u"此卡已挂失，不能消费！");
+    EXPECT_EQ(everything(), before);
 }
 
 // Every refusal leaves the bill staged as it was (no card, discount or amount stamped

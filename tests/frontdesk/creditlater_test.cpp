@@ -122,6 +122,7 @@ TEST_P(CreditLaterTest, RefusalsWriteNothing)
         {0, u"abc"_s, false, {}, u"数据操作失败，请核对一下数据，再进行操作！"_s},
         {0, u"0"_s, true, {}, u"数据操作失败，请核对一下数据，再进行操作！"_s},
         {0, u"0"_s, true, u"x"_s, u"数据操作失败，请核对一下数据，再进行操作！"_s},
+        {0, u"0"_s, true, u"-1"_s, u"数据操作失败，请核对一下数据，再进行操作！"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " " + std::to_string(c.method));

@@ -56,8 +56,11 @@ TEST_P(CreditUnitsTest, ANewUnitNeedsACodeAndANameOfItsOwn)
     EXPECT_EQ(units(), 3);
 }
 
+// A unit with unpaid bills may be renamed, but its code stays while the bills name it: a new code
+// would leave them without a unit, as a delete would. Paid, the code may change.
 TEST_P(CreditUnitsTest, AnExistingUnitMayTakeAnotherNameButNotAnotherCode)
 {
+    signedBill(u"B2"_s, u"D02"_s);
     auto row = table().loadRow(iidOf(u"D02"_s));
     ASSERT_TRUE(row);
     row->set(u"dwmc"_s, u"甲单位"_s);
@@ -66,7 +69,15 @@ TEST_P(CreditUnitsTest, AnExistingUnitMayTakeAnotherNameButNotAnotherCode)
     EXPECT_EQ(table().save(*row).text(), u"签单单位编号相同不能保存！");
     row->set(u"dwbh"_s, u""_s);
     EXPECT_FALSE(table().save(*row).ok());
-    EXPECT_EQ(count(u"select count(*) from qddwb where dwbh='D02'"_s), 1);
+    row->set(u"dwbh"_s, u"D09"_s);
+    EXPECT_EQ(table().save(*row).text(), u"该单位还有未补交的签单，不能删除！");
+    EXPECT_EQ(count(u"select count(*) from qddwb where dwbh='D02' and dwmc='甲单位'"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from qddwb where dwbh='D09'"_s), 0);
+
+    ASSERT_TRUE(payCreditLater(db(), m_session, {.reallsh = u"B2"_s, .unitCode = u"D02"_s, .methodIndex = 0}).ok());
+    EXPECT_TRUE(table().save(*row).ok());
+    EXPECT_EQ(count(u"select count(*) from qddwb where dwbh='D09'"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from qddwb where dwbh='D02'"_s), 0);
 }
 
 TEST_P(CreditUnitsTest, AUnitStaysWhileItHasUnpaidBills)
