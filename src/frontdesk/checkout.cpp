@@ -46,12 +46,14 @@ const QString kTakeStockSql = u"update cpkcb set kcsl=kcsl-d.sl from (select l.x
                               "group by l.xmmc) d where cpkcb.xmmc=d.xmmc"_s;
 
 // Stock rows are shared by every counter: they are written last, just before the commit, and
-// locked in item order first (PostgreSQL) so that two settlements cannot deadlock on them.
+// locked in item order first (PostgreSQL) so that two settlements cannot deadlock on them. The
+// order is the characters' codes, whatever the server's collation: stock documents and their
+// corrections update the rows in that order too.
 void bookStock(Tdbhouse &db, const Params &mine)
 {
     if (db.isPostgres())
-        db.select(
-            u"select xmmc from cpkcb where xmmc in ("_s + kSoldStockItemsSql + u") order by xmmc"_s + db.forUpdate(),
+        db.select(u"select xmmc from cpkcb where xmmc in ("_s + kSoldStockItemsSql + u") order by xmmc collate \"C\""_s
+                + db.forUpdate(),
             mine);
     db.exec(kTakeStockSql, mine);
 }

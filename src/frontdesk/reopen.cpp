@@ -93,7 +93,7 @@ void returnStock(Tdbhouse &db, const Params &bill)
     // Stock rows are shared by every counter: locked in item order first, as checkout does.
     if (db.isPostgres())
         db.select(u"select xmmc from cpkcb where xmmc in (select l.xmmc from ftxhmxb l join sfxmb s on "
-                  "s.xmmc=l.xmmc where l.reallsh= :reallsh and s.sfcykc<>0) order by xmmc"_s
+                  "s.xmmc=l.xmmc where l.reallsh= :reallsh and s.sfcykc<>0) order by xmmc collate \"C\""_s
                 + db.forUpdate(),
             bill);
     db.exec(u"update cpkcb set kcsl=kcsl+d.sl from ("_s + kSoldStockSql + u") d where cpkcb.xmmc=d.xmmc"_s, bill);
