@@ -248,20 +248,60 @@ Outcome replaceCard(Tdbhouse &db, const Session &session, const CardCipher &ciph
     });
 }
 
-QString currentCardNumber(Tdbhouse &db, const QString &khkh)
+CardTrace traceCard(Tdbhouse &db, const QString &khkh, const QDateTime &at, EventTime precision)
 {
-    QString number = cardNumber(khkh);
+    CardTrace trace {CardTrace::End::Missing, cardNumber(khkh)};
+    if (!at.isValid())
+        return trace;
+    QDateTime since = at;
     QSet<QString> seen;
-    // A number issued again after its replacement is a live card of its own: stop there.
-    while (!seen.contains(number) && !numberTaken(db, number)) {
-        seen.insert(number);
-        const auto next = db.selectOne(QStringLiteral("select xbh from gzkgs where ybh = :khkh order by hkrq desc"),
-            {{QStringLiteral("khkh"), number}});
-        if (!next)
-            break;
-        number = dbText(next->value(0));
+    // Refunds between the day of `since` and the end of the day `until` falls on.
+    const auto refunded = [&](const QDateTime &until) {
+        QString sql = QStringLiteral("select count(*) from tkb where khkh = :khkh and tkrq >= :from");
+        Params p {{QStringLiteral("khkh"), trace.number}, {QStringLiteral("from"), dbDateText(since.date())}};
+        if (until.isValid()) {
+            sql += QStringLiteral(" and tkrq < :to");
+            p.insert(QStringLiteral("to"), dbDateText(until.date().addDays(1)));
+        }
+        return dbInt(db.scalar(sql, p)) > 0;
+    };
+    for (;;) {
+        const QString step = trace.number + u'|' + dbDateText(since);
+        if (seen.contains(step))
+            return trace;
+        seen.insert(step);
+        const auto next
+            = db.selectOne(QStringLiteral("select xbh, hkrq from gzkgs where ybh = :khkh and hkrq >= :since "
+                                          "order by hkrq limit 1"),
+                {{QStringLiteral("khkh"), trace.number}, {QStringLiteral("since"), dbDateText(since)}});
+        if (!next) {
+            // Locked before the refund check, so a refund committing meanwhile is seen or waited for.
+            const bool held = db.selectOne(QStringLiteral("select khkh from fkb where khkh = :khkh") + db.forUpdate(),
+                                    {{QStringLiteral("khkh"), trace.number}})
+                                  .has_value();
+            trace.end = refunded({}) ? CardTrace::End::Refunded : held ? CardTrace::End::Held : CardTrace::End::Missing;
+            return trace;
+        }
+        const QDateTime replaced = dbDateTime(next->value(1));
+        if (refunded(replaced)) {
+            trace.end = CardTrace::End::Refunded;
+            return trace;
+        }
+        // Replaced on the event's day and issued again since: the event may be the new holder's.
+        if (precision == EventTime::Day && replaced.date() == since.date()
+            && dbInt(db.scalar(QStringLiteral("select (select count(*) from fkb where khkh = :khkh) "
+                                              "+ (select count(*) from gzkgs where ybh = :khkh and hkrq > :at) "
+                                              "+ (select count(*) from tkb where khkh = :khkh and tkrq >= :day)"),
+                   {{QStringLiteral("khkh"), trace.number}, {QStringLiteral("at"), dbDateText(replaced)},
+                       {QStringLiteral("day"), dbDateText(replaced.date())}}))
+                > 0) {
+            trace.end = CardTrace::End::Unclear;
+            return trace;
+        }
+        trace.number = dbText(next->value(0));
+        since = replaced;
+        precision = EventTime::Exact;
     }
-    return number;
 }
 
 } // namespace quorvel

@@ -144,8 +144,26 @@ struct Replacement {
 // a fresh loss flag, and the log row linking old and new number.
 Outcome replaceCard(Tdbhouse &db, const Session &session, const CardCipher &cipher, const Replacement &r);
 
-// The number a card carries now: follows the replacement log from a number a
-// bill or voucher still keeps. A number never replaced is returned as it is.
-QString currentCardNumber(Tdbhouse &db, const QString &khkh);
+// Where the card that carried a number at some moment is now. A replaced
+// number is freed and may be issued again, so the replacement log is followed
+// by date: from the event, each number's earliest replacement made after it.
+struct CardTrace {
+    enum class End {
+        Held, // number is that card's, its row locked until the transaction ends
+        Refunded, // the card was refunded since the event
+        Missing, // the number reached is held by no card
+        Unclear, // the event and a replacement fall on one day and the number was issued again
+    };
+    End end = End::Missing;
+    QString number;
+    bool held() const { return end == End::Held; }
+};
+enum class EventTime {
+    Exact, // the event's time of day is known
+    Day, // the event keeps its day only
+};
+// Reads the card's row for update when it is found. Refunds keep their day only,
+// so one on the day of the event or of a replacement counts as after it.
+CardTrace traceCard(Tdbhouse &db, const QString &khkh, const QDateTime &at, EventTime precision);
 
 } // namespace quorvel

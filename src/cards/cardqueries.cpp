@@ -185,7 +185,8 @@ Result<Clauses> clauses(CardQueryKind kind, const CardQueryCriteria &c)
             w.add(QStringLiteral("csrq >= :b0 and csrq <= :b1"), QStringLiteral("b0"), c.from);
             out.key = {{QStringLiteral("csrq"), false, {}}, card};
         } else {
-            w.add(QStringLiteral("(csrq >= :b0 or csrq <= :b1)"), QStringLiteral("b0"), c.from);
+            // An empty birthday is stored as '' and sorts before every day.
+            w.add(QStringLiteral("(csrq >= :b0 or (csrq <= :b1 and csrq >= '01-01'))"), QStringLiteral("b0"), c.from);
             out.key = {{QStringLiteral("kwrap"), false, QStringLiteral("case when csrq >= :b2 then 0 else 1 end")},
                 {QStringLiteral("csrq"), false, {}}, card};
             w.params.insert(QStringLiteral("b2"), c.from);

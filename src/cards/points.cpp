@@ -34,7 +34,7 @@ Result<PointsCard> lookUpPointsCard(
 {
     const QString khkh = cardNumber(number);
     const Params byCard {{QStringLiteral("khkh"), khkh}};
-    const auto card = db.selectOne(QStringLiteral("select khkh, khmc, tell, addr, kdhzjf, klx, mm from fkb "
+    const auto card = db.selectOne(QStringLiteral("select khkh, khmc, tell, addr, kdhzjf, klx, mm, bkrq from fkb "
                                                   "where khkh = :khkh"),
         byCard);
     if (!card)
@@ -50,7 +50,8 @@ Result<PointsCard> lookUpPointsCard(
     }
     return {Outcome::done(),
         PointsCard {text(*card, "khkh"), text(*card, "khmc"), text(*card, "tell"), text(*card, "addr"),
-            Money::fromVariant(card->value(QStringLiteral("kdhzjf")))}};
+            Money::fromVariant(card->value(QStringLiteral("kdhzjf"))),
+            dbDateTime(card->value(QStringLiteral("bkrq")))}};
 }
 
 Outcome checkExchange(const PointsCard *card, const QString &points)
@@ -90,15 +91,18 @@ Result<Money> exchangePoints(
         Transaction tx(db);
         const Params byCard {{QStringLiteral("khkh"), card.khkh}};
         const auto row
-            = db.selectOne(QStringLiteral("select kdhzjf from fkb where khkh = :khkh") + db.forUpdate(), byCard);
-        if (!row)
+            = db.selectOne(QStringLiteral("select kdhzjf, bkrq from fkb where khkh = :khkh") + db.forUpdate(), byCard);
+        // Refunded or replaced and the number issued again since the look-up: another holder's card.
+        if (!row || dbDateTime(row->value(1)) != card.bkrq)
             return Outcome::refused(pointstext::cardGone());
         if (isCardLost(db, card.khkh))
             return Outcome::refused(pointstext::cardLost());
         const Money available = Money::fromVariant(row->value(0));
-        // Never below zero: a second exchange of the same points changes no row.
+        // Never below zero: a second exchange of the same points changes no row. On SQLite the
+        // points are binary fractions that may fall short of the shown figure by a trace.
         if (p > available
-            || db.exec(QStringLiteral("update fkb set kdhzjf = kdhzjf - :p where khkh = :khkh and kdhzjf >= :p"),
+            || db.exec(QStringLiteral("update fkb set kdhzjf = round(kdhzjf - :p, 4) "
+                                      "where khkh = :khkh and kdhzjf >= :p - 0.00005"),
                    {{QStringLiteral("p"), p.toVariant()}, {QStringLiteral("khkh"), card.khkh}})
                 != 1)
             return Outcome::refused(pointstext::tooMany(), kPointsBox);
@@ -130,16 +134,15 @@ Outcome reverseExchange(Tdbhouse &db, qint64 iid)
                     {QStringLiteral("from"), exchangestate::normal()}})
             != 1)
             return Outcome::refused(pointstext::alreadyReversed());
-        const QString khkh = currentCardNumber(db, text(*row, "khkh"));
-        // A number refunded since the exchange belongs to someone else if it was issued again.
-        const QDateTime exchanged = dbDateTime(row->value(QStringLiteral("rq")));
-        if (dbInt(db.scalar(QStringLiteral("select count(*) from tkb where khkh = :khkh and tkrq >= :rq"),
-                {{QStringLiteral("khkh"), khkh}, {QStringLiteral("rq"), dbDateText(exchanged.date())}}))
-            > 0)
+        // The card that made the exchange, followed through its replacements; a number
+        // refunded or issued again since belongs to someone else.
+        const CardTrace holder
+            = traceCard(db, text(*row, "khkh"), dbDateTime(row->value(QStringLiteral("rq"))), EventTime::Day);
+        if (!holder.held())
             return Outcome::refused(pointstext::cardGone());
-        if (db.exec(QStringLiteral("update fkb set kdhzjf = kdhzjf + :p where khkh = :khkh"),
+        if (db.exec(QStringLiteral("update fkb set kdhzjf = round(kdhzjf + :p, 4) where khkh = :khkh"),
                 {{QStringLiteral("p"), Money::fromVariant(row->value(QStringLiteral("bcdhjf"))).toVariant()},
-                    {QStringLiteral("khkh"), khkh}})
+                    {QStringLiteral("khkh"), holder.number}})
             != 1)
             return Outcome::refused(pointstext::cardGone());
         tx.commit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include "core/money.h"
@@ -20,6 +21,7 @@ struct PointsCard {
     QString tell;
     QString addr;
     Money kdhzjf; // exchangeable points when looked up
+    QDateTime bkrq; // issue time: tells this card from a later one of the same number
 };
 
 // Finds a card by number and, when its type asks for one, by its password.

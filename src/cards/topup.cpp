@@ -108,7 +108,8 @@ Result<TopUpDone> topUp(Tdbhouse &db, const Session &session, const TopUpInput &
         // Relative to the stored values, so nothing written elsewhere is lost;
         // the card moves to this PC's branch.
         const int updated = db.exec(
-            QStringLiteral("update fkb set ye = ye + :credited, cvalue = cvalue + :cash, fd = :fd where khkh = :khkh"),
+            QStringLiteral("update fkb set ye = round(ye + :credited, 4), cvalue = round(cvalue + :cash, 4), fd = :fd "
+                           "where khkh = :khkh"),
             {{QStringLiteral("credited"), credited->toVariant()}, {QStringLiteral("cash"), cash->toVariant()},
                 {QStringLiteral("fd"), input.branch}, {QStringLiteral("khkh"), khkh}});
         if (updated != 1)

@@ -288,7 +288,7 @@ Result<ArrearsPayment> payArrearsLater(
                 db.exec(u"insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"_s,
                     {{u"reallsh"_s, input.reallsh}, {u"khkh"_s, pay.card}, {u"bcjf"_s, pay.points},
                         {u"rq"_s, QDateTime(now.date(), QTime(0, 0))}, {u"czy"_s, session.CurrentOperatorName}});
-                db.exec(u"update fkb set kdhzjf=kdhzjf+ :tt where khkh= :khkh"_s,
+                db.exec(u"update fkb set kdhzjf=round(kdhzjf+ :tt,4) where khkh= :khkh"_s,
                     {{u"tt"_s, pay.points}, {u"khkh"_s, pay.card}});
             }
             const QString holder = dbText(db.scalar(u"select khmc from fkb where khkh= :k"_s, {{u"k"_s, pay.card}}));
@@ -303,7 +303,7 @@ Result<ArrearsPayment> payArrearsLater(
                     {u"t15"_s, type.zk}, {u"t16"_s, kbz}});
             // Relative and guarded: a payment of the same card elsewhere is never overwritten.
             if (storedValue
-                && db.exec(u"update fkb set ye=ye- :x where khkh= :k and ye>= :x"_s,
+                && db.exec(u"update fkb set ye=round(ye- :x,4) where khkh= :k and ye>= :x-0.00005"_s,
                        {{u"x"_s, money(pay.paid)}, {u"k"_s, pay.card}})
                     != 1)
                 throw Refusal {arrearstext::lowBalance()};

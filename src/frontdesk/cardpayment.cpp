@@ -157,7 +157,7 @@ Result<SettledBill> settleByCard(Tdbhouse &db, const Session &session, const TGl
         const Params byNumber {{u"khkh"_s, card.number}};
         // Relative and guarded: a top-up or another payment committed meanwhile is kept,
         // and two counters can never spend the same money.
-        if (d.exec(u"update fkb set ye=ye- :charge where khkh= :khkh and ye>= :charge"_s,
+        if (d.exec(u"update fkb set ye=round(ye- :charge,4) where khkh= :khkh and ye>= :charge-0.00005"_s,
                 {{u"charge"_s, money(charge)}, {u"khkh"_s, card.number}})
             != 1)
             throw SettlementRefused {cardpaytext::balanceTooLow()};
@@ -177,7 +177,7 @@ Result<SettledBill> settleByCard(Tdbhouse &db, const Session &session, const TGl
             d.exec(u"insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"_s,
                 {{u"reallsh"_s, bill.reallsh}, {u"khkh"_s, card.number}, {u"bcjf"_s, points}, {u"rq"_s, now.date()},
                     {u"czy"_s, session.CurrentOperatorName}});
-            d.exec(u"update fkb set kdhzjf=coalesce(kdhzjf,0)+ :tt where khkh= :khkh"_s,
+            d.exec(u"update fkb set kdhzjf=round(coalesce(kdhzjf,0)+ :tt,4) where khkh= :khkh"_s,
                 {{u"tt"_s, points}, {u"khkh"_s, card.number}});
         }
     };

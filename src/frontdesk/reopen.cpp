@@ -120,10 +120,13 @@ void reverseCard(Tdbhouse &db, const Params &bill, const Row &header)
         = Money::fromVariant(db.scalar(u"select coalesce(sum(bcjf),0) from xfjfhzb where reallsh= :reallsh"_s, bill));
     if (card.isEmpty())
         throw Refusal {reopentext::cardMissing()};
+    // The card as it was when the bill was settled, followed through its replacements since.
+    const CardTrace holder = traceCard(db, card, dbDateTime(header.value(u"jzsj"_s)), EventTime::Exact);
+    if (!holder.held())
+        throw Refusal {reopentext::cardMissing()};
     const int cards = db.exec(u"update fkb set ye=coalesce(ye,0)+ :ye,kdhzjf=coalesce(kdhzjf,0)- :jf "
                               "where khkh= :khkh"_s,
-        {{u"ye"_s, QVariant::fromValue(refund)}, {u"jf"_s, QVariant::fromValue(points)},
-            {u"khkh"_s, currentCardNumber(db, card)}});
+        {{u"ye"_s, QVariant::fromValue(refund)}, {u"jf"_s, QVariant::fromValue(points)}, {u"khkh"_s, holder.number}});
     if (cards != 1)
         throw Refusal {reopentext::cardMissing()};
     db.exec(u"delete from xhpzhhz where xhpzh= :reallsh"_s, bill);

@@ -145,11 +145,16 @@ TEST_P(CardLoss, ReplacementMovesTheCardAndItsHistoryToTheNewNumber)
 
     EXPECT_FALSE(findCardByNumberOrId(db(), u"A001"_s).ok());
     EXPECT_TRUE(findCardWithPassword(db(), cipher(), {u"C003"_s, u"456"_s}, {}).ok());
-    EXPECT_EQ(currentCardNumber(db(), u"A001"_s), u"C003");
-    EXPECT_EQ(currentCardNumber(db(), u"B002"_s), u"B002");
-    // The old number issued again is a card of its own.
+    const auto holder = [&](const QString &number, const QDateTime &at) {
+        const CardTrace t = traceCard(db(), number, at, EventTime::Exact);
+        return t.held() ? t.number : QString();
+    };
+    EXPECT_EQ(holder(u"A001"_s, issuedAt()), u"C003");
+    EXPECT_EQ(holder(u"B002"_s, issuedAt()), u"B002");
+    // The old number issued again is a card of its own, from its issue on.
     seed::card(db(), {.khkh = u"A001"_s, .kbz = u"否"_s, .klx = u"普通卡"_s});
-    EXPECT_EQ(currentCardNumber(db(), u"A001"_s), u"A001");
+    EXPECT_EQ(holder(u"A001"_s, issuedAt()), u"C003");
+    EXPECT_EQ(holder(u"A001"_s, replacedAt().addSecs(60)), u"A001");
 }
 
 TEST_P(CardLoss, ReplacementRefusesBeforeAnyWrite)

@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Four cards whose numbers share prefixes, their vouchers, refunds, loss flags and replacements.
+// Five cards whose numbers share prefixes, their vouchers, refunds, loss flags and replacements.
 class CardQueriesTest : public AppTest {
 protected:
     void prepare() override
@@ -24,7 +24,9 @@ protected:
             "('12', '王一', '111', '2024-03-01 09:00:00', '2024-03-01 00:00:00', 100, 80, '张三', '12-25', 'A'),"
             "('120', '王二', '222', '2024-03-02 10:00:00', '2024-03-02 00:00:00', 200, 150, '李四', '01-05', 'B'),"
             "('1234', '李三', '333', '2024-03-05 11:00:00', '2024-03-05 00:00:00', 50, 50, '张三', '06-15', 'A'),"
-            "('13', '赵四', '444', '2024-04-01 12:00:00', '2024-04-01 00:00:00', 10, 0, '李四', null, 'B')"_s);
+            "('13', '赵四', '444', '2024-04-01 12:00:00', '2024-04-01 00:00:00', 10, 0, '李四', null, 'B'),"
+            // the issue window stores an empty birthday box as ''
+            "('14', '钱五', '555', '2024-04-02 12:00:00', '2024-04-02 00:00:00', 0, 0, '李四', '', 'B')"_s);
         // CZ3 carries a time of day; CZ4's marker is neither 是 nor 否.
         db().exec(u"insert into czpzb(czpzh, khkh, khmc, xsje, czje, dczrq, fkbz, fd) values"
                   "('CZ1', '12', '王一', 100, 100, '2024-03-01 00:00:00', '是', 'A'),"
@@ -134,6 +136,10 @@ TEST_P(CardQueriesTest, ExportsTitlesAndRowsOfTheCriteria)
     EXPECT_EQ(birthdays.value,
         (TRowDatas {{u"卡号"_s, u"客户名称"_s, u"电话"_s, u"生日"_s, QString()},
             {u"1234"_s, u"李三"_s, u"333"_s, u"06-15"_s, QString()}}));
+
+    const auto yearsEnd = cardQueryExport(db(), CardQueryKind::Birthdays, {.from = u"12-20"_s, .to = u"01-10"_s});
+    ASSERT_TRUE(yearsEnd.ok());
+    EXPECT_EQ(yearsEnd.value.size(), 3); // titles, 12 and 120
 
     const auto none = cardQueryExport(db(), CardQueryKind::Birthdays, {.from = u"07-01"_s, .to = u"07-02"_s});
     EXPECT_EQ(none.text(), u"请先点击查询!"_s);

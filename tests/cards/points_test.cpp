@@ -135,13 +135,35 @@ TEST_P(PointsTest, ExchangeRefusesWhatTheCardNoLongerAllows)
     const PointsCard lost = pointsCard(u"P2"_s, u"100"_s, true);
     const PointsCard gone = pointsCard(u"P3"_s, u"100"_s);
     db().exec(u"delete from fkb where khkh = 'P3'"_s);
+    // Refunded after the look-up and issued to someone else.
+    const PointsCard reissued = pointsCard(u"P4"_s, u"100"_s);
+    db().exec(u"delete from fkb where khkh = 'P4'"_s);
+    db().exec(u"insert into fkb(khkh, khmc, bkrq, kdhzjf) values('P4', '王五', '2024-05-06 14:00:00', 100)"_s);
 
     EXPECT_EQ(exchangePoints(db(), m_session, spent, u"50"_s, {}).text(), u"准备兑换积分大于可兑积分，不允许兑换！"_s);
     EXPECT_EQ(exchangePoints(db(), m_session, lost, u"50"_s, {}).text(), u"此卡已经挂失！"_s);
     EXPECT_EQ(exchangePoints(db(), m_session, gone, u"50"_s, {}).text(), u"不存在此卡号！"_s);
+    EXPECT_EQ(exchangePoints(db(), m_session, reissued, u"50"_s, {}).text(), u"不存在此卡号！"_s);
     EXPECT_EQ(points(u"P1"_s), pts("30"));
     EXPECT_EQ(points(u"P2"_s), pts("100"));
+    EXPECT_EQ(points(u"P4"_s), pts("100"));
     EXPECT_EQ(count(u"select count(*) from jfdhmxb"_s), 0);
+}
+
+// Points added up before they were stored rounded: 0.7 + 0.1 is 0.7999999999999999
+// on SQLite, shown as 0.8. Exchanging all of it is allowed and leaves exactly 0.
+TEST_P(PointsTest, ExchangingAllThePointsShownLeavesNone)
+{
+    pointsCard(u"P1"_s, u"0.7"_s);
+    db().exec(u"update fkb set kdhzjf = kdhzjf + 0.1 where khkh = 'P1'"_s);
+    const PointsCard card = lookUpPointsCard(db(), cipher(), u"P1"_s, {}).value;
+    ASSERT_EQ(card.kdhzjf, pts("0.8"));
+    const auto done = exchangePoints(db(), m_session, card, u"0.8"_s, {});
+    ASSERT_TRUE(done.ok()) << done.text().toStdString();
+    EXPECT_EQ(done.value, Money());
+    EXPECT_EQ(count(u"select count(*) from fkb where khkh = 'P1' and kdhzjf = 0"_s), 1);
+    EXPECT_EQ(
+        exchangePoints(db(), m_session, card, u"0.0001"_s, {}).text(), u"准备兑换积分大于可兑积分，不允许兑换！"_s);
 }
 
 TEST_P(PointsTest, TwoPcsExchangingTheSamePointsOnlyOneLands)
@@ -186,28 +208,78 @@ TEST_P(PointsTest, TwoPcsReversingOneRowCreditOnce)
     EXPECT_EQ(points(u"P1"_s), pts("120"));
 }
 
-// A replaced card's points go to its new number; a number refunded since the
-// exchange and issued again belongs to someone else and gets nothing.
-TEST_P(PointsTest, ReversalFollowsTheCardToItsCurrentNumber)
-{
-    const PointsCard old = pointsCard(u"A1"_s, u"100"_s);
-    ASSERT_TRUE(exchangePoints(db(), m_session, old, u"40"_s, {}).ok());
-    const qint64 replacedExchange = lastExchange();
-    db().exec(u"update fkb set khkh = 'B1' where khkh = 'A1'"_s);
-    db().exec(u"insert into gzkgs(ybh, xbh, khmc, hkrq) values('A1', 'B1', '李四', '2024-05-06 15:00:00')"_s);
-    ASSERT_TRUE(reverseExchange(db(), replacedExchange).ok());
-    EXPECT_EQ(points(u"B1"_s), pts("100"));
+// What happens to a card number after an exchange: replaced (the row moves to the
+// new number), refunded (the row goes) or issued to another holder.
+struct CardEvent {
+    enum Kind { Replace, Refund, Issue } kind;
+    const char *number;
+    const char *to; // the new number of a replacement
+    int day; // of May 2024; the exchange is on the 1st at 10:00
+    int hour;
+};
 
-    const PointsCard refunded = pointsCard(u"R1"_s, u"100"_s);
-    ASSERT_TRUE(exchangePoints(db(), m_session, refunded, u"40"_s, {}).ok());
-    const qint64 refundedExchange = lastExchange();
-    db().exec(u"delete from fkb where khkh = 'R1'"_s);
-    db().exec(u"insert into tkb(khkh, khmc, tkje, tkrq, czy) values('R1', '李四', 0, '2024-05-06 00:00:00', '张三')"_s);
-    EXPECT_EQ(reverseExchange(db(), refundedExchange).text(), u"不存在此卡号！"_s);
-    db().exec(u"insert into fkb(khkh, khmc, kdhzjf) values('R1', '王五', 0)"_s);
-    EXPECT_EQ(reverseExchange(db(), refundedExchange).text(), u"不存在此卡号！"_s);
-    EXPECT_EQ(points(u"R1"_s), Money());
-    EXPECT_EQ(state(refundedExchange), u"正常"_s);
+// X exchanges 40 of A's 100 points; the reversal gives them to the card X holds
+// now, never to a number issued to someone else since, and refuses when X's card
+// was refunded or when the day alone cannot tell.
+TEST_P(PointsTest, ReversalCreditsTheCardThatMadeTheExchange)
+{
+    using E = CardEvent;
+    const struct {
+        const char *name;
+        QList<CardEvent> events;
+        QStringList cards; // number=points afterwards; other holders' cards start at 7
+        bool reversed;
+    } cases[] {
+        {"replaced", {{E::Replace, "A", "B", 2, 9}}, {u"B=100"_s}, true},
+        {"replaced, the old number issued again", {{E::Replace, "A", "B", 2, 9}, {E::Issue, "A", "", 3, 9}},
+            {u"A=7"_s, u"B=100"_s}, true},
+        {"refunded, issued again and that card replaced",
+            {{E::Refund, "A", "", 2, 0}, {E::Issue, "A", "", 3, 9}, {E::Replace, "A", "C", 4, 9}}, {u"C=7"_s}, false},
+        {"replaced, issued again and that card replaced",
+            {{E::Replace, "A", "B", 2, 9}, {E::Issue, "A", "", 3, 9}, {E::Replace, "A", "D", 5, 9}},
+            {u"B=100"_s, u"D=7"_s}, true},
+        {"replaced twice", {{E::Replace, "A", "B", 2, 9}, {E::Replace, "B", "C", 4, 9}}, {u"C=100"_s}, true},
+        {"replaced, then the new card refunded and its number issued again",
+            {{E::Replace, "A", "B", 2, 9}, {E::Refund, "B", "", 3, 0}, {E::Issue, "B", "", 4, 9}}, {u"B=7"_s}, false},
+        {"refunded on the day of the exchange and issued again",
+            {{E::Refund, "A", "", 1, 0}, {E::Issue, "A", "", 2, 9}}, {u"A=7"_s}, false},
+        {"replaced later on the day of the exchange", {{E::Replace, "A", "B", 1, 15}}, {u"B=100"_s}, true},
+        {"replaced on the day of the exchange and issued again",
+            {{E::Replace, "A", "B", 1, 15}, {E::Issue, "A", "", 3, 9}}, {u"A=7"_s, u"B=60"_s}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"fkb", "gsb", "bkpzh", "czpzb", "gzkgs", "tkb", "jfdhmxb"})
+            db().exec(u"delete from "_s + QLatin1String(table));
+        Clock::set(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+        ASSERT_TRUE(exchangePoints(db(), m_session, pointsCard(u"A"_s, u"100"_s), u"40"_s, {}).ok());
+        const qint64 iid = lastExchange();
+        for (const CardEvent &e : c.events) {
+            const QDateTime at(QDate(2024, 5, e.day), QTime(e.hour, 0));
+            const Params p {
+                {u"n"_s, QString::fromLatin1(e.number)}, {u"to"_s, QString::fromLatin1(e.to)}, {u"at"_s, at}};
+            if (e.kind == E::Replace) {
+                db().exec(u"update fkb set khkh = :to where khkh = :n"_s, p);
+                db().exec(u"insert into gzkgs(ybh, xbh, khmc, hkrq) values(:n, :to, '李四', :at)"_s, p);
+            } else if (e.kind == E::Refund) {
+                db().exec(u"delete from fkb where khkh = :n"_s, p);
+                db().exec(u"insert into tkb(khkh, khmc, tkje, tkrq, czy) values(:n, '李四', 0, :at, '张三')"_s, p);
+            } else {
+                db().exec(u"insert into fkb(khkh, khmc, bkrq, kdhzjf) values(:n, '王五', :at, 7)"_s, p);
+            }
+        }
+        Clock::set(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));
+        const Outcome r = reverseExchange(db(), iid);
+        EXPECT_EQ(r.ok(), c.reversed) << r.text().toStdString();
+        if (!c.reversed) {
+            EXPECT_EQ(r.text(), u"不存在此卡号！"_s);
+        }
+        EXPECT_EQ(state(iid), c.reversed ? u"冲正"_s : u"正常"_s);
+        QStringList cards;
+        for (const Row &row : db().select(u"select khkh, kdhzjf from fkb order by khkh"_s))
+            cards << dbText(row.value(0)) + u'=' + Money::fromVariant(row.value(1)).toPlainString();
+        EXPECT_EQ(cards, c.cards);
+    }
 }
 
 TEST_P(PointsTest, ExchangeListFiltersByDaysCardAndState)

@@ -5,6 +5,8 @@
 
 #include "cards/cardloss.h"
 #include "cards/cardmodel.h"
+#include "cards/points.h"
+#include "cards/topup.h"
 #include "frontdesk/cardpayment.h"
 #include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
@@ -468,6 +470,43 @@ TEST_P(CardPaymentTest, RacesWithATopUpAndASecondPayment)
     EXPECT_EQ(balance(), m("52"));
     db().exec(u"update fkb set ye=ye+400 where khkh='C001'"_s);
     EXPECT_EQ(everything(), before);
+}
+
+// On SQLite amounts added up are binary fractions: 0.7 + 0.1 is 0.7999999999999999 there,
+// shown as 0.8. A balance topped up by 0.7 and 0.1 pays a bill of 0.8, and points earned
+// as 0.7 and 0.1 are exchanged as 0.8, each leaving exactly nothing.
+TEST_P(CardPaymentTest, FractionsAddedUpAreSpentToTheLast)
+{
+    // No password, no discount, a point for each yuan.
+    seed::cardType(db(), {.klx = u"积分卡"_s, .sfymm = false, .sfczk = true, .jfl = u"100"_s, .zk = u"10"_s});
+    addCard(u"C002"_s, u"积分卡"_s, u"0"_s);
+    m_session.BusinessDate = QDateTime(today(), QTime(0, 0));
+    const auto topUpBy = [&](const char *amount) {
+        const QString a = QString::fromLatin1(amount);
+        const auto done = topUp(db(), m_session, {u"C002"_s, balance(u"C002"_s).toPlainString(), a, a, u"01"_s});
+        ASSERT_TRUE(done.ok()) << done.text().toStdString();
+    };
+    const auto payFor = [&](const QString &item, const char *price) {
+        open(u"B01"_s, now().addSecs(-600));
+        addOpenLine(u"B01"_s, item, u"1"_s, QString::fromLatin1(price));
+        ASSERT_TRUE(desk().stage(u"B01"_s).ok());
+        const Result<SettledBill> r = pay(u"C002"_s, {});
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    };
+    topUpBy("0.7");
+    topUpBy("0.1");
+    payFor(u"香烟"_s, "0.8");
+    EXPECT_EQ(count(u"select count(*) from fkb where khkh='C002' and ye=0"_s), 1);
+
+    topUpBy("0.8");
+    payFor(u"套餐"_s, "0.7");
+    payFor(u"套餐"_s, "0.1");
+    EXPECT_EQ(count(u"select count(*) from fkb where khkh='C002' and ye=0"_s), 1);
+    const PointsCard card = lookUpPointsCard(db(), cipher(), u"C002"_s, {}).value;
+    ASSERT_EQ(card.kdhzjf, m("0.8"));
+    const auto exchanged = exchangePoints(db(), m_session, card, u"0.8"_s, {});
+    ASSERT_TRUE(exchanged.ok()) << exchanged.text().toStdString();
+    EXPECT_EQ(count(u"select count(*) from fkb where khkh='C002' and kdhzjf=0"_s), 1);
 }
 
 // A failure at the last write rolls back the card's balance and points too.

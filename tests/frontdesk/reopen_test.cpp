@@ -185,6 +185,7 @@ struct CardCase {
     const char *method;
     const char *voucherCard; // the number the bill carries
     bool replaced; // that number was replaced by C009
+    bool reissued; // and then issued to another holder, who keeps 5 and 1 point
     const char *balance; // of the card that pays back, after the reopen
     const char *points;
 };
@@ -194,9 +195,10 @@ class ReopenCardTest : public ReopenTest { };
 TEST_P(ReopenCardTest, CardGetsBackWhatTheBillTook)
 {
     const CardCase cases[] = {
-        {"stored value", "储值卡结帐", "C001", false, "100", "6"},
-        {"other card: points only", "非储值卡结帐", "C001", false, "20", "6"},
-        {"replaced card", "储值卡结帐", "C001", true, "100", "6"},
+        {"stored value", "储值卡结帐", "C001", false, false, "100", "6"},
+        {"other card: points only", "非储值卡结帐", "C001", false, false, "20", "6"},
+        {"replaced card", "储值卡结帐", "C001", true, false, "100", "6"},
+        {"replaced card whose old number was issued again", "储值卡结帐", "C001", true, true, "100", "6"},
     };
     for (const CardCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,6 +208,8 @@ TEST_P(ReopenCardTest, CardGetsBackWhatTheBillTook)
         seed::card(db(), {.khkh = card, .ye = u"20"_s, .kdhzjf = u"10"_s});
         if (c.replaced)
             db().exec(u"insert into gzkgs(ybh,xbh,hkrq) values('C001','C009', :t)"_s, {{u"t"_s, now()}});
+        if (c.reissued)
+            seed::card(db(), {.khkh = u"C001"_s, .ye = u"5"_s, .kdhzjf = u"1"_s});
 
         rentalOnA01();
         const Result<SettledBill> s = settle(0);
@@ -223,6 +227,12 @@ TEST_P(ReopenCardTest, CardGetsBackWhatTheBillTook)
         ASSERT_TRUE(row);
         EXPECT_EQ(Money::fromVariant(row->value(0)), m(c.balance));
         EXPECT_EQ(Money::fromVariant(row->value(1)), m(c.points));
+        if (c.reissued) {
+            const auto other = db().selectOne(u"select ye,kdhzjf from fkb where khkh='C001'"_s);
+            ASSERT_TRUE(other);
+            EXPECT_EQ(Money::fromVariant(other->value(0)), m("5"));
+            EXPECT_EQ(Money::fromVariant(other->value(1)), m("1"));
+        }
         EXPECT_EQ(count(u"select count(*) from xhpzhhz"_s) + count(u"select count(*) from xfjfhzb"_s), 0);
         EXPECT_EQ(count(u"select count(*) from ftxhmxlsb where coalesce(khkh,'')<>''"_s), 0);
 
