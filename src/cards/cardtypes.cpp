@@ -84,9 +84,7 @@ Outcome CardTypeValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRo
 QString CardTypeValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
 {
     // Another type of that name; row.iid is 0 for a new one.
-    if (scalarInt(db, u"select count(*) from fyklxb where klx = :klx and iid <> :iid"_s,
-            {{u"klx"_s, row.text(Name)}, {u"iid"_s, row.iid}})
-        > 0)
+    if (takenByAnother(db, u"fyklxb"_s, u"klx"_s, row.text(Name), row.iid))
         return cardtypetext::duplicateName();
     return {};
 }

@@ -17,6 +17,13 @@ qint64 scalarInt(Tdbhouse &db, const QString &sql, const QVariantMap &params)
     return dbInt(db.scalar(sql, params));
 }
 
+bool takenByAnother(Tdbhouse &db, const QString &table, const QString &column, const QVariant &value, qint64 iid)
+{
+    return scalarInt(db, QStringLiteral("select count(*) from %1 where %2 = :v and iid <> :iid").arg(table, column),
+               {{QStringLiteral("v"), value}, {QStringLiteral("iid"), iid}})
+        > 0;
+}
+
 QStringList firstColumnTexts(Tdbhouse &db, const QString &sql, const QVariantMap &params)
 {
     QStringList values;

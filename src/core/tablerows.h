@@ -23,6 +23,9 @@ class Tdbhouse;
 // The first column of a statement's first row as a whole number: a count or a maximum
 // (NULL and no row read as 0).
 qint64 scalarInt(Tdbhouse &db, const QString &sql, const QVariantMap &params = {});
+// Whether a row other than the one with this iid (0: a row not stored yet) holds the value in
+// the column: the duplicate test of a save.
+bool takenByAnother(Tdbhouse &db, const QString &table, const QString &column, const QVariant &value, qint64 iid);
 // The first column of every row, as text.
 QStringList firstColumnTexts(Tdbhouse &db, const QString &sql, const QVariantMap &params = {});
 

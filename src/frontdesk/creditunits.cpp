@@ -46,9 +46,7 @@ Outcome CreditUnitValidator::beforeDelete(Tdbhouse &db, const TableRow &row)
 
 QString CreditUnitValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
 {
-    if (scalarInt(db, u"select count(*) from qddwb where dwbh= :dwbh and iid <> :iid"_s,
-            {{u"dwbh"_s, row.text(Code)}, {u"iid"_s, row.iid}})
-        > 0)
+    if (takenByAnother(db, u"qddwb"_s, u"dwbh"_s, row.text(Code), row.iid))
         return credittext::duplicateUnitCode();
     return {};
 }

@@ -73,13 +73,9 @@ Outcome BoatValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *o
 QString BoatValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
 {
     // Another boat of that name or number; row.iid is 0 for a new boat.
-    if (scalarInt(db, u"select count(*) from ftb where fjmc = :fjmc and iid <> :iid"_s,
-            {{u"fjmc"_s, row.text(Name)}, {u"iid"_s, row.iid}})
-        > 0)
+    if (takenByAnother(db, u"ftb"_s, u"fjmc"_s, row.text(Name), row.iid))
         return boattext::duplicateName();
-    if (scalarInt(db, u"select count(*) from ftb where fjh = :fjh and iid <> :iid"_s,
-            {{u"fjh"_s, row.text(Number)}, {u"iid"_s, row.iid}})
-        > 0)
+    if (takenByAnother(db, u"ftb"_s, u"fjh"_s, row.text(Number), row.iid))
         return boattext::duplicateNumber();
     return {};
 }

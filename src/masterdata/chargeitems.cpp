@@ -57,9 +57,7 @@ Outcome ChargeItemValidator::beforePost(Tdbhouse &db, TableRow &row, const Table
 
 bool ChargeItemValidator::nameTaken(Tdbhouse &db, const QString &name, qint64 iid)
 {
-    return scalarInt(db, u"select count(*) from sfxmb where xmmc = :xmmc and iid <> :iid"_s,
-               {{u"xmmc"_s, name}, {u"iid"_s, iid}})
-        > 0;
+    return takenByAnother(db, u"sfxmb"_s, u"xmmc"_s, name, iid);
 }
 
 QString ChargeItemValidator::conflictMessage(Tdbhouse &db, const TableRow &row)

@@ -32,9 +32,7 @@ Outcome WaiterValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow 
 QString WaiterValidator::conflictMessage(Tdbhouse &db, const TableRow &row)
 {
     // Another staff member of that name; row.iid is 0 for a new one.
-    if (scalarInt(db, u"select count(*) from fwydjb where ygxm = :ygxm and iid <> :iid"_s,
-            {{u"ygxm"_s, row.text(Name)}, {u"iid"_s, row.iid}})
-        > 0)
+    if (takenByAnother(db, u"fwydjb"_s, u"ygxm"_s, row.text(Name), row.iid))
         return waitertext::duplicateName();
     return {};
 }

@@ -79,6 +79,14 @@ void PaymentBoxes::refreshChange() const
     change->setText(changeText(received->text(), deduction->text(), total->text()));
 }
 
+void PaymentBoxes::followTyping() const
+{
+    const auto refresh = [this] { refreshChange(); };
+    QObject::connect(received, &QLineEdit::textChanged, received, refresh);
+    QObject::connect(received, &QLineEdit::editingFinished, received, refresh);
+    QObject::connect(deduction, &QLineEdit::textChanged, deduction, refresh);
+}
+
 int PaymentBoxes::addTotalRow(QGridLayout *grid, int row) const
 {
     grid->addWidget(totalLabel, row, 0);

@@ -31,6 +31,8 @@ struct PaymentBoxes {
     void showReceived(bool shown) const;
     // "应找" from "收到", the deduction and the total; empty while nothing is received.
     void refreshChange() const;
+    // Refreshes "应找" as "收到" or the deduction is typed.
+    void followTyping() const;
     // Label and box rows of the grid, each returning the next free row: the total; the
     // method, deduction, received and change.
     int addTotalRow(QGridLayout *grid, int row) const;

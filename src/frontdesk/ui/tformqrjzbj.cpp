@@ -41,9 +41,7 @@ Tformqrjzbj::Tformqrjzbj(const AppContext &context, const CreditHandover &handov
 
     connect(m_boxes.confirm, &QPushButton::clicked, this, &Tformqrjzbj::confirm);
     connect(m_boxes.method, &QComboBox::currentIndexChanged, this, &Tformqrjzbj::methodChanged);
-    connect(m_boxes.received, &QLineEdit::textChanged, this, &Tformqrjzbj::refreshChange);
-    connect(m_boxes.received, &QLineEdit::editingFinished, this, &Tformqrjzbj::refreshChange);
-    connect(m_boxes.deduction, &QLineEdit::textChanged, this, &Tformqrjzbj::refreshChange);
+    m_boxes.followTyping();
 
     auto *grid = new QGridLayout;
     m_boxes.addInvoiceRow(grid, m_boxes.addMethodRows(grid, m_boxes.addTotalRow(grid, 0)));
@@ -69,16 +67,11 @@ void Tformqrjzbj::methodChanged()
     m_boxes.deductionLabel->setText(received ? u"其中赠卷金额"_s : u"优惠金额"_s);
 }
 
-void Tformqrjzbj::refreshChange()
-{
-    m_boxes.refreshChange();
-}
-
 void Tformqrjzbj::confirm()
 {
     if (m_paid)
         return;
-    refreshChange();
+    m_boxes.refreshChange();
     CreditPayment input;
     input.reallsh = m_handover.reallsh;
     input.unitCode = m_handover.unitCode;

@@ -30,7 +30,6 @@ public:
     bool isPaid() const { return m_paid; }
 
 private:
-    void refreshChange();
     void printSlip();
 
     AppContext m_context;

@@ -62,9 +62,7 @@ TFormqrqkbj::TFormqrqkbj(const AppContext &context, const ArrearsHandover &hando
 
     connect(m_boxes.confirm, &QPushButton::clicked, this, &TFormqrqkbj::pay);
     connect(m_boxes.method, &QComboBox::currentIndexChanged, this, &TFormqrqkbj::methodChanged);
-    connect(m_boxes.received, &QLineEdit::textChanged, this, &TFormqrqkbj::refreshChange);
-    connect(m_boxes.received, &QLineEdit::editingFinished, this, &TFormqrqkbj::refreshChange);
-    connect(m_boxes.deduction, &QLineEdit::textChanged, this, &TFormqrqkbj::refreshChange);
+    m_boxes.followTyping();
     connect(m_card.balance, &QLineEdit::textChanged, this, &TFormqrqkbj::refreshCardChange);
     connect(m_card.number, &QLineEdit::editingFinished, this, &TFormqrqkbj::cardLeft);
     connect(m_unit, &QComboBox::currentIndexChanged, this, &TFormqrqkbj::unitChanged);
@@ -119,11 +117,6 @@ void TFormqrqkbj::methodChanged()
     m_boxes.deduction->setText(u"0"_s);
 }
 
-void TFormqrqkbj::refreshChange()
-{
-    m_boxes.refreshChange();
-}
-
 void TFormqrqkbj::refreshCardChange()
 {
     if (m_boxes.method->currentIndex() != laterindex::PlainCard || m_card.balance->text().isEmpty()
@@ -163,7 +156,7 @@ void TFormqrqkbj::pay()
 {
     if (m_paid) // the bill is written; a second press must not write it again
         return;
-    refreshChange();
+    m_boxes.refreshChange();
     ArrearsPaymentInput input;
     input.reallsh = m_handover.reallsh;
     input.boatName = m_handover.boatName;

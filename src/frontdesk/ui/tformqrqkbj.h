@@ -42,7 +42,6 @@ public:
     const Result<ArrearsPayment> &result() const { return m_result; }
 
 private:
-    void refreshChange();
     void refreshCardChange();
     void unitChanged();
     void printSlip();
