@@ -45,8 +45,7 @@ QueryDef waiterLinesQuery()
         queryColumn(u"jzsj"_s, u"结帐时间"_s, CellKind::DateTime), queryColumn(u"jzr"_s, u"操作员"_s),
         queryColumn(u"bz"_s, u"备注"_s)};
     q.select = u"fwy, tcje, xmmcbz, xhsj, yfhdj, zkhje, djsj, scsj, jzsj, jzr, bz"_s;
-    q.tail = u"order by djrq, fwy, iid"_s;
-    q.pageKey = {u"djrq"_s, u"fwy"_s, u"iid"_s};
+    q.pageBy({u"djrq"_s, u"fwy"_s, u"iid"_s});
     // sum(1) counts the lines.
     q.totals = {{u"总记录数："_s, u"1"_s, true}, {u"总提成金额"_s, u"tcje"_s}};
     return q;
@@ -81,9 +80,8 @@ QueryDef staffCommissionQuery()
         queryColumn(u"ztcje"_s, u"总提成金额"_s, CellKind::Money), queryColumn(u"ygxm"_s, u"员工姓名"_s),
         queryColumn(u"rq"_s, u"日期"_s, CellKind::Date)};
     q.select = u"xmmc, xmdj, sl, dwtcje, ztcje, ygxm, rq"_s;
-    q.tail = u"order by ygxm, rq, zdlsh, xmmc, iid"_s;
     // A year holds 200,000 rows: the grid reads them a page at a time.
-    q.pageKey = {u"ygxm"_s, u"rq"_s, u"zdlsh"_s, u"xmmc"_s, u"iid"_s};
+    q.pageBy({u"ygxm"_s, u"rq"_s, u"zdlsh"_s, u"xmmc"_s, u"iid"_s});
     q.insertionOrder = u"iid"_s;
     q.totals = {{u"数量合计"_s, u"sl"_s}, {u"总提成金额合计"_s, u"ztcje"_s}};
     q.emptyText = analysistext::noResult();
@@ -149,9 +147,8 @@ QueryDef returnsGiftsQuery()
     q.select = u"fjh, xmmcbz as xmmc, yfhdj, sl, yfhdj*sl as je, sgdh, reallsh, "
                "case when %1 then tdyy else bz end as bz, djsj"_s.arg(
                    linemarker::markedSql(u"xmmcbz"_s, linemarker::gift()));
-    q.tail = u"order by fjh, djsj, iid"_s;
     // A year holds thousands of returns: the grid reads them a page at a time.
-    q.pageKey = {u"fjh"_s, u"djsj"_s, u"iid"_s};
+    q.pageBy({u"fjh"_s, u"djsj"_s, u"iid"_s});
     q.pageSelect = q.select + u", iid"_s;
     q.totals = {{u"数量合计"_s, u"sl"_s}, {u"金额合计"_s, u"yfhdj*sl"_s}};
     q.emptyText = querytext::noQueryData();

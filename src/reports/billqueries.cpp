@@ -47,8 +47,7 @@ QueryDef billListQuery()
     // The grid's columns and what the layout prints besides.
     q.select = u"fjh, djsj, scsj, jzsj, xsje, zkhje, btje, cbje, qtje, jzfs, reallsh, khkh, rs, fpje, zjje, "
                "sgsryhje"_s;
-    q.tail = u"order by iid"_s;
-    q.pageKey = {u"iid"_s};
+    q.pageBy({u"iid"_s});
     q.totals = {{u"消费金额合计"_s, u"xsje"_s}, {u"打折后合计"_s, u"zkhje"_s}, {u"吧台金额合计"_s, u"btje"_s},
         {QString(), u"cbje"_s}, {u"其它金额合计"_s, u"qtje"_s}};
     q.emptyText = querytext::noQueryData();
@@ -66,8 +65,7 @@ QueryDef dailyTakingsQuery()
         col(u"fpje"_s, u"发票金额"_s, CellKind::Money), col(u"zjje"_s, u"赠卷金额"_s, CellKind::Money),
         col(u"sgsryhje"_s, u"其它优惠"_s, CellKind::Money)};
     q.select = u"djrq, xsje, btje, cbje, qtje, rs, fpje, zjje, sgsryhje"_s;
-    q.tail = u"order by djrq, iid"_s;
-    q.pageKey = {u"djrq"_s, u"iid"_s};
+    q.pageBy({u"djrq"_s, u"iid"_s});
     q.totals = {{u"销售合计"_s, u"xsje"_s}, {u"吧台合计"_s, u"btje"_s}, {QString(), u"cbje"_s},
         {u"其它合计"_s, u"qtje"_s}, {u"人数合计"_s, u"rs"_s, true}, {u"发票合计"_s, u"fpje"_s}};
     q.emptyText = querytext::noQueryData();

@@ -54,8 +54,7 @@ QueryDef memberConsumptionQuery()
     q.table = u"xhpzhhz"_s;
     q.dateColumn = u"drq"_s;
     q.select = u"xhpzh, khkh, khmc, xhje, kzk, yhhje, xye, yye, kbz, drq, czy, iid"_s;
-    q.tail = u"order by xhpzh"_s;
-    q.pageKey = {u"xhpzh"_s}; // unique
+    q.pageBy({u"xhpzh"_s}); // unique
     q.insertionOrder = u"iid"_s; // voucher numbers carry the operator: they do not grow with time
     q.totals = {{u"消费金额合计："_s, u"xhje"_s}, {u"折扣后金额合计："_s, u"yhhje"_s}};
     q.emptyText = querytext::noQueriedData();

@@ -185,6 +185,12 @@ Outcome emptyResult(Tdbhouse &db, const QueryDef &query, const Conditions &c, QS
 
 } // namespace
 
+void QueryDef::pageBy(const QStringList &key)
+{
+    pageKey = key;
+    tail = orderByKey(ascendingKey(key));
+}
+
 Result<DateRange> typedRange(const QString &from, const QString &to)
 {
     if (from.trimmed().isEmpty())

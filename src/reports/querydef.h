@@ -96,6 +96,8 @@ struct QueryDef {
     // window then reads the grid's columns a page at a time (openQuery). Empty:
     // every row at once, as for a grouped query or one whose order is chosen.
     QStringList pageKey;
+    // Pages by the key and orders the rows by it (the tail).
+    void pageBy(const QStringList &key);
     // A column that grows with every row inserted: a paged list stops at the last row there when
     // its totals were read. Empty: the table has none (settled lines keep their open line's iid).
     QString insertionOrder;
