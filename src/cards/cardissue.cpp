@@ -31,16 +31,6 @@ const QString birthday = QStringLiteral("Edit10");
 const QString remark = QStringLiteral("Edit11");
 } // namespace box
 
-// An amount box: a number that is not negative.
-std::optional<Money> amountOf(const QString &text)
-{
-    bool ok = false;
-    const Money m = Money::parse(text, &ok);
-    if (!ok || m.isNegative())
-        return std::nullopt;
-    return m;
-}
-
 QString zeroIfEmpty(const QString &text)
 {
     return text.trimmed().isEmpty() ? QStringLiteral("0") : text;
@@ -57,9 +47,9 @@ bool cardExists(Tdbhouse &db, const QString &number)
 // its form. Empty when the boxes pass; otherwise the refusal.
 Outcome checkBoxes(CardForm &f)
 {
-    if (!amountOf(f.cash))
+    if (!Money::typedNonNegative(f.cash))
         return Outcome::refused(issuetext::badAmount(), box::cash);
-    if (!amountOf(f.spendable))
+    if (!Money::typedNonNegative(f.spendable))
         return Outcome::refused(issuetext::badAmount(), box::spendable);
     const struct {
         QString *value;
@@ -101,8 +91,8 @@ struct Written {
     explicit Written(const CardForm &f)
         : number(cardNumber(f.khkh))
         , name(f.khmc.trimmed())
-        , cash(amountOf(f.cash).value_or(Money()))
-        , spendable(amountOf(f.spendable).value_or(Money()))
+        , cash(Money::typedNonNegative(f.cash).value_or(Money()))
+        , spendable(Money::typedNonNegative(f.spendable).value_or(Money()))
         , bkrq(f.bkrq.isValid() ? f.bkrq : Clock::now())
     {
     }
@@ -163,7 +153,7 @@ Result<IssuePlan> checkIssue(Tdbhouse &db, const CardForm &form)
         f.khmc = number;
     if (Outcome o = checkBoxes(f); !o.ok())
         return refuseWith(std::move(o));
-    if (plan.storedValue && amountOf(f.spendable)->isZero())
+    if (plan.storedValue && Money::typedNonNegative(f.spendable)->isZero())
         return refuse(issuetext::spendableZero(), box::spendable);
 
     switch (passwordNeed(db, f.klx)) {

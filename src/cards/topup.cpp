@@ -25,16 +25,6 @@ TopUpCard cardFromRow(const Row &r)
     return c;
 }
 
-// An amount box: digits and points only reach it, but "1.2.3" still can.
-std::optional<Money> typedAmount(const QString &text)
-{
-    bool ok = false;
-    const Money m = Money::parse(text.trimmed(), &ok);
-    if (!ok || m.isNegative())
-        return std::nullopt;
-    return m;
-}
-
 } // namespace
 
 Result<QList<TopUpCard>> findTopUpCards(Tdbhouse &db, const QString &typed)
@@ -65,10 +55,10 @@ Result<TopUpDone> topUp(Tdbhouse &db, const Session &session, const TopUpInput &
             return Outcome::refused(topuptext::cardLost());
         if (input.credited.trimmed().isEmpty())
             return Outcome::refused(topuptext::amountMissing(), QStringLiteral("Edit5"));
-        const auto credited = typedAmount(input.credited);
+        const auto credited = Money::typedNonNegative(input.credited);
         if (!credited)
             return Outcome::refused(topuptext::failed(), QStringLiteral("Edit5"));
-        const auto cash = input.cash.trimmed().isEmpty() ? Money() : typedAmount(input.cash);
+        const auto cash = input.cash.trimmed().isEmpty() ? Money() : Money::typedNonNegative(input.cash);
         if (!cash)
             return Outcome::refused(topuptext::failed(), QStringLiteral("Edit7"));
 
@@ -79,7 +69,7 @@ Result<TopUpDone> topUp(Tdbhouse &db, const Session &session, const TopUpInput &
             return Outcome::refused(topuptext::noSuchCard());
         if (dbText(card->value(QStringLiteral("kbz"))) != yesno::yes())
             return Outcome::refused(topuptext::noStoredValueCard(), QStringLiteral("Edit6"));
-        const auto shown = typedAmount(input.shownBalance);
+        const auto shown = Money::typedNonNegative(input.shownBalance);
         if (!shown)
             return Outcome::refused(topuptext::findFirst(), QStringLiteral("Edit6"));
         const Money before = Money::fromVariant(card->value(QStringLiteral("ye")));

@@ -76,6 +76,15 @@ std::optional<Money> Money::fromTyped(QStringView text)
     return m;
 }
 
+std::optional<Money> Money::typedNonNegative(QStringView text)
+{
+    bool ok = false;
+    const Money m = parse(text.trimmed(), &ok);
+    if (!ok || m.isNegative())
+        return std::nullopt;
+    return m;
+}
+
 Money Money::parse(QStringView text, bool *ok)
 {
     *ok = false;

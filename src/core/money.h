@@ -32,6 +32,8 @@ public:
     static Money parse(QStringView text, bool *ok);
     // An amount box as typed: empty reads as 0; nothing for text that is not an amount.
     static std::optional<Money> fromTyped(QStringView text);
+    // An amount box that must hold an amount of at least 0: nothing for empty, bad or negative text.
+    static std::optional<Money> typedNonNegative(QStringView text);
 
     qint64 raw() const { return m_raw; }
     QString toString(int decimals = 2) const; // rounded half to even: "12.50"

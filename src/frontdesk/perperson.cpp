@@ -24,15 +24,6 @@ std::optional<int> parsePersons(const QString &text)
     return n;
 }
 
-std::optional<Money> parseAmount(const QString &text)
-{
-    bool ok = false;
-    const Money m = Money::parse(text.trimmed(), &ok);
-    if (!ok || m.isNegative())
-        return std::nullopt;
-    return m;
-}
-
 } // namespace
 
 QStringList perPersonBoatTypes(Tdbhouse &db)
@@ -64,7 +55,7 @@ std::optional<QString> perPersonAmount(const QString &persons, const QString &un
     if (p.isEmpty() || u.isEmpty() || p == u"0" || u == u"0")
         return std::nullopt;
     const auto n = parsePersons(p);
-    const auto price = parseAmount(u);
+    const auto price = Money::typedNonNegative(u);
     if (!n || !price)
         return std::nullopt;
     return price->times(*n).toPlainString();
@@ -94,10 +85,10 @@ Result<PerPersonSale> checkPerPersonSale(const PerPersonInput &input)
     const auto persons = parsePersons(sale.personsText);
     if (!persons)
         return Outcome::refused(perpersontext::badPersons(), u"Edit1"_s);
-    const auto unitPrice = parseAmount(sale.unitPriceText);
+    const auto unitPrice = Money::typedNonNegative(sale.unitPriceText);
     if (!unitPrice)
         return Outcome::refused(perpersontext::badUnitPrice(), u"Edit2"_s);
-    const auto amount = parseAmount(sale.amountText);
+    const auto amount = Money::typedNonNegative(sale.amountText);
     if (!amount)
         return Outcome::refused(perpersontext::badAmount(), u"Edit3"_s);
     sale.persons = *persons;
