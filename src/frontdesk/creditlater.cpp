@@ -85,7 +85,7 @@ Result<CreditHandover> creditHandover(Tdbhouse &db, const QString &unitCode, con
         h.reallsh = reallsh;
         h.unitCode = unitCode;
         h.boatNumber = dbText(bill->value(u"fjh"_s));
-        h.boatName = dbText(db.scalar(u"select fjmc from ftb where fjh= :fjh"_s, {{u"fjh"_s, h.boatNumber}}));
+        h.boatName = laterBoatName(db, h.boatNumber);
         h.amountDue = Money::fromVariant(bill->value(u"zkhje"_s)).toString(2);
         return {Outcome::done(), h};
     });
@@ -135,7 +135,7 @@ Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPa
         const bool voucher = method.path == LaterPath::Voucher;
         const QDateTime now = Clock::now();
         bill.boatNumber = dbText(header->value(u"fjh"_s));
-        bill.boatName = dbText(db.scalar(u"select fjmc from ftb where fjh= :fjh"_s, {{u"fjh"_s, bill.boatNumber}}));
+        bill.boatName = laterBoatName(db, bill.boatNumber);
         bill.total = due;
         bill.deduction = typed;
         bill.deductionText = input.deduction.trimmed().isEmpty() ? u"0"_s : input.deduction.trimmed();

@@ -1,10 +1,17 @@
 #include "frontdesk/latermethods.h"
 
+#include "core/dbvalue.h"
+#include "core/tdbhouse.h"
 #include "frontdesk/arrearslater.h"
 
 namespace quorvel {
 
 using namespace Qt::StringLiterals;
+
+QString laterBoatName(Tdbhouse &db, const QString &boatNumber)
+{
+    return dbText(db.scalar(u"select fjmc from ftb where fjh= :fjh"_s, {{u"fjh"_s, boatNumber}}));
+}
 
 QString arrearsMethod()
 {

@@ -8,6 +8,11 @@
 
 namespace quorvel {
 
+class Tdbhouse;
+
+// The name of the boat a bill paid later names; empty when the boat no longer exists.
+QString laterBoatName(Tdbhouse &db, const QString &boatNumber);
+
 // The payment method of a bill the guest left without paying.
 QString arrearsMethod();
 // The payment method of a bill a credit unit signed for.

@@ -12,6 +12,7 @@
 #include "core/dbvalue.h"
 #include "core/messages.h"
 #include "core/tglobal.h"
+#include "frontdesk/latermethods.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
 #include "widgets/printservice.h"
@@ -110,10 +111,7 @@ void TFormqkbj::payClicked()
     handover.reallsh = dbText(bill.value(u"reallsh"_s));
     handover.boatNumber = dbText(bill.value(u"fjh"_s));
     handover.due = Money::fromVariant(bill.value(u"xsje"_s)).toString(2);
-    if (!showingDbErrors([&] {
-            handover.boatName = dbText(
-                context().db->scalar(u"select fjmc from ftb where fjh= :fjh"_s, {{u"fjh"_s, handover.boatNumber}}));
-        }))
+    if (!showingDbErrors([&] { handover.boatName = laterBoatName(*context().db, handover.boatNumber); }))
         return;
     m_paymentDialog(context(), handover, this);
     reload();
