@@ -1,6 +1,10 @@
 #include "stock/stockcount.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
+
+#include <QRegularExpression>
 
 #include "core/clock.h"
 #include "core/commontext.h"
@@ -62,27 +66,40 @@ Outcome startCount(Tdbhouse &db, const Session &session, const QString &itemClas
     return Outcome::done();
 }
 
+namespace {
+
+// Only what the column's key filter lets through, with no more decimals than a quantity keeps.
+std::optional<Money> countedQuantity(const QString &typed)
+{
+    static const QRegularExpression form(u"^([0-9]+\\.?[0-9]{0,4}|\\.[0-9]{1,4})$"_s);
+    if (!form.match(typed).hasMatch())
+        return std::nullopt;
+    return Money::fromTyped(typed);
+}
+
+} // namespace
+
 Outcome setCounted(Tdbhouse &db, qint64 iid, const QString &typed)
 {
-    bool ok = false;
-    const Money counted = Money::parse(typed.trimmed(), &ok);
-    if (!ok)
-        return Outcome::refused(stocktext::notANumber(u"盘点实际数量"_s));
+    const std::optional<Money> counted = countedQuantity(typed);
+    if (!counted)
+        return Outcome::refused(stocktext::countedNotANumber());
     return guarded(commontext::saveFailed(), [&] {
         const int changed = db.exec(
-            u"update cppdb set pdsl = :pdsl where iid = :iid"_s, {{u"pdsl"_s, counted.toVariant()}, {u"iid"_s, iid}});
+            u"update cppdb set pdsl = :pdsl where iid = :iid"_s, {{u"pdsl"_s, counted->toVariant()}, {u"iid"_s, iid}});
         // Finished or started afresh at another PC meanwhile.
         return changed == 1 ? Outcome::done() : Outcome::refused(commontext::saveFailed());
     });
 }
 
-Outcome finishCount(Tdbhouse &db)
+Outcome finishCount(Tdbhouse &db, qint64 shownLine)
 {
     return guarded(commontext::saveFailed(), [&] {
         Transaction tx(db);
         const Rows lines = db.select(u"select iid, xmmc, kcsl, pdsl from cppdb order by iid"_s + db.forUpdate());
-        if (lines.isEmpty())
-            return Outcome::silent();
+        // Lines are only ever removed all together: a count without the shown line is not this one.
+        if (std::none_of(lines.begin(), lines.end(), [&](const Row &l) { return dbInt(l.value(0)) == shownLine; }))
+            return Outcome::refused(stocktext::countAlreadyFinished());
         std::map<QString, Money> variance; // by item name: stock rows are locked in name order
         for (const Row &line : lines) {
             const Params one {{u"iid"_s, line.value(0)}};

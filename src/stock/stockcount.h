@@ -24,12 +24,15 @@ Outcome checkStartCount(Tdbhouse &db);
 // Replaces the open count with a snapshot of the stock rows of itemClass
 // ("所有类别": every row), in one transaction.
 Outcome startCount(Tdbhouse &db, const Session &session, const QString &itemClass);
-// Stores a typed counted quantity of one count row.
+// Stores a typed counted quantity of one count row: digits with at most one
+// point and four decimals, as the column's key filter lets them through.
 Outcome setCounted(Tdbhouse &db, qint64 iid, const QString &typed);
-// Archives the open count and moves each counted item's stock by the
-// difference between counted and snapshot quantity, so movements since the
-// snapshot stay; all or nothing. Silent when no count is open.
-Outcome finishCount(Tdbhouse &db);
+// Archives the open count that holds shownLine (the count the operator sees)
+// and moves each counted item's stock by the difference between counted and
+// snapshot quantity, so movements since the snapshot stay; all or nothing.
+// Refused when that count is no longer open: finished, or replaced by a new
+// one, at another PC.
+Outcome finishCount(Tdbhouse &db, qint64 shownLine);
 
 // The export of the open count: titles, then one row of texts per line.
 TRowDatas countExportRows(Tdbhouse &db);

@@ -52,6 +52,16 @@ inline QString discardOpenCount()
     return QStringLiteral("上次盘点还没有保存，你确定要清除上次的盘点数据吗？");
 }
 
+inline QString countedNotANumber()
+{
+    return notANumber(QStringLiteral("盘点数量"));
+}
+
+inline QString countAlreadyFinished()
+{
+    return QStringLiteral("此次盘点已经完成！");
+}
+
 inline QString nothingToExport()
 {
     return QStringLiteral("没有您需要导出的数据！");

@@ -57,11 +57,59 @@ TEST_P(StockCountTest, SnapshotReplacesTheOpenCountAfterTheQuestion)
     EXPECT_EQ(count(u"select count(*) from cppdb"_s), 1);
 
     const qint64 iid = countLine(u"薯片"_s);
-    EXPECT_EQ(setCounted(db(), iid, u"2x"_s).text(), u"盘点实际数量格式不对，应为数字！");
     EXPECT_TRUE(setCounted(db(), iid, u"1.5"_s).ok());
     EXPECT_EQ(Money::fromVariant(db().scalar(u"select pdsl from cppdb"_s)), m("1.5"));
     // A line that is gone (the count was finished elsewhere) is not silently lost.
     EXPECT_EQ(setCounted(db(), iid + 1000, u"1"_s).text(), u"数据保存失败！");
+}
+
+// A counted quantity is what the column's key filter lets through, with at most four decimals;
+// anything else is refused and the stored count stays.
+TEST_P(StockCountTest, CountedQuantityTakesDigitsAndOnePointOnly)
+{
+    ASSERT_TRUE(startCount(db(), m_session, u"零食"_s).ok());
+    const qint64 iid = countLine(u"薯片"_s);
+    const auto stored = [&] { return Money::fromVariant(db().scalar(u"select pdsl from cppdb"_s)); };
+    for (const QString &typed :
+        {u"-3"_s, u"+2"_s, u"0.00001"_s, u"2x"_s, u"1.2.3"_s, u""_s, u" 1"_s, u"."_s, u"１"_s, u"1e2"_s}) {
+        const Outcome r = setCounted(db(), iid, typed);
+        EXPECT_EQ(r.text(), u"盘点数量格式不对，应为数字！") << typed.toStdString();
+        EXPECT_EQ(stored(), m("3")) << typed.toStdString();
+    }
+    const struct {
+        QString typed;
+        const char *stored;
+    } taken[] = {{u"0.0001"_s, "0.0001"}, {u"7."_s, "7"}, {u".5"_s, "0.5"}, {u"012"_s, "12"}, {u"0"_s, "0"}};
+    for (const auto &t : taken) {
+        EXPECT_TRUE(setCounted(db(), iid, t.typed).ok()) << t.typed.toStdString();
+        EXPECT_EQ(stored(), m(t.stored)) << t.typed.toStdString();
+    }
+}
+
+// Two PCs show the same count and both press "盘点完成": the second is told the count is
+// finished, and nothing moves twice; a count finished and started afresh elsewhere is not the one
+// shown either, and stays open.
+TEST_P(StockCountTest, ACountFinishedAtAnotherPcIsNotFinishedAgain)
+{
+    ASSERT_TRUE(startCount(db(), m_session, u"饮料"_s).ok()); // 可乐 5, 矿泉水 10
+    const qint64 shown = countLine(u"可乐"_s);
+    ASSERT_TRUE(setCounted(db(), shown, u"3"_s).ok());
+    Outcome second;
+    {
+        Transaction first(db());
+        ASSERT_TRUE(finishCount(db(), shown).ok());
+        second = secondPcWhileOpen(first, [&](Tdbhouse &pc2) { return finishCount(pc2, shown); });
+    }
+    EXPECT_FALSE(second.ok());
+    EXPECT_EQ(second.text(), u"此次盘点已经完成！");
+    EXPECT_EQ(stockOf(u"可乐"_s), m("3"));
+    EXPECT_EQ(count(u"select count(*) from cppdbbak"_s), 2);
+
+    ASSERT_TRUE(startCount(db(), m_session, u"饮料"_s).ok());
+    EXPECT_EQ(finishCount(db(), shown).text(), u"此次盘点已经完成！");
+    EXPECT_EQ(count(u"select count(*) from cppdb"_s), 2);
+    EXPECT_EQ(count(u"select count(*) from cppdbbak"_s), 2);
+    EXPECT_EQ(stockOf(u"可乐"_s), m("3"));
 }
 
 // Finishing moves each counted item by counted − snapshot, keeps what moved since the
@@ -77,13 +125,12 @@ TEST_P(StockCountTest, FinishingAppliesTheVarianceAndKeepsLaterMovements)
     ASSERT_TRUE(add(StockDoc::Issue, u"可乐"_s, u"1"_s).ok());
     ASSERT_TRUE(saveDocument(db(), m_session, StockDoc::Issue).ok());
 
-    ASSERT_TRUE(finishCount(db()).ok());
+    ASSERT_TRUE(finishCount(db(), countLine(u"可乐"_s)).ok());
     EXPECT_EQ(stockOf(u"可乐"_s), m("6")); // 5 + 4 − 1 + (3 − 5)
     EXPECT_EQ(stockOf(u"矿泉水"_s), m("10"));
     EXPECT_EQ(stockOf(u"薯片"_s), m("5"));
     EXPECT_EQ(count(u"select count(*) from cppdb"_s), 0);
     EXPECT_EQ(count(u"select count(*) from cppdbbak"_s), 2);
-    EXPECT_EQ(finishCount(db()).status, Outcome::Status::Silent);
 
     // The count sheet of the archived count.
     const Rows sheet = countSheetRows(db(), u"cppdbbak"_s, now().date());
@@ -101,14 +148,15 @@ TEST_P(StockCountTest, FinishingAppliesTheVarianceAndKeepsLaterMovements)
 TEST_P(StockCountTest, AFailedFinishChangesNothing)
 {
     ASSERT_TRUE(startCount(db(), m_session, u"零食"_s).ok());
-    ASSERT_TRUE(setCounted(db(), countLine(u"薯片"_s), u"1"_s).ok());
+    const qint64 shown = countLine(u"薯片"_s);
+    ASSERT_TRUE(setCounted(db(), shown, u"1"_s).ok());
     const QString before = state();
     db().failMatching(QRegularExpression(u"^update cpkcb"_s));
-    const Outcome failed = finishCount(db());
+    const Outcome failed = finishCount(db(), shown);
     db().clearFailure();
     EXPECT_EQ(failed.text(), u"数据保存失败！");
     EXPECT_EQ(state(), before);
-    ASSERT_TRUE(finishCount(db()).ok());
+    ASSERT_TRUE(finishCount(db(), shown).ok());
     EXPECT_EQ(stockOf(u"薯片"_s), m("1"));
 }
 
@@ -166,8 +214,9 @@ TEST_P(StockCountCheckoutTest, CheckoutsDuringACountAreKept)
     ASSERT_TRUE(settled.ok()) << settled.text().toStdString();
     ASSERT_TRUE(quorvel::addLine(db(), m_session, StockDoc::Issue, entry(u"雪碧"_s, u"2"_s)).ok());
     ASSERT_TRUE(saveDocument(db(), m_session, StockDoc::Issue).ok());
-    ASSERT_TRUE(setCounted(db(), dbInt(db().scalar(u"select iid from cppdb where xmmc = '雪碧'"_s)), u"21"_s).ok());
-    ASSERT_TRUE(finishCount(db()).ok());
+    const qint64 shown = dbInt(db().scalar(u"select iid from cppdb where xmmc = '雪碧'"_s));
+    ASSERT_TRUE(setCounted(db(), shown, u"21"_s).ok());
+    ASSERT_TRUE(finishCount(db(), shown).ok());
 
     EXPECT_EQ(stock(u"可乐"_s), m("104")); // 100 + 10 − 3 + (97 − 100)
     EXPECT_EQ(stock(u"雪碧"_s), m("24")); // 20 + 5 − 2 + (21 − 20)

@@ -19,6 +19,7 @@
 #include "widgets/displaydelegate.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
+#include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
 #include "widgets/showoutcome.h"
 
@@ -30,6 +31,18 @@ namespace {
 
 // Read-only cells are shaded.
 const QColor kShade(0xF0, 0xF0, 0xE0);
+
+// The counted column's editor takes only what a numeric box takes.
+class CountedDelegate final : public DisplayDelegate {
+public:
+    using DisplayDelegate::DisplayDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = DisplayDelegate::createEditor(parent, option, index);
+        NumericKeyFilter::install(editor);
+        return editor;
+    }
+};
 
 } // namespace
 
@@ -67,6 +80,9 @@ TFormcppd::TFormcppd(const AppContext &context, QWidget *parent)
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new DisplayDelegate(m_grid));
+    m_grid->setItemDelegateForColumn(m_countedColumn, new CountedDelegate(m_grid));
+    // A key typed on the grid starts the editor with it: the same keys pass there.
+    NumericKeyFilter::install(m_grid);
     m_grid->verticalHeader()->setVisible(false);
     m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     for (int c = 0; c < def.columns.size(); ++c) {
@@ -158,7 +174,8 @@ void TFormcppd::finishCount()
         return;
     // A value still in its editor is stored first: the editor commits as it loses the focus.
     m_grid->setFocus();
-    showingDbErrors([&] { outcome::show(quorvel::finishCount(*context().db), this); });
+    const qint64 shownLine = dbInt(m_rows.value(0).value(u"iid"_s));
+    showingDbErrors([&] { outcome::show(quorvel::finishCount(*context().db, shownLine), this); });
     reload();
 }
 

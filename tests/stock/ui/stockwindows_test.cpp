@@ -114,10 +114,20 @@ TEST_P(StockWindowsTest, CountStartEditPrintFinish)
     const int counted = 5;
     ASSERT_EQ(model->headerData(counted, Qt::Horizontal).toString(), u"盘点实际数量");
     EXPECT_FALSE(model->item(0, 4)->isEditable());
-    model->setData(model->index(0, counted), u"2"_s); // 可乐, 5 on hand
+    // Typed down the column: keys a numeric box refuses never reach the cell.
+    grid->setCurrentIndex(model->index(0, counted)); // 可乐, 5 on hand
+    grid->setFocus();
+    for (const QChar c : u"-+a2"_s) {
+        QWidget *typedInto = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        QTest::keyClick(typedInto, c.toLatin1());
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits on a queued call
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u' ').toStdString();
+    EXPECT_EQ(Money::fromVariant(db().scalar(u"select pdsl from cppdb where xmmc = '可乐'"_s)), m("2"));
     EXPECT_EQ(grid->currentIndex().row(), 1);
-    model->setData(model->index(1, counted), u"x"_s);
-    EXPECT_EQ(messages.shown.value(0), u"盘点实际数量格式不对，应为数字！");
+    model->setData(model->index(1, counted), u"-1"_s);
+    EXPECT_EQ(messages.shown.value(0), u"盘点数量格式不对，应为数字！");
 
     click(w.get(), u"btnPrint"_s);
     ASSERT_EQ(printer.previewed.size(), 1);
