@@ -9,12 +9,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 
 #include "core/dbvalue.h"
 #include "core/guarded.h"
 #include "core/schema.h"
-#include "core/session.h"
 #include "core/vocabulary.h"
 #include "frontdesk/reservations.h"
 
@@ -88,19 +88,34 @@ const QList<InitGroupInfo> &initGroups()
     return groups;
 }
 
-Outcome initialise(Tdbhouse &db, const Session &session, const InitRequest &request)
+namespace {
+
+// The chosen day of the consumption group (invalid when the group is not chosen), or the refusal.
+Result<QDate> initDay(const InitRequest &request)
 {
-    if (!session.isAdmin())
-        return Outcome::refused(maintenancetext::notAdmin());
-    QDate day;
-    if (request.groups.contains(InitGroup::Consumption)) {
-        if (request.dateText.trimmed().isEmpty())
-            return Outcome::refused(maintenancetext::initDateEmpty(), QStringLiteral("Edit1"));
-        const auto parsed = parseDayText(request.dateText);
-        if (!parsed)
-            return Outcome::refused(maintenancetext::badDate(), QStringLiteral("Edit1"));
-        day = *parsed;
-    }
+    if (!request.groups.contains(InitGroup::Consumption))
+        return {Outcome::done(), QDate()};
+    if (request.dateText.trimmed().isEmpty())
+        return Outcome::refused(maintenancetext::initDateEmpty(), QStringLiteral("Edit1"));
+    const auto parsed = parseDayText(request.dateText);
+    if (!parsed)
+        return Outcome::refused(maintenancetext::badDate(), QStringLiteral("Edit1"));
+    return {Outcome::done(), *parsed};
+}
+
+} // namespace
+
+Outcome checkInitialise(const InitRequest &request)
+{
+    return initDay(request);
+}
+
+Outcome initialise(Tdbhouse &db, const InitRequest &request)
+{
+    const Result<QDate> chosen = initDay(request);
+    if (!chosen.ok())
+        return chosen;
+    const QDate day = chosen.value;
     return guarded(maintenancetext::initFailed(), [&] {
         Transaction tx(db);
         for (const InitGroupInfo &info : initGroups()) {
@@ -151,7 +166,8 @@ public:
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        // URIs let a file be attached read-only.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000;QSQLITE_OPEN_URI"));
         m_open = db.open();
     }
     ~FileConnection()
@@ -285,7 +301,10 @@ Outcome restoreDatabase(Tdbhouse &db, const QString &sourceFile)
     FileConnection connection(live);
     if (!connection.isOpen())
         return Outcome::refused(maintenancetext::restoreFailed());
-    if (!connection.run(QStringLiteral("attach database ? as restoresrc"), {source}))
+    // Read-only: a restore never writes the chosen file, not even to roll back a journal left beside it.
+    const QString readOnly = QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath()).toString(QUrl::FullyEncoded)
+        + QStringLiteral("?mode=ro");
+    if (!connection.run(QStringLiteral("attach database ? as restoresrc"), {readOnly}))
         return Outcome::refused(maintenancetext::notOurBackup());
     // Only a database of this program, at this schema version, with every table.
     const auto version = connection.scalar(QStringLiteral("select max(version) from restoresrc.schema_version"));

@@ -9,8 +9,6 @@
 
 namespace quorvel {
 
-struct Session;
-
 // The groups of business tables the initialisation empties, in running order.
 enum class InitGroup {
     Cards, // "办理新卡表"
@@ -43,6 +41,18 @@ inline QString initQuestion()
 {
     return QStringLiteral("您确定要初始化吗？");
 }
+inline QString initWaiting()
+{
+    return QStringLiteral("系统正在初始化数据库,请稍候...");
+}
+inline QString backupWaiting()
+{
+    return QStringLiteral("系统正在进行数据备份,请稍候...");
+}
+inline QString restoreWaiting()
+{
+    return QStringLiteral("系统正在进行数据恢复,请稍候...");
+}
 inline QString initDone()
 {
     return QStringLiteral("系统初始化完毕!");
@@ -54,10 +64,6 @@ inline QString initDateEmpty()
 inline QString badDate()
 {
     return QStringLiteral("日期格式不对！");
-}
-inline QString notAdmin()
-{
-    return QStringLiteral("您不是admin用户不能初始化系统！");
 }
 inline QString initFailed()
 {
@@ -129,10 +135,13 @@ inline QString serverBackup()
 }
 } // namespace maintenancetext
 
-// Empties the chosen groups in one transaction: all of them or nothing. Only
-// admin may run it. Freeing every boat also removes every open and staged line
-// and staging row, so no free boat keeps a past rental's lines.
-Outcome initialise(Tdbhouse &db, const Session &session, const InitRequest &request);
+// Refuses a request whose consumption group has no valid date, pointing at the date box.
+Outcome checkInitialise(const InitRequest &request);
+// Empties the chosen groups in one transaction: all of them or nothing. Who may
+// run it is the operator's rights' affair, as for any other command. Freeing
+// every boat also removes every open and staged line and staging row, so no
+// free boat keeps a past rental's lines.
+Outcome initialise(Tdbhouse &db, const InitRequest &request);
 
 // The login log between two days, both included, in login order.
 Result<Rows> loginLog(Tdbhouse &db, const QString &fromText, const QString &toText);

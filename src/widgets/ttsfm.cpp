@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -61,6 +62,14 @@ void Ttsfm::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void whileWaiting(QWidget *parent, const QString &text, const std::function<void()> &work)
+{
+    Ttsfm wait(parent);
+    wait.start(text);
+    const auto close = qScopeGuard([&] { wait.stop(); });
+    work();
 }
 
 } // namespace quorvel

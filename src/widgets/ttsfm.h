@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDialog>
 
 class QLabel;
@@ -29,5 +31,9 @@ private:
     QLabel *m_label = nullptr;
     QProgressBar *m_indicator = nullptr;
 };
+
+// Runs work while a wait box over parent shows text; the box is painted before the work starts
+// and closed when it ends, also when it throws.
+void whileWaiting(QWidget *parent, const QString &text, const std::function<void()> &work);
 
 } // namespace quorvel

@@ -2,11 +2,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "admin/maintenance.h"
 #include "core/schema.h"
 #include "support/apptest.h"
+#include "support/seed.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -101,7 +104,7 @@ TEST_P(MaintenanceTest, EachGroupEmptiesExactlyItsTables)
         const auto before = counts();
         for (const QString &t : c.emptied + c.upToDay)
             ASSERT_GT(before.value(t), 0) << t.toStdString();
-        const Outcome done = initialise(db(), m_session, request({c.group}));
+        const Outcome done = initialise(db(), request({c.group}));
         ASSERT_TRUE(done.ok()) << done.text().toStdString();
         EXPECT_EQ(done.texts, QStringList {u"系统初始化完毕!"_s});
         const auto after = counts();
@@ -126,20 +129,17 @@ TEST_P(MaintenanceTest, ChangesNothingWhenRefusedOrFailing)
     for (const InitGroupInfo &g : initGroups())
         all << g.group;
 
-    Session clerk = m_session;
-    clerk.CurrentUserCode = u"001"_s;
-    EXPECT_EQ(initialise(db(), clerk, request(all)).texts, QStringList {u"您不是admin用户不能初始化系统！"_s});
-
     for (const QString &date : {u""_s, u"  "_s, u"2026-13-40"_s}) {
-        const Outcome refused = initialise(db(), m_session, request(all, date));
-        EXPECT_FALSE(refused.ok());
-        EXPECT_EQ(refused.focus, u"Edit1"_s);
+        for (const Outcome &refused : {checkInitialise(request(all, date)), initialise(db(), request(all, date))}) {
+            EXPECT_FALSE(refused.ok());
+            EXPECT_EQ(refused.focus, u"Edit1"_s);
+        }
     }
-    EXPECT_EQ(initialise(db(), m_session, request(all, u""_s)).text(), u"日期不能为空!"_s);
+    EXPECT_EQ(initialise(db(), request(all, u""_s)).text(), u"日期不能为空!"_s);
 
     // A failure at the very last statement undoes every group before it.
     db().failMatching(QRegularExpression(u"delete from qddwb"_s));
-    const Outcome failed = initialise(db(), m_session, request(all));
+    const Outcome failed = initialise(db(), request(all));
     db().clearFailure();
     EXPECT_FALSE(failed.ok());
     EXPECT_TRUE(failed.text().startsWith(u"系统初始化出错"_s)) << failed.text().toStdString();
@@ -147,7 +147,7 @@ TEST_P(MaintenanceTest, ChangesNothingWhenRefusedOrFailing)
     EXPECT_EQ(count(u"select count(*) from ftb where fjzt='空闲'"_s), 0);
 
     // Without the consumption group no date is needed.
-    EXPECT_TRUE(initialise(db(), m_session, request({InitGroup::TopUps}, u""_s)).ok());
+    EXPECT_TRUE(initialise(db(), request({InitGroup::TopUps}, u""_s)).ok());
 }
 
 TEST_P(MaintenanceTest, LoginLogBetweenTwoDays)
@@ -195,6 +195,10 @@ protected:
 TEST_P(BackupTest, RestoreGivesBackTheBackedUpData)
 {
     addUnit(u"甲"_s);
+    seed::boat(db(), {.fjh = u"01"_s});
+    seed::boat(db(), {.fjh = u"02"_s});
+    const qint64 boats = count(u"select count(*) from ftb"_s);
+    ASSERT_GT(boats, 0);
     QTemporaryDir folder;
     const Outcome backedUp = backupDatabase(db(), folder.path());
     ASSERT_TRUE(backedUp.ok()) << backedUp.text().toStdString();
@@ -204,14 +208,13 @@ TEST_P(BackupTest, RestoreGivesBackTheBackedUpData)
 
     addUnit(u"乙"_s);
     db().exec(u"delete from ftb"_s);
-    const qint64 boats = count(u"select count(*) from ftb"_s);
     const Outcome restored = restoreDatabase(db(), copy);
     ASSERT_TRUE(restored.ok()) << restored.text().toStdString();
     EXPECT_EQ(restored.texts, QStringList {u"数据已经恢复!"_s});
     // The program's own connection sees the restored data at once.
     EXPECT_EQ(units(), 1);
     EXPECT_EQ(count(u"select count(*) from qddwb where dwmc='乙'"_s), 0);
-    EXPECT_GE(count(u"select count(*) from ftb"_s), boats);
+    EXPECT_EQ(count(u"select count(*) from ftb"_s), boats);
     EXPECT_TRUE(QFileInfo::exists(preRestoreFile(db())));
     // New rows still get fresh numbers after the restore.
     addUnit(u"丙"_s);
@@ -264,6 +267,51 @@ TEST_P(BackupTest, RestoreRefusesWhatIsNoBackupOfThisProgram)
     }
     addUnit(u"乙"_s);
     EXPECT_EQ(restoreDatabase(db(), copy).text(), u"所选文件不是本系统的数据备份，不能恢复！"_s);
+    EXPECT_EQ(units(), 2);
+}
+
+// A restore only reads the chosen file: a copy caught half-way through a write, its journal beside
+// it, is refused and left exactly as it was, journal included.
+TEST_P(BackupTest, RestoreNeverWritesTheChosenFile)
+{
+    addUnit(u"甲"_s);
+    QTemporaryDir folder;
+    ASSERT_TRUE(backupDatabase(db(), folder.path()).ok());
+    const QString copy = backupFileIn(db(), folder.path());
+    const QString halfWritten = folder.filePath(u"half.db"_s);
+    {
+        // A write large enough to spill into the file before its commit, copied with its journal.
+        const QString name = u"half-written"_s;
+        {
+            QSqlDatabase writer = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            writer.setDatabaseName(copy);
+            ASSERT_TRUE(writer.open());
+            QSqlQuery q(writer);
+            for (const QString &sql : {u"pragma journal_mode=delete"_s, u"create table filler(x text)"_s,
+                     u"with recursive n(i) as (select 1 union all select i+1 from n where i<3000) "
+                     "insert into filler select printf('%0300d', i) from n"_s,
+                     u"pragma cache_size=1"_s, u"begin"_s, u"update filler set x = 'y'"_s})
+                ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+            ASSERT_TRUE(QFile::exists(copy + u"-journal"_s));
+            ASSERT_TRUE(QFile::copy(copy, halfWritten));
+            ASSERT_TRUE(QFile::copy(copy + u"-journal"_s, halfWritten + u"-journal"_s));
+            q.exec(u"rollback"_s);
+            writer.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    const auto bytes = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray file = bytes(halfWritten);
+    const QByteArray journal = bytes(halfWritten + u"-journal"_s);
+    ASSERT_FALSE(journal.isEmpty());
+
+    addUnit(u"乙"_s);
+    EXPECT_FALSE(restoreDatabase(db(), halfWritten).ok());
+    EXPECT_EQ(bytes(halfWritten), file);
+    EXPECT_EQ(bytes(halfWritten + u"-journal"_s), journal);
     EXPECT_EQ(units(), 2);
 }
 

@@ -9,6 +9,7 @@
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
 #include "widgets/showoutcome.h"
+#include "widgets/ttsfm.h"
 
 namespace quorvel {
 
@@ -57,8 +58,13 @@ void TFormcsh::runInitialisation()
     for (int i = 0; i < m_boxes.size(); ++i)
         if (m_boxes.at(i)->isChecked())
             request.groups << initGroups().at(i).group;
+    if (!outcome::show(checkInitialise(request), this))
+        return;
     Outcome done;
-    if (showingDbErrors([&] { done = initialise(*context().db, *context().session, request); }))
+    bool ran = false;
+    whileWaiting(this, maintenancetext::initWaiting(),
+        [&] { ran = showingDbErrors([&] { done = initialise(*context().db, request); }); });
+    if (ran)
         outcome::show(done, this);
 }
 

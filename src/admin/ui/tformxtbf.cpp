@@ -11,6 +11,7 @@
 #include "core/tdbhouse.h"
 #include "ui_tformxtbf.h"
 #include "widgets/showoutcome.h"
+#include "widgets/ttsfm.h"
 
 namespace quorvel {
 
@@ -119,7 +120,10 @@ void TFormxtbf::runBackup()
         Messages::instance().info(maintenancetext::chooseBackupPath());
         return;
     }
-    if (outcome::show(backupDatabase(*context().db, m_ui->Edit1->text()), this))
+    Outcome done;
+    whileWaiting(
+        this, maintenancetext::backupWaiting(), [&] { done = backupDatabase(*context().db, m_ui->Edit1->text()); });
+    if (outcome::show(done, this))
         close();
 }
 
@@ -131,7 +135,10 @@ void TFormxtbf::runRestore()
     }
     if (!Messages::instance().question(maintenancetext::restoreQuestion()))
         return;
-    if (outcome::show(restoreDatabase(*context().db, m_ui->Edit2->text()), this))
+    Outcome done;
+    whileWaiting(
+        this, maintenancetext::restoreWaiting(), [&] { done = restoreDatabase(*context().db, m_ui->Edit2->text()); });
+    if (outcome::show(done, this))
         close();
 }
 

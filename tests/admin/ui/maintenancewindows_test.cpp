@@ -1,3 +1,6 @@
+#include <functional>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -20,12 +23,41 @@
 #include "support/widgettest.h"
 #include "widgets/dateedit.h"
 #include "widgets/rowsetmodel.h"
+#include "widgets/ttsfm.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The wait box as it was painted: its text and what the work had done by then.
+class WaitBoxWatch : public QObject {
+public:
+    explicit WaitBoxWatch(std::function<QString()> progress)
+        : m_progress(std::move(progress))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~WaitBoxWatch() override { qApp->removeEventFilter(this); }
+    QStringList painted; // "text|progress", each once
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            if (const auto *box = qobject_cast<Ttsfm *>(watched)) {
+                const QString seen = box->label()->text() + u'|' + m_progress();
+                if (!painted.contains(seen))
+                    painted << seen;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<QString()> m_progress;
+};
 
 class MaintenanceWindowsTest : public AppTest {
 protected:
@@ -39,6 +71,13 @@ protected:
         Clock::reset();
         AppTest::TearDown();
     }
+    static bool findVisibleWaitBox()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<Ttsfm *>(w) && w->isVisible())
+                return true;
+        return false;
+    }
     template<typename W> W *open()
     {
         auto *w = new W(context());
@@ -48,8 +87,11 @@ protected:
     }
 };
 
+// Whoever was granted the command may run it, not only admin; the wait box is up before any boat
+// is freed.
 TEST_P(MaintenanceWindowsTest, InitialisationAsksChecksTheDateAndFreesTheBoats)
 {
+    m_session.CurrentUserCode = u"001"_s;
     seed::boat(db(), {.fjh = u"01"_s, .fjzt = u"占用"_s});
     RecordingMessages messages;
     auto *w = open<TFormcsh>();
@@ -72,9 +114,13 @@ TEST_P(MaintenanceWindowsTest, InitialisationAsksChecksTheDateAndFreesTheBoats)
     w->dateBox()->setText(u"2026-03-10"_s);
     messages.shown.clear();
     messages.answers = {true};
+    WaitBoxWatch wait([&] { return QString::number(occupied()); });
     click(w, u"BitBtn1"_s);
     EXPECT_EQ(messages.shown, QStringList {u"系统初始化完毕!"_s});
     EXPECT_EQ(occupied(), 0);
+    ASSERT_FALSE(wait.painted.isEmpty());
+    EXPECT_EQ(wait.painted.first(), u"系统正在初始化数据库,请稍候...|1"_s);
+    EXPECT_FALSE(findVisibleWaitBox());
     w->close();
 }
 
@@ -129,7 +175,11 @@ TEST_P(MaintenanceWindowsTest, BackupWindowOffersRestoreToAdminOnly)
     EXPECT_TRUE(w->pathBox()->isEnabled());
     click(w, u"SpeedButton1"_s);
     QPointer<TFormxtbf> alive(w);
+    WaitBoxWatch wait([&] { return QFileInfo::exists(backupFileIn(db(), folder.path())) ? u"copied"_s : u""_s; });
     click(w, u"BitBtn1"_s);
+    ASSERT_FALSE(wait.painted.isEmpty());
+    EXPECT_EQ(wait.painted.first(), u"系统正在进行数据备份,请稍候...|"_s);
+    EXPECT_FALSE(findVisibleWaitBox());
     if (db().isPostgres()) {
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_TRUE(messages.shown.first().contains(u"pg_dump"_s));
@@ -159,7 +209,11 @@ TEST_P(MaintenanceWindowsTest, RestoreFromAChosenBackup)
     click(w, u"SpeedButton2"_s);
     messages.shown.clear();
     messages.answers = {true};
+    WaitBoxWatch wait([&] { return QString::number(count(u"select count(*) from qddwb"_s)); });
     click(w, u"BitBtn2"_s);
+    ASSERT_FALSE(wait.painted.isEmpty());
+    EXPECT_EQ(wait.painted.first(), u"系统正在进行数据恢复,请稍候...|1"_s);
+    EXPECT_FALSE(findVisibleWaitBox());
     EXPECT_EQ(messages.asked.size(), 1);
     EXPECT_EQ(messages.shown, QStringList {u"数据已经恢复!"_s});
     EXPECT_EQ(count(u"select count(*) from qddwb"_s), 0);
