@@ -24,6 +24,7 @@ QueryDef waiterPage(const QString &window, const QString &caption)
         {.name = u"Edit3"_s, .caption = u"员工姓员"_s, .column = u"fwy"_s, .kind = Kind::Text, .match = Match::Prefix}};
     q.datesOptional = true;
     q.condition = u"fwy <> ''"_s;
+    q.totalsWhenEmpty = true; // nothing is said; the totals read 0
     return q;
 }
 
@@ -150,6 +151,8 @@ QueryDef returnsGiftsQuery()
     // A year holds thousands of returns: the grid reads them a page at a time.
     q.pageBy({u"fjh"_s, u"djsj"_s, u"iid"_s});
     q.pageSelect = q.select + u", iid"_s;
+    // Lines keep their open line's iid; their bill's header is numbered when it is settled.
+    q.insertionOrder = u"(select max(h.iid) from ftxhhzb h where h.reallsh = ftxhmxb.reallsh)"_s;
     q.totals = {{u"数量合计"_s, u"sl"_s}, {u"金额合计"_s, u"yfhdj*sl"_s}};
     q.emptyText = querytext::noQueryData();
     q.exportable = false;

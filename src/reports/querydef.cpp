@@ -183,6 +183,19 @@ Outcome emptyResult(Tdbhouse &db, const QueryDef &query, const Conditions &c, QS
     return query.emptyText.isEmpty() ? Outcome::silent() : Outcome::refused(query.emptyText);
 }
 
+// The rows of a paged query in its key's order, within the bounds its totals were read with.
+std::shared_ptr<KeysetPages> pagesOf(Tdbhouse &db, const QueryDef &query, const Conditions &c,
+    const QStringList &columns, const QString &select, const PageBounds &bounds)
+{
+    auto pages = std::make_shared<KeysetPages>(
+        db, columns, query.table, c.where, c.params, ascendingKey(query.pageKey), tailOf(query, c), select);
+    if (bounds.keyBounded)
+        pages->bound(bounds.lowest, bounds.highest);
+    if (bounds.capped)
+        pages->cap(query.insertionOrder, bounds.cap);
+    return pages;
+}
+
 } // namespace
 
 void QueryDef::pageBy(const QStringList &key)
@@ -249,15 +262,12 @@ Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryI
     QueryOpening opening;
     opening.ran = true;
     opening.totals = totalTexts(query, sums);
+    const Row read = sums.value_or(Row()); // nothing read when the query neither sums nor bounds
+    opening.bounds = {!key.isEmpty(), read.value(u"klo"_s), read.value(u"khi"_s), capped, read.value(u"ihi"_s)};
     QStringList columns;
     for (const GridColumn &g : query.grid.columns)
         columns << g.name;
-    auto pages = std::make_shared<KeysetPages>(db, columns, query.table, conditions.value.where,
-        conditions.value.params, ascendingKey(query.pageKey), tailOf(query, conditions.value), query.pageSelect);
-    if (!key.isEmpty())
-        pages->bound(sums->value(u"klo"_s), sums->value(u"khi"_s));
-    if (capped)
-        pages->cap(query.insertionOrder, sums->value(u"ihi"_s));
+    auto pages = pagesOf(db, query, conditions.value, columns, query.pageSelect, opening.bounds);
     opening.first = pages->next(firstPage);
     if (!pages->atEnd())
         opening.more = std::move(pages);
@@ -266,11 +276,13 @@ Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryI
     return {Outcome::done(), opening};
 }
 
-Result<Rows> queryRows(Tdbhouse &db, const QueryDef &query, const QueryInput &input)
+Result<Rows> queryRows(Tdbhouse &db, const QueryDef &query, const QueryInput &input, const PageBounds &bounds)
 {
     const Result<Conditions> conditions = conditionsOf(db, query, input);
     if (!conditions.ok())
         return static_cast<const Outcome &>(conditions);
+    if (!query.pageKey.isEmpty())
+        return {Outcome::done(), pagesOf(db, query, conditions.value, {}, query.select, bounds)->rest()};
     const QString &where = conditions.value.where;
     return {Outcome::done(),
         db.select(u"select %1 from %2%3 %4"_s.arg(query.select, query.table, where, tailOf(query, conditions.value)),

@@ -98,8 +98,8 @@ struct QueryDef {
     QStringList pageKey;
     // Pages by the key and orders the rows by it (the tail).
     void pageBy(const QStringList &key);
-    // A column that grows with every row inserted: a paged list stops at the last row there when
-    // its totals were read. Empty: the table has none (settled lines keep their open line's iid).
+    // A column (or a scalar expression over the row) that grows with every row inserted: a paged
+    // list stops at the last row there when its totals were read. Empty: the table has none.
     QString insertionOrder;
     // The paged rows' select list where a grid column is computed (it must give the page key
     // too). Empty: the grid's columns and the key, by name.
@@ -132,12 +132,22 @@ Result<DateRange> typedRange(const QString &from, const QString &to);
 // only where the member shows them after the message.
 Result<QueryResult> runQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input);
 
+// Where a paged list stops, read together with its totals: a bill settled after them stays out.
+struct PageBounds {
+    bool keyBounded = false; // a single page key between these
+    QVariant lowest;
+    QVariant highest;
+    bool capped = false; // the insertion order up to this
+    QVariant cap;
+};
+
 // A query opened for a window: the totals, and the rows one page at a time.
 struct QueryOpening {
     Rows first; // the first page (every row when the query has no page key)
     std::shared_ptr<RowPages> more; // the rows after the first page; null when there are none
     QStringList totals; // as in QueryResult
     bool ran = false;
+    PageBounds bounds; // of a query with a page key
 };
 
 // As runQuery, but a query with a page key selects only the grid's columns
@@ -146,8 +156,10 @@ struct QueryOpening {
 Result<QueryOpening> openQuery(Tdbhouse &db, const QueryDef &query, const QueryInput &input, int firstPage);
 
 // Every row of the query (its whole select list) without the totals: what a
-// preview prints. Refused as runQuery refuses a bad input.
-Result<Rows> queryRows(Tdbhouse &db, const QueryDef &query, const QueryInput &input);
+// preview prints. A paged query reads within the bounds its opening read the
+// totals with, so the printout holds the rows the grid and its totals hold.
+// Refused as runQuery refuses a bad input.
+Result<Rows> queryRows(Tdbhouse &db, const QueryDef &query, const QueryInput &input, const PageBounds &bounds = {});
 
 // The entries of a criterion's list after its first entry.
 QStringList pickEntries(Tdbhouse &db, const QueryCriterion &criterion);

@@ -151,7 +151,7 @@ StockQuery countQuery()
     q.layout = countSheetLayout;
     const StockExport xls {u"盘点报表"_s, QString(),
         {u"产品类别"_s, u"项目名称"_s, u"单位"_s, u"库存数量"_s, u"盘点数量"_s, u"盈亏数量"_s, u"日期"_s},
-        {u"cplb"_s, u"xmmc"_s, u"dw"_s, u"kcsl"_s, u"pdsl"_s, u"yksl"_s, u"pdrq"_s}, stocktext::nothingToExport(),
+        {u"cplb"_s, u"xmmc"_s, u"dw"_s, u"kcsl"_s, u"pdsl"_s, u"yksl"_s, u"pdrq"_s}, stocktext::nothingToExport(), true,
         true};
     return {q, xls, std::nullopt};
 }

@@ -23,6 +23,7 @@ struct StockExport {
     QStringList fields; // one per title
     QString emptyText;
     bool needsShownRows = false; // only after a query that showed rows
+    bool beforePrint = false; // its command stands before "打印" rather than after it
 };
 
 // A stock query window: the query, its export, and for receipts and issues

@@ -138,8 +138,7 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
         connect(addCommand(u"BitBtn2"_s, m_query.printCaption), &QPushButton::clicked, this, &QueryWindow::preview);
     if (m_query.exportable)
         connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s), &QPushButton::clicked, this, &QueryWindow::exportGrid);
-    m_back = addCommand(u"BitBtn4"_s, u"返回"_s);
-    connect(m_back, &QPushButton::clicked, this, &QWidget::close);
+    connect(addCommand(u"BitBtn4"_s, u"返回"_s), &QPushButton::clicked, this, &QWidget::close);
 
     m_model = new RowSetModel(m_query.grid, this);
     m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_model, 22);
@@ -183,11 +182,15 @@ QueryWindow::QueryWindow(const AppContext &context, QueryDef query, QWidget *par
 
 QueryWindow::~QueryWindow() = default;
 
-QPushButton *QueryWindow::addCommand(const QString &name, const QString &caption)
+QPushButton *QueryWindow::addCommand(const QString &name, const QString &caption, const QString &before)
 {
     QPushButton *b = makeButton(this, name, caption);
-    // A window's own commands go before "返回".
-    m_commands->insertWidget(m_back ? m_commands->indexOf(m_back) : m_commands->count() - 1, b);
+    int at = m_commands->count() - 1; // the stretch stays last
+    for (int i = 0; i < at && !before.isEmpty(); ++i) {
+        if (const QWidget *w = m_commands->itemAt(i)->widget(); w && w->objectName() == before)
+            at = i;
+    }
+    m_commands->insertWidget(at, b);
     return b;
 }
 
@@ -233,6 +236,7 @@ void QueryWindow::run(bool announceEmpty)
         // A query that ran replaces the rows and totals, even when it found nothing.
         m_rows = r.value.first;
         m_shown = input;
+        m_bounds = r.value.bounds;
         m_model->setRecords(m_rows, r.value.more, m_pageRows);
         selectFirstRow(m_grid);
         showTotals({});
@@ -249,11 +253,12 @@ void QueryWindow::preview()
         return;
     Rows rows = m_rows;
     if (!m_query.pageKey.isEmpty()) {
-        // The layout prints columns the grid does not read, over every row: a year takes its time.
+        // The layout prints columns the grid does not read, over every row the grid holds: a year
+        // takes its time.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         Result<Rows> all;
-        if (!showingDbErrors([&] { all = queryRows(*context().db, m_query, m_shown); }) || !all.ok())
+        if (!showingDbErrors([&] { all = queryRows(*context().db, m_query, m_shown, m_bounds); }) || !all.ok())
             return;
         rows = std::move(all.value);
     }

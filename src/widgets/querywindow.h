@@ -52,7 +52,9 @@ public:
     void showDetail(); // "查看明细"
 
 protected:
-    QPushButton *addCommand(const QString &name, const QString &caption);
+    // A command standing before the one named before ("BitBtn4": "返回"); empty: after every other.
+    QPushButton *addCommand(
+        const QString &name, const QString &caption, const QString &before = QStringLiteral("BitBtn4"));
 
 private:
     void run(bool announceEmpty);
@@ -67,9 +69,9 @@ private:
     QStatusBar *m_status = nullptr;
     QList<QLabel *> m_values;
     QHBoxLayout *m_commands = nullptr;
-    QPushButton *m_back = nullptr;
     Rows m_rows; // every row of a query without a page key, for the preview
     QueryInput m_shown; // the input of the rows shown: a preview reads them all again
+    PageBounds m_bounds; // and within the bounds they were read with
     int m_pageRows = 200;
     Exporter m_exporter;
     DetailOpener m_detailOpener;

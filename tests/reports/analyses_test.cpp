@@ -116,8 +116,6 @@ TEST_P(AnalysesTest, EmptyResultsClearTheTotals)
             u"没有查询到您需要的数据！"_s},
         {"credit bills", creditBillsQuery(), u"2026-07-15"_s, u"2026-07-15"_s, {{u"khkh"_s, u"所有"_s}},
             u"没有查询到您需要的数据！"_s},
-        {"waiter lines", waiterLinesQuery(), {}, {}, {{u"Edit3"_s, u"王"_s}}, {}},
-        {"waiter totals", waiterTotalsQuery(), u"2026-07-16"_s, {}, {}, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +125,21 @@ TEST_P(AnalysesTest, EmptyResultsClearTheTotals)
         EXPECT_TRUE(r.value.ran);
         EXPECT_TRUE(r.value.rows.isEmpty());
         EXPECT_TRUE(r.value.totals.isEmpty());
+    }
+    // The waiter pages say nothing and count nothing: their totals read 0.
+    const struct {
+        QueryDef query;
+        QString from;
+        QVariantMap criteria;
+        QStringList totals;
+    } waiters[] {{waiterLinesQuery(), {}, {{u"Edit3"_s, u"王"_s}}, {u"0"_s, u"0"_s}},
+        {waiterTotalsQuery(), u"2026-07-16"_s, {}, {u"0"_s}}};
+    for (const auto &c : waiters) {
+        SCOPED_TRACE(c.query.caption.toStdString());
+        const Result<QueryResult> r = run(c.query, c.from, {}, c.criteria);
+        EXPECT_TRUE(r.texts.isEmpty());
+        EXPECT_TRUE(r.value.rows.isEmpty());
+        EXPECT_EQ(r.value.totals, c.totals);
     }
 }
 

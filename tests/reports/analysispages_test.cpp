@@ -1,9 +1,12 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "core/schema.h"
 #include "core/vocabulary.h"
 #include "reports/analyses.h"
 #include "reports/analysisfixture.h"
+#include "reports/billqueries.h"
 #include "reports/memberqueries.h"
 #include "reports/pagedrows.h"
 
@@ -81,6 +84,51 @@ TEST_P(AnalysisPagesTest, PagesGiveTheWholeResultInOrder)
                 thenRest += again.value.more->rest();
             EXPECT_EQ(gridTexts(c.query, thenRest), expected);
         }
+    }
+}
+
+// A bill settled after the query is in neither the grid nor its totals: the printout, which reads
+// every column of the layout again, leaves it out as well.
+TEST_P(AnalysisPagesTest, APreviewHoldsTheRowsTheGridAndItsTotalsHold)
+{
+    const QString d13 = u"2026-07-13"_s, d15 = u"2026-07-15"_s;
+    const auto newBill = [&] { bill("B09", "R9", 14, "", "现金结帐", "8", "8"); };
+    const struct {
+        const char *what;
+        QueryDef query;
+        QueryInput input;
+        std::function<void()> settled;
+    } cases[] {
+        {"bill list", billListQuery(), {d13, d15, {{u"jzr"_s, u"所有员工"_s}}}, newBill},
+        {"daily takings", dailyTakingsQuery(), {d13, d15, {}}, newBill},
+        {"staff commission", staffCommissionQuery(), {d13, d15, {{u"ygxm"_s, u"所有员工"_s}}},
+            [&] { commission("张三", "可乐", "5", "1", "0.5", "0.5", 14); }},
+        {"returns", returnsGiftsQuery(), {d13, d15, {{u"ComboBox1"_s, linemarker::returned()}}},
+            [&] {
+                line({"B09", "R9", 14, "可乐", "(退单)", "吧台", "饮料", "-1", "5", "-5", "-5", "张三", "0", "冰"});
+                newBill();
+            }},
+        {"member consumption", memberConsumptionQuery(), {d13, d15, {}},
+            [&] {
+                insert(u"xhpzhhz"_s,
+                    {{u"xhpzh"_s, u"XH0000"_s}, {u"khkh"_s, u"C1"_s}, {u"xhje"_s, 8}, {u"yhhje"_s, 8},
+                        {u"drq"_s, day(14)}});
+            }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Transaction scratch(db()); // rolled back: every case starts from the same rows
+        const Result<QueryResult> whole = runQuery(db(), c.query, c.input);
+        ASSERT_TRUE(whole.ok());
+        const Result<QueryOpening> opened = openQuery(db(), c.query, c.input, 2);
+        ASSERT_TRUE(opened.ok());
+        c.settled();
+        const Result<Rows> printed = queryRows(db(), c.query, c.input, opened.value.bounds);
+        ASSERT_TRUE(printed.ok());
+        EXPECT_EQ(gridTexts(c.query, printed.value), gridTexts(c.query, whole.value.rows));
+        EXPECT_EQ(gridTexts(c.query, pagedRows(opened.value, 2)), gridTexts(c.query, whole.value.rows));
+        // Read afresh, the list has the new bill.
+        EXPECT_EQ(runQuery(db(), c.query, c.input).value.rows.size(), whole.value.rows.size() + 1);
     }
 }
 

@@ -23,15 +23,17 @@ StockQueryWindow::StockQueryWindow(const AppContext &context, StockQuery query, 
         return QFileDialog::getSaveFileName(p, {}, proposed, filter);
     })
 {
-    if (m_stock.xls)
-        connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s), &QPushButton::clicked, this, &StockQueryWindow::exportXls);
+    if (m_stock.xls) {
+        connect(addCommand(u"BitBtn3"_s, u"导出Excel"_s, m_stock.xls->beforePrint ? u"BitBtn2"_s : u"BitBtn4"_s),
+            &QPushButton::clicked, this, &StockQueryWindow::exportXls);
+    }
     if (m_stock.archive) {
         const bool receipt = *m_stock.archive == StockDoc::Receipt;
         connect(addCommand(u"BitBtn5"_s, receipt ? u"入库单整张作废"_s : u"出库单整张作废"_s), &QPushButton::clicked,
             this, &StockQueryWindow::voidDocument);
         connect(
             addCommand(u"BitBtn6"_s, u"删除一条记录"_s), &QPushButton::clicked, this, &StockQueryWindow::deleteLine);
-        connect(addCommand(u"btnHelp"_s, u"帮助&H"_s), &QPushButton::clicked, this, [] { showHelp(); });
+        connect(addCommand(u"btnHelp"_s, u"帮助&H"_s, QString()), &QPushButton::clicked, this, [] { showHelp(); });
     }
 }
 

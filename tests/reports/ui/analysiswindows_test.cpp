@@ -175,7 +175,7 @@ TEST_P(AnalysisWindowsTest, WaiterPagesQueryExportAndClose)
     child<QLineEdit>(lines, u"Edit3"_s)->setText(u"王"_s);
     click(&lines, u"BitBtn1"_s);
     EXPECT_EQ(lines.model()->rowCount(), 0);
-    EXPECT_EQ(lines.totalTexts(), (QStringList {QString(), QString()}));
+    EXPECT_EQ(lines.totalTexts(), (QStringList {u"0"_s, u"0"_s}));
     EXPECT_TRUE(messages.shown.isEmpty()); // the waiter pages say nothing when empty
 
     w.pages()->setCurrentIndex(1);

@@ -100,6 +100,32 @@ TEST_P(QueryWindowPagesTest, RowsComeAsTheGridScrolls)
     EXPECT_EQ(w.totalTexts(), QStringList(6, QString()));
 }
 
+// A bill settled between the query and "打印预览" is neither shown nor summed: it is not printed.
+TEST_P(QueryWindowPagesTest, APreviewLeavesOutABillSettledAfterTheQuery)
+{
+    RecordingPrintService printer;
+    for (const QueryDef &query : {billListQuery(), dailyTakingsQuery()}) {
+        SCOPED_TRACE(query.window.toStdString());
+        Transaction scratch(db()); // rolled back: the next window starts from the same bills
+        QueryWindow w(context(), query);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.setPageRows(2);
+        w.show();
+        run(w, u"2026-07-13"_s, u"2026-07-15"_s);
+        EXPECT_EQ(w.totalTexts().front(), u"28");
+        db().exec(u"insert into ftxhhzb(fjh, djrq, jzr, xsje, zkhje, reallsh) "
+                  "values('B8', :d, '张三', 8, 8, 'XH260714001008')"_s,
+            {{u"d"_s, QDate(2026, 7, 14)}});
+        click(&w, u"BitBtn2"_s);
+        ASSERT_FALSE(printer.previewed.isEmpty());
+        QStringList printed;
+        for (const ReportPage &page : printer.previewed.last().pages)
+            printed += page.textsFrom(u"xsje"_s);
+        EXPECT_EQ(printed.size(), 7);
+        EXPECT_EQ(w.totalTexts().front(), u"28");
+    }
+}
+
 QUORVEL_BACKENDS(QueryWindowPagesTest);
 
 } // namespace

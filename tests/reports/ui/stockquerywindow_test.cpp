@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -194,6 +196,33 @@ TEST_P(StockQueryWindowTest, OpensWithTheFirstBoxFocused)
         area.addSubWindow(new StockQueryWindow(context(), c.query))->show();
         const QWidget *focused = QApplication::focusWidget();
         EXPECT_EQ(focused ? focused->objectName() : QString(), c.focused);
+    }
+}
+
+// The commands stand left to right as each window lists them.
+TEST_P(StockQueryWindowTest, CommandsStandInTheirOrder)
+{
+    const struct {
+        StockQuery query;
+        QStringList captions;
+    } cases[] = {{stockOnHandQuery(), {u"查询"_s, u"打印"_s, u"导出Excel"_s, u"返回"_s}},
+        {countQuery(), {u"查询"_s, u"导出Excel"_s, u"打印"_s, u"返回"_s}},
+        {receiptQuery(), {u"查询"_s, u"打印"_s, u"入库单整张作废"_s, u"删除一条记录"_s, u"返回"_s, u"帮助&H"_s}},
+        {issueQuery(), {u"查询"_s, u"打印"_s, u"出库单整张作废"_s, u"删除一条记录"_s, u"返回"_s, u"帮助&H"_s}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query.query.window.toStdString());
+        StockQueryWindow w(context(), c.query);
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.show();
+        QList<QPushButton *> buttons = w.findChildren<QPushButton *>();
+        buttons.removeIf([&](const QPushButton *b) { return !b->isVisibleTo(&w) || b->text() == u"..."_s; });
+        std::sort(buttons.begin(), buttons.end(), [&](const QPushButton *a, const QPushButton *b) {
+            return a->mapTo(&w, QPoint()).x() < b->mapTo(&w, QPoint()).x();
+        });
+        QStringList captions;
+        for (const QPushButton *b : buttons)
+            captions << b->text();
+        EXPECT_EQ(captions, c.captions);
     }
 }
 
