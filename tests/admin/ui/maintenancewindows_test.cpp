@@ -175,7 +175,7 @@ TEST_P(MaintenanceWindowsTest, BackupWindowOffersRestoreToAdminOnly)
     EXPECT_TRUE(w->pathBox()->isEnabled());
     click(w, u"SpeedButton1"_s);
     QPointer<TFormxtbf> alive(w);
-    WaitBoxWatch wait([&] { return QFileInfo::exists(backupFileIn(db(), folder.path())) ? u"copied"_s : u""_s; });
+    WaitBoxWatch wait([&] { return QFileInfo(backupFileIn(db(), folder.path())).isFile() ? u"copied"_s : u""_s; });
     click(w, u"BitBtn1"_s);
     ASSERT_FALSE(wait.painted.isEmpty());
     EXPECT_EQ(wait.painted.first(), u"系统正在进行数据备份,请稍候...|"_s);
