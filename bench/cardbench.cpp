@@ -92,7 +92,10 @@ void operation(CounterBench &bench, const CardCase &c)
 
 void floor(CounterBench &bench, const CardCase &c, const QStringList &statements)
 {
-    for (const QString &sql : statements) {
+    for (QString sql : statements) {
+        // The card-number prefix as the dialect writes it for either letter case (Tdbhouse::likeNoCase).
+        if (bench.db().isPostgres())
+            sql.replace(u"khkh like :kh"_s, u"lower(khkh) like lower(:kh)"_s);
         const RawRows rows = bench.raw().select(sql, c.params);
         benchmark::DoNotOptimize(rows.size());
     }

@@ -59,8 +59,6 @@ Outcome checkBoxes(CardForm &f)
     } texts[] = {
         {&f.khmc, "khmc", "客户名称", box::name},
         {&f.tell, "tell", "电话", box::phone},
-        {&f.sfzh, "sfzh", "身份证", box::number}, // hidden: filled from a shown card
-        {&f.addr, "addr", "地址", box::number},
         {&f.bzsm, "bzsm", "备注", box::remark},
     };
     for (const auto &t : texts) {
@@ -113,7 +111,7 @@ bool isStoredValueType(Tdbhouse &db, const QString &klx)
 
 QString birthdayRefusal(const QString &csrq)
 {
-    return csrq.isEmpty() || csrq.size() == 5 ? QString() : issuetext::badBirthday();
+    return isBirthdayText(csrq) ? QString() : cardtext::badBirthday();
 }
 
 Result<IssuePlan> checkIssue(Tdbhouse &db, const CardForm &form)
@@ -181,6 +179,9 @@ Result<IssuedCard> issueCard(
     const CardForm &f = plan.form;
     const Written w(f);
     const QDate businessDay = session.BusinessDate.date();
+    // The hidden identity and address boxes may still hold the card "单个会员查询" showed:
+    // a new card starts without either.
+    const QString noText = QStringLiteral("");
 
     const QString failed = plan.storedValue ? issuetext::issueFailedStoredValue() : issuetext::issueFailed();
     return guarded(failed, [&]() -> Result<IssuedCard> {
@@ -191,14 +192,14 @@ Result<IssuedCard> issueCard(
                 "insert into fkb(khkh,khmc,sfzh,addr,tell,bkrq,cvalue,mm,ye,dbkrq,jsr,csrq,kzk,fd,kbz,bzsm,klx) "
                 "values(:khkh,:khmc,:sfzh,:addr,:tell,:bkrq,:cvalue,:mm,:ye,:dbkrq,:jsr,:csrq,0,:fd,:kbz,"
                 ":bzsm,:klx) on conflict (khkh) do nothing"),
-            {{QStringLiteral("khkh"), w.number}, {QStringLiteral("khmc"), w.name},
-                {QStringLiteral("sfzh"), f.sfzh.trimmed()}, {QStringLiteral("addr"), f.addr.trimmed()},
-                {QStringLiteral("tell"), f.tell.trimmed()}, {QStringLiteral("bkrq"), w.bkrq},
-                {QStringLiteral("cvalue"), w.cash.toVariant()}, {QStringLiteral("mm"), enciphered},
-                {QStringLiteral("ye"), w.spendable.toVariant()}, {QStringLiteral("dbkrq"), businessDay},
-                {QStringLiteral("jsr"), session.CurrentOperatorName}, {QStringLiteral("csrq"), f.csrq},
-                {QStringLiteral("fd"), settings.strfd}, {QStringLiteral("kbz"), yesno::of(plan.storedValue)},
-                {QStringLiteral("bzsm"), f.bzsm}, {QStringLiteral("klx"), f.klx}});
+            {{QStringLiteral("khkh"), w.number}, {QStringLiteral("khmc"), w.name}, {QStringLiteral("sfzh"), noText},
+                {QStringLiteral("addr"), noText}, {QStringLiteral("tell"), f.tell.trimmed()},
+                {QStringLiteral("bkrq"), w.bkrq}, {QStringLiteral("cvalue"), w.cash.toVariant()},
+                {QStringLiteral("mm"), enciphered}, {QStringLiteral("ye"), w.spendable.toVariant()},
+                {QStringLiteral("dbkrq"), businessDay}, {QStringLiteral("jsr"), session.CurrentOperatorName},
+                {QStringLiteral("csrq"), f.csrq}, {QStringLiteral("fd"), settings.strfd},
+                {QStringLiteral("kbz"), yesno::of(plan.storedValue)}, {QStringLiteral("bzsm"), f.bzsm},
+                {QStringLiteral("klx"), f.klx}});
         if (cards != 1)
             return Outcome::refused(issuetext::duplicate(), box::number);
         const int flags = db.exec(QStringLiteral("insert into gsb(khkh,sfzh,gsflag) values(:khkh,:sfzh,:gsflag) "
@@ -207,19 +208,23 @@ Result<IssuedCard> issueCard(
                 {QStringLiteral("gsflag"), lossflag::notLost()}});
         if (flags != 1)
             return Outcome::refused(issuetext::duplicate(), box::number);
-        db.exec(QStringLiteral(
-                    "insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye) values(:khkh,:bkrq,:khmc,:jbr,:cvalue,:ye)"),
+        Result<IssuedCard> r;
+        if (plan.storedValue)
+            r.value.voucherNumber = reserveNumber(db, DocKind::TopUp, session);
+        // The record names the voucher: the voucher keeps this number when the card is replaced,
+        // and the number may be issued again.
+        db.exec(QStringLiteral("insert into bkpzh(khkh,bkrq,khmc,jbr,cvalue,ye,czpzh) "
+                               "values(:khkh,:bkrq,:khmc,:jbr,:cvalue,:ye,:czpzh)"),
             {{QStringLiteral("khkh"), w.number}, {QStringLiteral("bkrq"), w.bkrq}, {QStringLiteral("khmc"), w.name},
                 {QStringLiteral("jbr"), session.CurrentOperatorName}, {QStringLiteral("cvalue"), w.cash.toVariant()},
-                {QStringLiteral("ye"), w.spendable.toVariant()}});
-        Result<IssuedCard> r;
+                {QStringLiteral("ye"), w.spendable.toVariant()},
+                {QStringLiteral("czpzh"), plan.storedValue ? QVariant(r.value.voucherNumber) : QVariant()}});
         if (plan.storedValue) {
-            r.value.voucherNumber = reserveNumber(db, DocKind::TopUp, session);
             db.exec(
                 QStringLiteral("insert into czpzb(czpzh,khkh,khmc,sfzh,yye,xye,czrq,czje,jsr,dczrq,xsje,fkbz,fd) "
                                "values(:czpzh,:khkh,:khmc,:sfzh,:yye,:xye,:czrq,:czje,:jsr,:dczrq,:xsje,:fkbz,:fd)"),
                 {{QStringLiteral("czpzh"), r.value.voucherNumber}, {QStringLiteral("khkh"), w.number},
-                    {QStringLiteral("khmc"), w.name}, {QStringLiteral("sfzh"), f.sfzh.trimmed()},
+                    {QStringLiteral("khmc"), w.name}, {QStringLiteral("sfzh"), noText},
                     {QStringLiteral("yye"), w.spendable.toVariant()}, {QStringLiteral("xye"), w.spendable.toVariant()},
                     {QStringLiteral("czrq"), Clock::now()}, {QStringLiteral("czje"), w.spendable.toVariant()},
                     {QStringLiteral("jsr"), session.CurrentOperatorName}, {QStringLiteral("dczrq"), businessDay},
@@ -318,7 +323,7 @@ Result<IssueVoucher> saveCard(Tdbhouse &db, const Session &session, const TGloba
     return guarded(issuetext::saveFailed(), [&]() -> Result<IssueVoucher> {
         Transaction tx(db);
         const auto card
-            = db.selectOne(QStringLiteral("select klx, mm, sfzh from fkb where khkh= :khkh") + db.forUpdate(),
+            = db.selectOne(QStringLiteral("select klx, mm, sfzh, bkrq from fkb where khkh= :khkh") + db.forUpdate(),
                 {{QStringLiteral("khkh"), w.number}});
         if (!card)
             return Outcome::refused(issuetext::notFound(), box::number);
@@ -333,27 +338,28 @@ Result<IssueVoucher> saveCard(Tdbhouse &db, const Session &session, const TGloba
             if (!plan.askPasswords || cipher.lock(given.oldPassword) != dbText(card->value(1)))
                 return Outcome::refused(issuetext::wrongOldPassword());
         }
-        db.exec(QStringLiteral("update fkb set khmc= :khmc,tell= :tell,bkrq= :bkrq,mm= :mm,csrq= :csrq,kzk=0,"
+        // The issue date is the card's history: an edit keeps it.
+        db.exec(QStringLiteral("update fkb set khmc= :khmc,tell= :tell,mm= :mm,csrq= :csrq,kzk=0,"
                                "bzsm= :bzsm,kbz= :kbz,klx= :klx where khkh= :khkh"),
             {{QStringLiteral("khmc"), w.name}, {QStringLiteral("tell"), f.tell.trimmed()},
-                {QStringLiteral("bkrq"), w.bkrq}, {QStringLiteral("mm"), cipher.lock(given.newPassword)},
-                {QStringLiteral("csrq"), f.csrq}, {QStringLiteral("bzsm"), f.bzsm},
-                {QStringLiteral("kbz"), yesno::of(chosen->sfczk)}, {QStringLiteral("klx"), f.klx},
-                {QStringLiteral("khkh"), w.number}});
+                {QStringLiteral("mm"), cipher.lock(given.newPassword)}, {QStringLiteral("csrq"), f.csrq},
+                {QStringLiteral("bzsm"), f.bzsm}, {QStringLiteral("kbz"), yesno::of(chosen->sfczk)},
+                {QStringLiteral("klx"), f.klx}, {QStringLiteral("khkh"), w.number}});
         db.exec(QStringLiteral("update gsb set sfzh= :sfzh,gsflag= :gsflag where khkh= :khkh"),
             {{QStringLiteral("sfzh"), w.name}, {QStringLiteral("gsflag"), lossflag::notLost()},
                 {QStringLiteral("khkh"), w.number}});
-        db.exec(QStringLiteral("update bkpzh set bkrq= :bkrq,khmc= :khmc,jbr= :jbr,cvalue= :cvalue,ye= :ye "
-                               "where khkh= :khkh"),
-            {{QStringLiteral("bkrq"), w.bkrq}, {QStringLiteral("khmc"), w.name},
-                {QStringLiteral("jbr"), session.CurrentOperatorName}, {QStringLiteral("cvalue"), w.cash.toVariant()},
-                {QStringLiteral("ye"), w.spendable.toVariant()}, {QStringLiteral("khkh"), w.number}});
-        db.exec(QStringLiteral("update czpzb set khmc= :khmc,sfzh= :sfzh where khkh= :khkh and fkbz= :fkbz"),
+        db.exec(QStringLiteral("update bkpzh set khmc= :khmc,jbr= :jbr,cvalue= :cvalue,ye= :ye where khkh= :khkh"),
+            {{QStringLiteral("khmc"), w.name}, {QStringLiteral("jbr"), session.CurrentOperatorName},
+                {QStringLiteral("cvalue"), w.cash.toVariant()}, {QStringLiteral("ye"), w.spendable.toVariant()},
+                {QStringLiteral("khkh"), w.number}});
+        db.exec(QStringLiteral("update czpzb set khmc= :khmc,sfzh= :sfzh where fkbz= :fkbz and czpzh in "
+                               "(select czpzh from bkpzh where khkh= :khkh)"),
             {{QStringLiteral("khmc"), w.name}, {QStringLiteral("sfzh"), dbText(card->value(2))},
                 {QStringLiteral("khkh"), w.number}, {QStringLiteral("fkbz"), yesno::yes()}});
         tx.commit();
         return Result<IssueVoucher>(Outcome::done(issuetext::saved()),
-            makeIssueVoucher(w.number, w.name, dbDateText(w.bkrq), session.CurrentOperatorName, w.cash, w.spendable));
+            makeIssueVoucher(
+                w.number, w.name, dbText(card->value(3)), session.CurrentOperatorName, w.cash, w.spendable));
     });
 }
 

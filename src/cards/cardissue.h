@@ -21,8 +21,6 @@ struct CardForm {
     QString klx; // chosen card type; empty when none is chosen
     QString khkh; // card number
     QString khmc; // holder name
-    QString sfzh; // identity-card number (hidden box)
-    QString addr; // address (hidden box)
     QString tell;
     QString cash; // cash received
     QString spendable; // amount credited to the card
@@ -36,7 +34,7 @@ QStringList cardTypeNames(Tdbhouse &db);
 // Whether cards of the type carry a balance; a missing type does not.
 bool isStoredValueType(Tdbhouse &db, const QString &klx);
 
-// The refusal of a birthday box that is neither empty nor five characters; empty when it passes.
+// The refusal of a birthday box that is neither empty nor a day as "MM-DD"; empty when it passes.
 QString birthdayRefusal(const QString &csrq);
 
 // What the issue checks decided before a password is asked.
@@ -97,9 +95,9 @@ struct CardPasswords {
 };
 
 // Saves the editable fields of the loaded card (name, phone, birthday, remark,
-// type, password, issue date) and its issue record and voucher name, all or
-// nothing. When the card's stored type or the chosen one needs a password the
-// old one must match (nullopt: the dialog was left, nothing happens).
+// type, password) and its issue record and voucher name, all or nothing. The
+// card keeps its issue date, and the voucher printed with the save shows it. When the card's stored type or the chosen
+// one needs a password the old one must match (nullopt: the dialog was left, nothing happens).
 Result<IssueVoucher> saveCard(Tdbhouse &db, const Session &session, const TGlobal &settings, const SavePlan &plan,
     const std::optional<CardPasswords> &passwords);
 
@@ -142,10 +140,6 @@ inline QString badAmount()
 inline QString passwordTooLong()
 {
     return QStringLiteral("密码长度错误(不能超过7位),请重输！");
-}
-inline QString badBirthday()
-{
-    return QStringLiteral("生日输入格式不对,应输入像如下格式(12-11)长度为5位");
 }
 inline QString issueFailedStoredValue()
 {

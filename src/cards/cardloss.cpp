@@ -219,7 +219,8 @@ Outcome replaceCard(Tdbhouse &db, const Session &session, const CardCipher &ciph
         cardMove.insert(QStringLiteral("mm"), enciphered);
         if (db.exec(QStringLiteral("update fkb set khkh = :new, mm = :mm where khkh = :old"), cardMove) != 1)
             return Outcome::refused(losstext::noCard(), QStringLiteral("Edit1"));
-        // The issue record follows too, so editing or refunding the card finds it.
+        // The issue record follows too, so editing or refunding the card finds it and, through it,
+        // the issue voucher, which stays under the old number.
         for (const char *table : {"bkpzh", "xs_jfb", "xs_jfbbak", "xf_jfmxb"}) {
             db.exec(QStringLiteral("update %1 set khkh = :new where khkh = :old").arg(QLatin1String(table)), move);
         }

@@ -1,5 +1,6 @@
 #include "cards/cardmodel.h"
 
+#include <QDate>
 #include <QSqlRecord>
 
 #include "core/dbvalue.h"
@@ -41,6 +42,17 @@ QString defaultCardPassword()
 CardCipher cardCipher(const TGlobal &settings)
 {
     return CardCipher(settings.database.cardkey);
+}
+
+bool isBirthdayText(const QString &typed)
+{
+    if (typed.isEmpty())
+        return true;
+    const auto digit = [&](int i) { return typed.at(i) >= u'0' && typed.at(i) <= u'9'; };
+    if (typed.size() != 5 || typed.at(2) != u'-' || !digit(0) || !digit(1) || !digit(3) || !digit(4))
+        return false;
+    // A leap year, so 02-29 is a day.
+    return QDate(2000, typed.left(2).toInt(), typed.right(2).toInt()).isValid();
 }
 
 bool isCardLost(Tdbhouse &db, const QString &khkh)

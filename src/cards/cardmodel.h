@@ -37,6 +37,9 @@ CardCipher cardCipher(const TGlobal &settings);
 // The stored loss flag: "Y" reported lost.
 bool isCardLost(Tdbhouse &db, const QString &khkh);
 
+// A birthday box: empty, or a real day of the year as "MM-DD" (02-29 included).
+bool isBirthdayText(const QString &typed);
+
 // Card numbers and other keys are trimmed once, where they are typed.
 inline QString cardNumber(const QString &typed)
 {
@@ -48,6 +51,11 @@ namespace cardtext {
 inline QString typeMissing()
 {
     return QStringLiteral("此卡的卡类型不存在！");
+}
+// A birthday box holding anything but a day of the year.
+inline QString badBirthday()
+{
+    return QStringLiteral("生日输入格式不对,应输入像如下格式(12-11)长度为5位");
 }
 } // namespace cardtext
 

@@ -43,8 +43,10 @@ QString newCardPasswordRefusal(const QString &password)
 {
     if (password.size() > MaxPasswordLength)
         return passwordtext::tooLong();
-    const bool digits = std::all_of(password.cbegin(), password.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    return digits ? QString() : passwordtext::digitsOnly();
+    // What the password dialog lets through: digits and the point.
+    const bool numeric = std::all_of(
+        password.cbegin(), password.cend(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; });
+    return numeric ? QString() : passwordtext::digitsOnly();
 }
 
 Outcome changeCardPassword(Tdbhouse &db, const CardCipher &cipher, const CardPasswordChange &typed)

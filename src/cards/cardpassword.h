@@ -24,7 +24,7 @@ enum class PasswordChangeBox { Old, New, Confirmation };
 // box is empty or, for the confirmation, differs from the new password.
 Outcome checkPasswordChangeBox(PasswordChangeBox box, const CardPasswordChange &typed);
 
-// The card-issue rule for a password a card is given: at most seven digits.
+// The card-issue rule for a password a card is given: at most seven digits or points.
 // Empty when the password passes, otherwise the refusal.
 QString newCardPasswordRefusal(const QString &password);
 

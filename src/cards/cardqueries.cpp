@@ -1,5 +1,6 @@
 #include "cards/cardqueries.h"
 
+#include "cards/cardmodel.h"
 #include "core/dbvalue.h"
 #include "core/keysetpages.h"
 #include "core/money.h"
@@ -84,6 +85,7 @@ QList<CardQueryDef> buildQueries()
 
 // The where clause of a query, one named parameter per criterion.
 struct Where {
+    const Tdbhouse *db = nullptr; // the dialect of the prefix searches
     QString sql;
     Params params;
 
@@ -92,9 +94,10 @@ struct Where {
         sql += (sql.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + clause;
         params.insert(name, value);
     }
+    // Letters in either case, on both backends, as every prefix search of the program.
     void prefix(const QString &column, const QString &name, const QString &typed)
     {
-        add(QStringLiteral("%1 like :%2 escape '\\'").arg(column, name), name, Tdbhouse::likePrefix(typed));
+        add(db->likeNoCase(column, name), name, Tdbhouse::likePrefix(typed));
     }
     void equals(const QString &column, const QString &name, const QString &typed)
     {
@@ -142,14 +145,17 @@ struct Clauses {
 };
 
 // The clauses of a query, or the refusal when the criteria cannot be used.
-Result<Clauses> clauses(CardQueryKind kind, const CardQueryCriteria &c)
+Result<Clauses> clauses(const Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &c)
 {
     Clauses out;
+    out.where.db = &db;
     Where &w = out.where;
     bool datesOk = true;
     const PageKeyPart card {QStringLiteral("khkh"), false, {}};
     switch (kind) {
     case CardQueryKind::Issued:
+        if (!isBirthdayText(c.birthday))
+            return Outcome::refused(cardtext::badBirthday());
         w.prefix(QStringLiteral("khkh"), QStringLiteral("kh"), c.card);
         datesOk = w.dates(QStringLiteral("dbkrq"), c.from, c.to);
         w.equals(QStringLiteral("jsr"), QStringLiteral("jsr"), c.operatorName);
@@ -185,8 +191,10 @@ Result<Clauses> clauses(CardQueryKind kind, const CardQueryCriteria &c)
             w.add(QStringLiteral("csrq >= :b0 and csrq <= :b1"), QStringLiteral("b0"), c.from);
             out.key = {{QStringLiteral("csrq"), false, {}}, card};
         } else {
-            // An empty birthday is stored as '' and sorts before every day.
-            w.add(QStringLiteral("(csrq >= :b0 or (csrq <= :b1 and csrq >= '01-01'))"), QStringLiteral("b0"), c.from);
+            // An empty birthday is stored as '' and sorts before every day; a text an earlier
+            // version let through ("13-45", "ab-cd") sorts after every day.
+            w.add(QStringLiteral("((csrq >= :b0 and csrq <= '12-31') or (csrq <= :b1 and csrq >= '01-01'))"),
+                QStringLiteral("b0"), c.from);
             out.key = {{QStringLiteral("kwrap"), false, QStringLiteral("case when csrq >= :b2 then 0 else 1 end")},
                 {QStringLiteral("csrq"), false, {}}, card};
             w.params.insert(QStringLiteral("b2"), c.from);
@@ -273,6 +281,14 @@ Rows everyRow(Tdbhouse &db, CardQueryKind kind, const Clauses &c)
     return db.select(QStringLiteral("select * from ") + table(kind) + c.where.sql + c.order, c.where.params);
 }
 
+// What a query that finds nothing says; the refunds of one card say it in their own words.
+QString emptyText(CardQueryKind kind, const CardQueryCriteria &c)
+{
+    if (kind == CardQueryKind::Refunds && !c.card.isEmpty())
+        return QStringLiteral("没有您需查询的数据");
+    return cardQueryDef(kind).emptyText;
+}
+
 QString cellText(CellKind kind, const QVariant &value)
 {
     if (value.isNull())
@@ -304,20 +320,15 @@ const CardQueryDef &cardQueryDef(CardQueryKind kind)
     return cardQueryDefs().first();
 }
 
-bool isBirthdayText(const QString &typed)
-{
-    return typed.isEmpty() || typed.size() == 5;
-}
-
 Result<CardQueryResult> runCardQuery(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria)
 {
-    const auto c = clauses(kind, criteria);
+    const auto c = clauses(db, kind, criteria);
     if (!c.ok())
         return Outcome(c);
     CardQueryResult result;
     result.rows = everyRow(db, kind, c.value);
     if (result.rows.isEmpty())
-        return Outcome::refused(cardQueryDef(kind).emptyText);
+        return Outcome::refused(emptyText(kind, criteria));
     result.totals = totals(kind, aggregates(db, kind, c.value));
     return {Outcome::done(), result};
 }
@@ -325,12 +336,12 @@ Result<CardQueryResult> runCardQuery(Tdbhouse &db, CardQueryKind kind, const Car
 Result<CardQueryOpening> openCardQuery(
     Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria, int firstPage)
 {
-    const auto c = clauses(kind, criteria);
+    const auto c = clauses(db, kind, criteria);
     if (!c.ok())
         return Outcome(c);
     const Row sums = aggregates(db, kind, c.value);
     if (dbInt(sums.value(QStringLiteral("n"))) == 0)
-        return Outcome::refused(cardQueryDef(kind).emptyText);
+        return Outcome::refused(emptyText(kind, criteria));
     CardQueryOpening opening;
     opening.totals = totals(kind, sums);
     if (c.value.key.isEmpty()) {
@@ -374,7 +385,7 @@ Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQu
     } else {
         return Outcome::silent();
     }
-    const auto c = clauses(kind, criteria);
+    const auto c = clauses(db, kind, criteria);
     if (!c.ok())
         return Outcome(c);
     const Rows rows = everyRow(db, kind, c.value);

@@ -81,14 +81,7 @@ Result<CardQueryOpening> openCardQuery(
 // The export table of a query with an export: titles, then one row per record.
 Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria);
 
-// Birthdays are kept as "MM-DD"; a text of another length is refused on leaving the box.
-bool isBirthdayText(const QString &typed);
-
 namespace cardquerytext {
-inline QString badBirthday()
-{
-    return QStringLiteral("生日输入格式不对,应输入像如下格式(12-11)长度为5位");
-}
 inline QString badDate()
 {
     return QStringLiteral("日期格式不对！");

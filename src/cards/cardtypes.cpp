@@ -44,6 +44,11 @@ QString renameInUse()
     return u"此会员类型已有会员卡，不能修改名称！"_s;
 }
 
+QString discountOutOfRange()
+{
+    return u"折扣(如：7.5折)必须在0到10之间！"_s;
+}
+
 QString discountHint()
 {
     return u"提示：如不打折设置折扣为：10"_s;
@@ -74,6 +79,9 @@ Outcome CardTypeValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRo
         row.set(u"jfl"_s, 0.0);
     if (row.isBlank(u"zk"_s))
         row.set(u"zk"_s, 10.0); // no discount
+    // In tenths: 75 typed for 7.5 would charge seven and a half times the price.
+    if (const double zk = row.value(u"zk"_s).toDouble(); zk < 0 || zk > 10)
+        return Outcome::refused(cardtypetext::discountOutOfRange());
     for (const QString &flag : {u"sfymm"_s, u"sfczk"_s}) {
         if (row.isBlank(flag))
             row.set(flag, 0);

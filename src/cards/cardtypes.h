@@ -11,6 +11,7 @@ QString emptyName(); // "会员类型不能为空！"
 QString duplicateName(); // "会员类型相同不能保存！"
 QString inUse(); // deleting a type that cards still carry
 QString renameInUse(); // renaming one
+QString discountOutOfRange(); // a discount outside 0 to 10 tenths
 QString discountHint(); // the blue hint of the window
 QString deleteQuestion(const QString &klx);
 } // namespace cardtypetext

@@ -45,9 +45,12 @@ Result<RefundDone> refundCard(Tdbhouse &db, const Session &session, const CardCi
         if (db.exec(QStringLiteral("delete from fkb where khkh = :khkh"), byCard(khkh)) != 1)
             return Outcome::refused(refundtext::noCard());
         db.exec(QStringLiteral("delete from gsb where khkh = :khkh"), byCard(khkh));
-        db.exec(QStringLiteral("delete from bkpzh where khkh = :khkh"), byCard(khkh));
-        db.exec(QStringLiteral("delete from czpzb where khkh = :khkh and fkbz = :fkbz"),
+        // The issue voucher its record names: under the number the card was issued with, which
+        // another card may hold now.
+        db.exec(QStringLiteral("delete from czpzb where fkbz = :fkbz and czpzh in "
+                               "(select czpzh from bkpzh where khkh = :khkh)"),
             {{QStringLiteral("khkh"), khkh}, {QStringLiteral("fkbz"), yesno::yes()}});
+        db.exec(QStringLiteral("delete from bkpzh where khkh = :khkh"), byCard(khkh));
         db.exec(QStringLiteral("insert into tkb(khkh, khmc, tkje, tkrq, czy) values(:khkh, :khmc, :tkje, :tkrq, :czy)"),
             {{QStringLiteral("khkh"), khkh}, {QStringLiteral("khmc"), done.khmc},
                 {QStringLiteral("tkje"), done.amount.toVariant()}, {QStringLiteral("tkrq"), dbDateText(Clock::today())},

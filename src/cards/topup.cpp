@@ -51,6 +51,10 @@ Result<TopUpDone> topUp(Tdbhouse &db, const Session &session, const TopUpInput &
         // with the card row locked: a payment or top-up from another PC either
         // lands before it or waits for it.
         Transaction tx(db);
+        const auto card = db.selectOne(
+            QStringLiteral("select khkh, khmc, tell, ye, kbz from fkb where khkh = :khkh") + db.forUpdate(),
+            {{QStringLiteral("khkh"), khkh}});
+        // Read under the lock: a loss report committing meanwhile is seen, not overtaken.
         if (isCardLost(db, khkh))
             return Outcome::refused(topuptext::cardLost());
         if (input.credited.trimmed().isEmpty())
@@ -62,9 +66,6 @@ Result<TopUpDone> topUp(Tdbhouse &db, const Session &session, const TopUpInput &
         if (!cash)
             return Outcome::refused(topuptext::failed(), QStringLiteral("Edit7"));
 
-        const auto card = db.selectOne(
-            QStringLiteral("select khkh, khmc, tell, ye, kbz from fkb where khkh = :khkh") + db.forUpdate(),
-            {{QStringLiteral("khkh"), khkh}});
         if (!card)
             return Outcome::refused(topuptext::noSuchCard());
         if (dbText(card->value(QStringLiteral("kbz"))) != yesno::yes())

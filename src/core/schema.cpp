@@ -72,6 +72,10 @@ IndexDef likePrefix(const QString &name, const QString &column)
 {
     return {name, {column}, false, false, true};
 }
+IndexDef likePrefixNoCase(const QString &name, const QString &column)
+{
+    return {name, {column}, false, true, true};
+}
 } // namespace idx
 
 TableDef TableDef::copyAs(const QString &newName) const

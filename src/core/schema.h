@@ -80,6 +80,8 @@ IndexDef plain(const QString &name, const QStringList &columns);
 IndexDef initials(const QString &name, const QString &column);
 // Prefix searches of typed numbers with a plain like.
 IndexDef likePrefix(const QString &name, const QString &column);
+// Prefix searches of typed numbers through Tdbhouse::likeNoCase.
+IndexDef likePrefixNoCase(const QString &name, const QString &column);
 } // namespace idx
 
 // One migration step after the first schema: runs inside the upgrade transaction.

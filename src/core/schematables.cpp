@@ -92,6 +92,7 @@ QList<Migration> migrations()
     m << Migration {7, [](Tdbhouse &db) { addLikePrefixIndexes(db, {"cprkbbak", "cpckbbak"}); }};
     // The staff commission list is read a page at a time, ordered up to a unique iid.
     m << Migration {8, [](Tdbhouse &db) { addIdentity(db, "ygtcb"); }};
+    m << cardMigrations();
     return m;
 }
 

@@ -12,6 +12,7 @@ QList<TableDef> frontdeskTables(); // rentals, consumption lines, staging and se
 QList<TableDef> cardTables(); // member cards and points
 QList<TableDef> stockTables(); // stock and manager reports
 QList<Migration> stockMigrations(); // steps of the stock tables after the first schema
+QList<Migration> cardMigrations(); // steps of the card tables after the first schema
 
 // Widths of values that travel between the master data and the front-desk tables, so a copied
 // value always fits its destination.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/schematables.h"
+#include "core/tdbhouse.h"
 
 namespace quorvel {
 
@@ -27,6 +28,47 @@ constexpr int YesNo = width::YesNo;
 constexpr int Branch = 10;
 constexpr int CardType = 50;
 constexpr int Cipher = 100; // enciphered password: base64 of the SIV and the text
+constexpr int VoucherNo = 20; // "CZ" + yymmdd + operator id + serial; room for a serial beyond 9999
+
+// The issue voucher a card's issue record names.
+ColumnDef issueVoucher()
+{
+    return varchar(QStringLiteral("czpzh"), VoucherNo);
+}
+
+// Vouchers of the issue, as the issue writes them.
+const QString kIssueVoucher = QStringLiteral("c.fkbz = '是'");
+// A moment before every stored one.
+const QString kNever = QStringLiteral("'1900-01-01 00:00:00'");
+
+// Names the issue voucher of the cards an earlier version issued, where it is certain: the one
+// voucher of the card's number since that number last passed to a replacement card, or, for a
+// card that came by a replacement, the one voucher its old number received while it was that
+// card's. Cards left unnamed keep their vouchers untouched.
+void linkIssueVouchers(Tdbhouse &db)
+{
+    const QString live
+        = QStringLiteral(" where czpzh is null and exists (select 1 from fkb f where f.khkh = bkpzh.khkh)");
+    const auto link = [&](const QString &from) {
+        db.exec(QStringLiteral("update bkpzh set czpzh = (select min(c.czpzh) %1)%2 and (select count(*) %1) = 1")
+                    .arg(from, live));
+    };
+    link(QStringLiteral("from czpzb c where %1 and c.khkh = bkpzh.khkh and c.czrq >= "
+                        "coalesce((select max(g.hkrq) from gzkgs g where g.ybh = bkpzh.khkh), %2)")
+             .arg(kIssueVoucher, kNever));
+    const QString dayOfReplacement = db.isPostgres() ? QStringLiteral("date_trunc('day', g.hkrq)")
+                                                     : QStringLiteral("substr(g.hkrq, 1, 10) || ' 00:00:00'");
+    link(QStringLiteral(
+        "from czpzb c, gzkgs g where g.xbh = bkpzh.khkh "
+        "and g.hkrq = (select max(g2.hkrq) from gzkgs g2 where g2.xbh = bkpzh.khkh) "
+        // the card still holds the number it was replaced to: not passed on, refunded or issued anew since
+        "and g.hkrq > coalesce((select max(g3.hkrq) from gzkgs g3 where g3.ybh = bkpzh.khkh), %2) "
+        "and not exists (select 1 from tkb t where t.khkh = bkpzh.khkh and t.tkrq >= %3) "
+        "and not exists (select 1 from czpzb n where n.khkh = bkpzh.khkh and n.fkbz = '是' and n.czrq >= g.hkrq) "
+        "and %1 and c.khkh = g.ybh and c.czrq <= g.hkrq "
+        "and c.czrq >= coalesce((select max(g4.hkrq) from gzkgs g4 where g4.ybh = g.ybh and g4.hkrq < g.hkrq), %2)")
+             .arg(kIssueVoucher, kNever, dayOfReplacement));
+}
 
 } // namespace
 
@@ -50,7 +92,7 @@ QList<TableDef> cardTables()
         {{QStringLiteral("fkb_sfzh"), {QStringLiteral("sfzh")}},
             {QStringLiteral("fkb_dbkrq"), {QStringLiteral("dbkrq")}},
             // the card queries and the top-up pick list find cards by a typed prefix
-            idx::likePrefix(QStringLiteral("fkb_khkh_like"), QStringLiteral("khkh"))}};
+            idx::likePrefixNoCase(QStringLiteral("fkb_khkh_like"), QStringLiteral("khkh"))}};
 
     // Card types, listed in entry order.
     t << TableDef {QStringLiteral("fyklxb"),
@@ -64,7 +106,7 @@ QList<TableDef> cardTables()
     // The loss flag of each card: "Y" lost, "N" not.
     t << TableDef {QStringLiteral("gsb"),
         {required(varchar(QStringLiteral("khkh"), CardNo)),
-            // holds the holder's name, or the identity-card number after a replacement
+            // holds the holder's name; a replacement carries it to the new number
             varchar(QStringLiteral("sfzh"), std::max(HolderName, IdNumber)), varchar(QStringLiteral("gsflag"), 1)},
         {QStringLiteral("khkh")}, {}};
 
@@ -74,12 +116,15 @@ QList<TableDef> cardTables()
             quantity(QStringLiteral("kdhjf"))},
         {QStringLiteral("khkh")}, {}};
 
-    // The issue record of each card. Not unique: a replacement leaves the old number's row behind,
-    // and that number may be issued again.
+    // The issue record of each card: a replacement moves it to the new number, the refund removes
+    // it. It names the card's issue voucher, which keeps the number the card was issued under, so
+    // a later card of that number never touches it. Not a key: databases of earlier versions may
+    // hold rows a replacement left behind.
     t << TableDef {QStringLiteral("bkpzh"),
         {varchar(QStringLiteral("khkh"), CardNo), datetime(QStringLiteral("bkrq")),
             varchar(QStringLiteral("khmc"), HolderName), varchar(QStringLiteral("jbr"), Operator),
-            money(QStringLiteral("cvalue")), money(QStringLiteral("ye"))},
+            money(QStringLiteral("cvalue")), money(QStringLiteral("ye")),
+            issueVoucher()}, // empty for a card that is not a stored-value card
         {}, {{QStringLiteral("bkpzh_khkh"), {QStringLiteral("khkh")}}}};
 
     // Staff and product commission lists kept for the issue window's hidden pick lists.
@@ -92,8 +137,7 @@ QList<TableDef> cardTables()
 
     // Issue and top-up vouchers, one row per voucher number.
     t << TableDef {QStringLiteral("czpzb"),
-        {// "CZ" + yymmdd + operator id + serial; room for a serial beyond 9999
-            required(varchar(QStringLiteral("czpzh"), 20)), varchar(QStringLiteral("khkh"), CardNo),
+        {required(varchar(QStringLiteral("czpzh"), VoucherNo)), varchar(QStringLiteral("khkh"), CardNo),
             varchar(QStringLiteral("khmc"), HolderName),
             varchar(QStringLiteral("sfzh"), std::max(IdNumber, Phone)), // the phone on a top-up
             money(QStringLiteral("yye")), money(QStringLiteral("xye")), datetime(QStringLiteral("czrq")),
@@ -104,7 +148,7 @@ QList<TableDef> cardTables()
         {QStringLiteral("czpzh")},
         {{QStringLiteral("czpzb_khkh"), {QStringLiteral("khkh")}},
             {QStringLiteral("czpzb_dczrq"), {QStringLiteral("dczrq")}},
-            idx::likePrefix(QStringLiteral("czpzb_khkh_like"), QStringLiteral("khkh"))}};
+            idx::likePrefixNoCase(QStringLiteral("czpzb_khkh_like"), QStringLiteral("khkh"))}};
 
     // The replacement log.
     t << TableDef {QStringLiteral("gzkgs"),
@@ -137,6 +181,30 @@ QList<TableDef> cardTables()
         {}, {{QStringLiteral("jfdhmxb_rq"), {QStringLiteral("rq")}}}};
 
     return t;
+}
+
+QList<Migration> cardMigrations()
+{
+    return {{9, [](Tdbhouse &db) {
+                 // Card-number prefixes ignore letter case on PostgreSQL too: its indexes follow lower(khkh).
+                 for (const char *table : {"fkb", "czpzb"}) {
+                     const TableDef &t = *Schema::table(QLatin1String(table));
+                     for (const IndexDef &i : t.indexes) {
+                         if (!i.likePrefix)
+                             continue;
+                         if (db.isPostgres())
+                             db.exec(QStringLiteral("drop index if exists ") + i.name);
+                         for (const QString &sql : Schema::indexDdl(t, i, db.isPostgres()))
+                             db.exec(sql);
+                     }
+                 }
+                 // Each card names its own issue voucher.
+                 if (!db.columns(QStringLiteral("bkpzh")).contains(QStringLiteral("czpzh"), Qt::CaseInsensitive)) {
+                     db.exec(QStringLiteral("alter table bkpzh add column ")
+                         + Schema::columnDdl(issueVoucher(), db.isPostgres()));
+                 }
+                 linkIssueVouchers(db);
+             }}};
 }
 
 } // namespace quorvel

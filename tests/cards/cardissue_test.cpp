@@ -3,9 +3,12 @@
 #include <QRegularExpression>
 
 #include "cards/cardissuefixture.h"
+#include "cards/cardloss.h"
 #include "cards/issuevoucher.h"
+#include "cards/refund.h"
 #include "core/columnwidth.h"
 #include "core/money.h"
+#include "core/schema.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -33,6 +36,34 @@ protected:
             return Outcome(plan);
         return saveCard(db(), m_session, *m_settings, plan.value, passwords);
     }
+    // Reports the card lost and replaces it by the new number.
+    void replace(const QString &oldNumber, const QString &newNumber)
+    {
+        ASSERT_TRUE(reportLoss(db(), oldNumber).ok());
+        const Outcome replaced
+            = replaceCard(db(), m_session, cardCipher(*m_settings), {oldNumber, newNumber, defaultCardPassword()});
+        ASSERT_TRUE(replaced.ok()) << replaced.text().toStdString();
+    }
+    Outcome refund(const QString &number) { return refundCard(db(), m_session, cardCipher(*m_settings), {number, {}}); }
+    // Each row of the statement as its cells joined by a blank.
+    QStringList lines(const QString &sql)
+    {
+        QStringList out;
+        for (const Row &r : db().select(sql)) {
+            QStringList cells;
+            for (int i = 0; i < r.count(); ++i)
+                cells << dbText(r.value(i));
+            out << cells.join(u' ');
+        }
+        return out;
+    }
+    // The issue vouchers, "number card holder" each, in number order.
+    QStringList issueVouchers()
+    {
+        return lines(u"select czpzh, khkh, khmc from czpzb where fkbz = '是' order by czpzh"_s);
+    }
+    // The voucher each card's issue record names, "card voucher", in card order.
+    QStringList links() { return lines(u"select khkh, czpzh from bkpzh order by khkh"_s); }
 };
 
 TEST_P(CardIssueTest, StoredValueCardWritesCardFlagRecordAndNumberedVoucher)
@@ -115,7 +146,7 @@ TEST_P(CardIssueTest, IssueRefusalsComeInOrderAndWriteNothing)
     CardForm longName = form(plain(), u"N01"_s);
     longName.khmc = QString(columnWidth(u"fkb"_s, u"khmc"_s) + 1, u'名');
     CardForm badBirthday = form(plain(), u"N02"_s);
-    badBirthday.csrq = u"1-2"_s;
+    badBirthday.csrq = u"13-45"_s; // five characters, but no day
     const Case cases[] = {
         // the length comes before everything, even before a type is chosen
         {form({}, QString(21, u'9')), issuetext::numberTooLong(), u"Edit1"_s},
@@ -128,7 +159,7 @@ TEST_P(CardIssueTest, IssueRefusalsComeInOrderAndWriteNothing)
         {form(stored(), u"S02"_s, u"10"_s, u"0.00"_s), issuetext::spendableZero(), u"Edit8"_s},
         {form(stored(), u"S03"_s, u"1.2.3"_s), issuetext::badAmount(), u"Edit7"_s},
         {form(u"已删除"_s, u"N04"_s), cardtext::typeMissing(), u"ComboBox1"_s},
-        {badBirthday, issuetext::badBirthday(), u"Edit10"_s},
+        {badBirthday, cardtext::badBirthday(), u"Edit10"_s},
         {longName, tooLongMessage(u"客户名称"_s, columnWidth(u"fkb"_s, u"khmc"_s)), u"Edit2"_s},
     };
     for (const Case &c : cases) {
@@ -272,6 +303,7 @@ TEST_P(CardIssueTest, SaveWritesOnlyTheLoadedCardsEditableFields)
     edit.tell = u"139"_s;
     edit.csrq = u"01-02"_s;
     edit.bzsm = u"改"_s;
+    edit.bkrq = QDateTime(QDate(2026, 8, 1), QTime(11, 45, 0)); // the window was opened later
 
     // Nothing loaded, or another card loaded: refused, nothing blanked.
     EXPECT_EQ(save(std::nullopt, edit).texts, QStringList {issuetext::notLoaded()});
@@ -288,6 +320,7 @@ TEST_P(CardIssueTest, SaveWritesOnlyTheLoadedCardsEditableFields)
     const Result<IssueVoucher> saved = save(loaded, edit);
     ASSERT_TRUE(saved.ok()) << saved.text().toStdString();
     EXPECT_EQ(saved.texts, QStringList {u"修改成功"_s});
+    // The card keeps its issue date, and the voucher shows it.
     EXPECT_EQ(saved.value.bkrq, u"2026-07-14 09:00:00");
     EXPECT_EQ(saved.value.gzxx, u"90.00");
 
@@ -298,6 +331,8 @@ TEST_P(CardIssueTest, SaveWritesOnlyTheLoadedCardsEditableFields)
     EXPECT_EQ(dbText(card.value(u"bzsm"_s)), u"改");
     EXPECT_EQ(dbText(card.value(u"sfzh"_s)), u"110101");
     EXPECT_EQ(dbText(card.value(u"addr"_s)), u"湖滨路1号");
+    EXPECT_EQ(dbText(card.value(u"bkrq"_s)), u"2026-07-14 09:00:00");
+    EXPECT_EQ(dbText(db().scalar(u"select bkrq from bkpzh where khkh='A001'"_s)), u"2026-07-14 09:00:00");
     EXPECT_EQ(money(card.value(u"ye"_s)), Money::fromString(u"90"));
     EXPECT_EQ(money(card.value(u"cvalue"_s)), Money::fromString(u"150"));
     EXPECT_EQ(dbText(db().scalar(u"select sfzh from gsb where khkh='A001'"_s)), u"王小五");
@@ -309,6 +344,80 @@ TEST_P(CardIssueTest, SaveWritesOnlyTheLoadedCardsEditableFields)
     // A lost card cannot be edited.
     db().exec(u"update gsb set gsflag='Y' where khkh='A001'"_s);
     EXPECT_EQ(save(loaded, edit).texts, QStringList {issuetext::lost()});
+}
+
+// A replaced card's issue voucher keeps the old number, which is issued again: editing or
+// refunding either card touches its own voucher only.
+TEST_P(CardIssueTest, EditAndRefundTouchOnlyTheCardsOwnIssueVoucher)
+{
+    CardForm first = form(stored(), u"A001"_s, u"100"_s);
+    first.khmc = u"王五"_s;
+    const Result<IssuedCard> replaced = issue(first);
+    ASSERT_TRUE(replaced.ok());
+    replace(u"A001"_s, u"B001"_s);
+    CardForm second = form(stored(), u"A001"_s, u"50"_s);
+    second.khmc = u"赵六"_s;
+    const Result<IssuedCard> reissued = issue(second);
+    ASSERT_TRUE(reissued.ok()) << reissued.text().toStdString();
+    const QString v1 = replaced.value.voucherNumber;
+    const QString v2 = reissued.value.voucherNumber;
+    ASSERT_EQ(issueVouchers(), (QStringList {v1 + u" A001 王五"_s, v2 + u" A001 赵六"_s}));
+
+    CardForm rename = form(stored(), u"A001"_s, u"50"_s, u"50"_s);
+    rename.khmc = u"赵小六"_s;
+    ASSERT_TRUE(save(shown(u"A001"_s, stored()), rename).ok());
+    EXPECT_EQ(issueVouchers(), (QStringList {v1 + u" A001 王五"_s, v2 + u" A001 赵小六"_s}));
+
+    ASSERT_TRUE(refund(u"A001"_s).ok());
+    EXPECT_EQ(issueVouchers(), QStringList {v1 + u" A001 王五"_s});
+    ASSERT_TRUE(refund(u"B001"_s).ok());
+    EXPECT_TRUE(issueVouchers().isEmpty());
+    EXPECT_EQ(count(u"select count(*) from bkpzh"_s), 0);
+}
+
+// Cards issued before each record named its voucher get the name where it is certain.
+TEST_P(CardIssueTest, AnUpgradeNamesTheIssueVouchersOfEarlierCards)
+{
+    const auto at = [](int minutes) { Clock::set(now().addSecs(60 * minutes)); };
+    const auto voucher = [&](const CardForm &f) {
+        const Result<IssuedCard> r = issue(f);
+        EXPECT_TRUE(r.ok()) << r.text().toStdString();
+        return r.value.voucherNumber;
+    };
+    at(1);
+    const QString replacedOnce = voucher(form(stored(), u"A001"_s, u"100"_s));
+    at(2);
+    replace(u"A001"_s, u"B001"_s);
+    at(3);
+    const QString reissued = voucher(form(stored(), u"A001"_s, u"50"_s));
+    const QString plainCard = voucher(form(plain(), u"P001"_s));
+    const QString twice = voucher(form(stored(), u"C001"_s, u"20"_s));
+    at(4);
+    replace(u"C001"_s, u"D001"_s);
+    at(5);
+    replace(u"D001"_s, u"E001"_s);
+    const QString refunded = voucher(form(stored(), u"F001"_s, u"10"_s));
+    at(6);
+    replace(u"F001"_s, u"G001"_s);
+    ASSERT_TRUE(refund(u"G001"_s).ok());
+    at(7);
+    voucher(form(plain(), u"G001"_s)); // the number issued again, without a voucher
+    EXPECT_TRUE(plainCard.isEmpty());
+    const QStringList named = links();
+    EXPECT_EQ(named,
+        (QStringList {u"A001 "_s + reissued, u"B001 "_s + replacedOnce, u"E001 "_s + twice, u"G001 "_s, u"P001 "_s}));
+
+    // As an earlier version left them: no card names its voucher, and the refund of G001 took
+    // none of the vouchers under F001.
+    db().exec(u"update bkpzh set czpzh = null"_s);
+    db().exec(u"insert into czpzb(czpzh, khkh, fkbz, czrq) values(:n, 'F001', '是', :t)"_s,
+        {{u"n"_s, refunded}, {u"t"_s, dbDateText(now().addSecs(300))}});
+    db().exec(u"update schema_version set version = 8"_s);
+    Schema::ensure(db());
+    // Replaced twice, the card's voucher is not certain: it stays unnamed and untouched.
+    EXPECT_EQ(
+        links(), (QStringList {u"A001 "_s + reissued, u"B001 "_s + replacedOnce, u"E001 "_s, u"G001 "_s, u"P001 "_s}));
+    EXPECT_EQ(count(u"select max(version) from schema_version"_s), Schema::currentVersion());
 }
 
 TEST_P(CardIssueTest, FindCardNeedsNumberTypeAndMatchingKind)

@@ -5,6 +5,7 @@
 
 using namespace quorvel;
 using namespace quorvel::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -26,5 +27,15 @@ TEST_P(CardModelTest, PasswordNeedComesFromTheTypeAndAMissingTypeIsUnknown)
 }
 
 QUORVEL_BACKENDS(CardModelTest);
+
+TEST(CardBirthdays, OnlyADayOfTheYearAsMonthDashDay)
+{
+    for (const char *good : {"", "01-01", "02-29", "12-31", "04-30"})
+        EXPECT_TRUE(isBirthdayText(QString::fromLatin1(good))) << good;
+    for (const char *bad :
+        {"13-45", "ab-cd", "02-30", "04-31", "00-10", "12-00", "1-1", "01/01", "01-1 ", " 1-01", "0101", "12-311"})
+        EXPECT_FALSE(isBirthdayText(QString::fromLatin1(bad))) << bad;
+    EXPECT_FALSE(isBirthdayText(u"１２-２０"_s)); // full-width digits
+}
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/cardmodel.h"
 #include "cards/cardqueries.h"
 #include "cards/cardquerylayouts.h"
 #include "core/report/reportengine.h"
@@ -107,7 +108,8 @@ TEST_P(CardQueriesTest, NothingFoundOrUnusableCriteriaRefuse)
     } cases[] {
         {K::Issued, {.card = u"9"_s}, Outcome::Status::Refused, u"没有您需要查询的数据!"_s},
         {K::TopUps, {.card = u"9"_s}, Outcome::Status::Refused, u"没有您需要查询的数据1"_s},
-        {K::Refunds, {.card = u"1"_s}, Outcome::Status::Refused, u"没有您需要查询的数据"_s},
+        {K::Refunds, {.card = u"1"_s}, Outcome::Status::Refused, u"没有您需查询的数据"_s},
+        {K::Issued, {.birthday = u"13-45"_s}, Outcome::Status::Refused, cardtext::badBirthday()},
         {K::Birthdays, {.from = u"07-01"_s, .to = u"07-31"_s}, Outcome::Status::Refused, u"没有找到您需要的数据!"_s},
         {K::Birthdays, {.from = u"01-01"_s}, Outcome::Status::Silent, {}},
         {K::Issued, {.from = u"2024-13-45"_s}, Outcome::Status::Refused, u"日期格式不对！"_s},
@@ -119,6 +121,52 @@ TEST_P(CardQueriesTest, NothingFoundOrUnusableCriteriaRefuse)
         EXPECT_EQ(found.status, c.status) << c.text.toStdString();
         EXPECT_EQ(found.text(), c.text);
         EXPECT_TRUE(found.value.totals.isEmpty());
+    }
+}
+
+// A card number in another letter case is found alike on both backends, in every prefix query.
+TEST_P(CardQueriesTest, CardPrefixesIgnoreLetterCase)
+{
+    using K = CardQueryKind;
+    db().exec(u"insert into fkb(khkh, khmc) values ('ab7', '孙七')"_s);
+    db().exec(u"insert into czpzb(czpzh, khkh, khmc, fkbz) values ('CZ9', 'Ab7', '孙七', '否')"_s);
+    db().exec(u"insert into gsb(khkh, sfzh, gsflag) values ('aB7', '孙七', 'Y')"_s);
+    db().exec(u"insert into gzkgs(ybh, xbh, khmc, hkrq) values ('AB7', 'C7', '孙七', '2024-03-04 00:00:00')"_s);
+    const struct {
+        CardQueryKind kind;
+        QString key;
+    } cases[] {{K::Issued, u"ab7"_s}, {K::Balances, u"ab7"_s}, {K::TopUps, u"CZ9"_s}, {K::Lost, u"aB7"_s},
+        {K::Replacements, u"AB7"_s}};
+    for (const auto &c : cases) {
+        for (const QString &typed : {u"AB"_s, u"ab"_s, u"aB7"_s}) {
+            SCOPED_TRACE(c.key.toStdString() + ' ' + typed.toStdString());
+            const auto found = runCardQuery(db(), c.kind, {.card = typed});
+            ASSERT_TRUE(found.ok()) << found.text().toStdString();
+            ASSERT_EQ(found.value.rows.size(), 1);
+            EXPECT_EQ(dbText(found.value.rows[0].value(cardQueryDef(c.kind).grid.columns.first().name)), c.key);
+        }
+    }
+}
+
+// Texts an earlier version stored as birthdays are listed by no range, and the queries still run.
+TEST_P(CardQueriesTest, StoredBirthdaysThatAreNoDaysAreNeverListed)
+{
+    db().exec(u"insert into fkb(khkh, khmc, csrq) values ('15', '周八', '13-45'), ('16', '吴九', 'ab-cd')"_s);
+    const struct {
+        QString from;
+        QString to;
+        QStringList keys;
+    } cases[] {{u"12-20"_s, u"01-10"_s, {u"12"_s, u"120"_s}}, {u"01-01"_s, u"12-31"_s, {u"120"_s, u"1234"_s, u"12"_s}},
+        {u"12-31"_s, u"12-30"_s, {u"120"_s, u"1234"_s, u"12"_s}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from.toStdString());
+        const auto found = runCardQuery(db(), CardQueryKind::Birthdays, {.from = c.from, .to = c.to});
+        ASSERT_TRUE(found.ok()) << found.text().toStdString();
+        QStringList keys;
+        for (const Row &r : found.value.rows)
+            keys << dbText(r.value(u"khkh"_s));
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(found.value.totals, QStringList {QString::number(c.keys.size())});
     }
 }
 
@@ -197,6 +245,42 @@ TEST_P(CardQueriesTest, AnOlderDatabaseGetsTheCardPrefixIndexes)
     upgradeWithout(names, 4); // the step before them
     EXPECT_EQ(indexesPresent(names), 2);
     EXPECT_EQ(count(u"select max(version) from schema_version"_s), Schema::currentVersion());
+}
+
+// The prefix searches ignore letter case through the dialect, and their indexes serve that
+// expression, also on a database made before.
+TEST_P(CardQueriesTest, CardPrefixSearchesAreServedByTheirIndexes)
+{
+    const auto served = [&](const QString &table) {
+        // EXPLAIN takes no parameters on PostgreSQL: the prefix is written in.
+        const QString sql = u"select * from %1 where "_s.arg(table)
+            + db().likeNoCase(u"khkh"_s, u"kh"_s).replace(u":kh"_s, u"'ab%'"_s);
+        if (db().isPostgres())
+            db().exec(u"set enable_seqscan = off"_s);
+        const Rows plan = db().select((db().isPostgres() ? u"explain "_s : u"explain query plan "_s) + sql);
+        if (db().isPostgres())
+            db().exec(u"reset enable_seqscan"_s);
+        QString text;
+        for (const Row &r : plan)
+            for (int i = 0; i < r.count(); ++i)
+                text += dbText(r.value(i)) + u'\n';
+        return text.contains(table + u"_khkh_like"_s) ? QString() : text;
+    };
+    for (const QString &table : {u"fkb"_s, u"czpzb"_s})
+        EXPECT_EQ(served(table), QString()) << table.toStdString();
+
+    // As the schema's fifth step made them: a plain like's index.
+    if (db().isPostgres()) {
+        for (const QString &table : {u"fkb"_s, u"czpzb"_s}) {
+            db().exec(u"drop index %1_khkh_like"_s.arg(table));
+            db().exec(u"create index %1_khkh_like on %1 (khkh varchar_pattern_ops)"_s.arg(table));
+        }
+        EXPECT_FALSE(served(u"fkb"_s).isEmpty());
+    }
+    db().exec(u"update schema_version set version = 8"_s);
+    Schema::ensure(db());
+    for (const QString &table : {u"fkb"_s, u"czpzb"_s})
+        EXPECT_EQ(served(table), QString()) << table.toStdString();
 }
 
 QUORVEL_BACKENDS(CardQueriesTest);

@@ -78,6 +78,28 @@ TEST_P(CardTypesTest, NewTypesAreCheckedAndCompleted)
     EXPECT_DOUBLE_EQ(dbDouble(db().scalar(u"select zk from fyklxb where klx = '金卡'"_s)), 8.5);
 }
 
+// The discount is in tenths: a value past 10 would charge more than the list price.
+TEST_P(CardTypesTest, DiscountsRunFromZeroToTen)
+{
+    const struct {
+        const char *zk;
+        bool stored;
+    } cases[] = {{"0", true}, {"7.5", true}, {"10", true}, {"10.01", false}, {"75", false}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zk);
+        TableRow r = type(u"卡%1"_s.arg(++n), {}, QString::fromLatin1(c.zk));
+        const Outcome result = table().save(r);
+        EXPECT_EQ(result.ok(), c.stored);
+        EXPECT_EQ(result.text(), c.stored ? QString() : cardtypetext::discountOutOfRange());
+    }
+    // An edited type is held to it too.
+    TableRow edited = table().load().first();
+    edited.set(u"zk"_s, u"85"_s);
+    EXPECT_EQ(table().save(edited).text(), cardtypetext::discountOutOfRange());
+    EXPECT_DOUBLE_EQ(dbDouble(db().scalar(u"select zk from fyklxb where klx = '卡1'"_s)), 0);
+}
+
 TEST_P(CardTypesTest, RenamesMayNotTakeANameInUseNorLeaveCardsWithoutTheirType)
 {
     saved(type(u"金卡"_s));

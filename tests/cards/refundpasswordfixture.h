@@ -50,9 +50,9 @@ protected:
             card);
         db().exec(u"insert into gsb(khkh, sfzh, gsflag) values(:khkh, '李四', :flag)"_s,
             {{u"khkh"_s, khkh}, {u"flag"_s, lost ? u"Y"_s : u"N"_s}});
-        db().exec(u"insert into bkpzh(khkh, bkrq, khmc, jbr, cvalue, ye) "
-                  "values(:khkh, '2024-05-01 10:00:00', '李四', 'kwd', 100, :ye)"_s,
-            {{u"khkh"_s, khkh}, {u"ye"_s, ye}});
+        db().exec(u"insert into bkpzh(khkh, bkrq, khmc, jbr, cvalue, ye, czpzh) "
+                  "values(:khkh, '2024-05-01 10:00:00', '李四', 'kwd', 100, :ye, :czpzh)"_s,
+            {{u"khkh"_s, khkh}, {u"ye"_s, ye}, {u"czpzh"_s, storedValue ? QVariant(u"CZ"_s + khkh) : QVariant()}});
         const QString voucher
             = u"insert into czpzb(czpzh, khkh, khmc, czje, fkbz) values(:czpzh, :khkh, '李四', :czje, :fkbz)"_s;
         if (storedValue)

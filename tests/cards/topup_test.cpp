@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "cards/cardloss.h"
 #include "cards/topup.h"
 #include "core/docnumber.h"
 #include "topupfixture.h"
@@ -163,6 +164,19 @@ TEST_P(TopUpOperationTest, TwoPcsToppingUpOneCardAtOnceBothLand)
     EXPECT_EQ(theirs.value.after, money("200"));
     EXPECT_NE(theirs.value.czpzh, mine.value.czpzh);
     EXPECT_EQ(count(u"select count(*) from czpzb"_s), 2);
+}
+
+TEST_P(TopUpOperationTest, ATopUpWaitingBehindALossReportIsRefused)
+{
+    addCard({.khkh = QStringLiteral("8001")});
+    Transaction first(db());
+    ASSERT_TRUE(reportLoss(db(), u"8001"_s).ok());
+    const Session session = m_session;
+    const auto theirs
+        = secondPcWhileOpen(first, [&](Tdbhouse &pc2) { return topUp(pc2, session, input(u"50"_s, u"50"_s)); });
+    EXPECT_EQ(theirs.texts, QStringList {topuptext::cardLost()});
+    EXPECT_EQ(count(u"select count(*) from czpzb"_s), 0);
+    EXPECT_EQ(stored(u"ye"_s), money("30"));
 }
 
 TEST_P(TopUpOperationTest, FindingOffersStoredValueCardsByNumberPrefix)

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "cards/cardmodel.h"
 #include "cards/cardquerylayouts.h"
 #include "core/clock.h"
 #include "core/columnwidth.h"
@@ -297,8 +298,9 @@ void CardQueryWindow::enterPressed(int boxIndex)
         || kind == CardQueryKind::Balances || kind == CardQueryKind::Lost;
     if (!chained)
         return;
-    // The issued-cards chain ends at its "<=" box; the others at their last box.
-    const int last = kind == CardQueryKind::Issued ? 2 : int(m_boxes.size()) - 1;
+    // A chain ends at its last date box ("<=", "到"); the lost-card query at its card box.
+    // Boxes after it (operator, birthday, branch) take no Enter.
+    const int last = box(CardCriterion::To) ? int(m_boxes.indexOf(box(CardCriterion::To))) : int(m_boxes.size()) - 1;
     if (boxIndex < last) {
         m_boxes[boxIndex + 1]->setFocus();
         return;
@@ -320,7 +322,7 @@ bool CardQueryWindow::birthdayLeft()
     if (m_warningBirthday)
         return false;
     m_warningBirthday = true;
-    Messages::instance().message(cardquerytext::badBirthday());
+    Messages::instance().message(cardtext::badBirthday());
     birthday->setFocus();
     m_warningBirthday = false;
     return false;

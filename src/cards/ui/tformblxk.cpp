@@ -88,7 +88,7 @@ void TFormblxk::load()
              static_cast<QWidget *>(m_ui->Label8), static_cast<QWidget *>(m_ui->Edit8)})
         w->setVisible(true);
     clearBoxes();
-    // Every issue and save of this window records the time it opened.
+    // Every issue of this window records the time it opened; a save keeps the card's own.
     m_ui->Edit6->setText(dbDateText(Clock::now()));
     m_ui->ComboBox1->setFocus();
 }
@@ -114,8 +114,6 @@ CardForm TFormblxk::form() const
     f.klx = m_ui->ComboBox1->currentText();
     f.khkh = m_ui->Edit1->text();
     f.khmc = m_ui->Edit2->text();
-    f.sfzh = m_ui->Edit3->text();
-    f.addr = m_ui->Edit4->text();
     f.tell = m_ui->Edit5->text();
     f.cash = m_ui->Edit7->text();
     f.spendable = m_ui->Edit8->text();

@@ -65,6 +65,9 @@ TFormjfdh::TFormjfdh(const AppContext &context, QWidget *parent)
     layout->addLayout(buttons);
     layout->addStretch();
 
+    // The card shown belongs to the number looked up: another number shows none, and "兑换"
+    // is refused until it is looked up.
+    connect(m_number, &QLineEdit::textChanged, this, &TFormjfdh::forgetCard);
     connect(m_number, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
     connect(m_password, &QLineEdit::returnPressed, find, qOverload<>(&QWidget::setFocus));
     connect(m_points, &QLineEdit::returnPressed, m_remark, qOverload<>(&QWidget::setFocus));
@@ -84,9 +87,7 @@ void TFormjfdh::lookUp()
         }))
         return;
     if (!found.ok()) {
-        m_card.reset();
-        for (QLineEdit *e : {m_name, m_phone, m_address, m_available})
-            e->clear();
+        forgetCard();
         outcome::show(found, this);
         return;
     }
@@ -118,6 +119,13 @@ void TFormjfdh::exchange()
     }
     ShowInfoBox(done.text());
     clearAll();
+}
+
+void TFormjfdh::forgetCard()
+{
+    m_card.reset();
+    for (QLineEdit *e : {m_name, m_phone, m_address, m_available})
+        e->clear();
 }
 
 void TFormjfdh::clearAll()

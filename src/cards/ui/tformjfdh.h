@@ -20,6 +20,7 @@ public:
     void exchange();
 
 private:
+    void forgetCard(); // the card shown and the exchange's card
     void clearAll();
 
     std::optional<PointsCard> m_card; // the card the exchange is bound to

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "cards/cardmodel.h"
 #include "cards/cardqueries.h"
 #include "cards/points.h"
 #include "cards/refundpasswordfixture.h"
@@ -67,12 +68,12 @@ TEST_P(CardQueryWindows, QueryWindowListsTotalsClearsAndExports)
     EXPECT_EQ(w->model()->rowCount(), 0);
     EXPECT_EQ(w->totals(), QStringList {QString()});
 
-    // A birthday not of five characters stops the query.
+    // A birthday that is no day of the year stops the query.
     messages.shown.clear();
     type(w, "Edit1", u""_s);
-    type(w, "Edit5", u"1-1"_s);
+    type(w, "Edit5", u"13-45"_s);
     click(w, u"BitBtn1"_s);
-    EXPECT_EQ(messages.shown.value(0), cardquerytext::badBirthday());
+    EXPECT_EQ(messages.shown.value(0), cardtext::badBirthday());
     EXPECT_EQ(w->model()->rowCount(), 0);
 
     messages.shown.clear();
@@ -101,8 +102,19 @@ TEST_P(CardQueryWindows, ExchangeThenReverseFromTheQueryWindow)
     click(w, u"BitBtn1"_s);
     EXPECT_EQ(child<QLineEdit>(*w, u"Edit6"_s)->text(), u"100"_s);
     EXPECT_EQ(child<QLineEdit>(*w, u"Edit3"_s)->text(), u"李四"_s);
-    // The exchange stays bound to the card looked up, whatever the box holds now.
+    // Another number in the box: the card shown is gone, and "兑换" waits for a look-up.
     type(w, "Edit1", u"OTHER"_s);
+    for (const char *shown : {"Edit3", "Edit4", "Edit5", "Edit6"})
+        EXPECT_TRUE(child<QLineEdit>(*w, QLatin1String(shown))->text().isEmpty()) << shown;
+    type(w, "Edit7", u"30"_s);
+    click(w, u"BitBtn2"_s);
+    EXPECT_EQ(messages.shown, QStringList {pointstext::availableEmpty()});
+    EXPECT_TRUE(messages.asked.isEmpty());
+    EXPECT_EQ(points(u"P1"_s), Money::fromString(u"100"));
+
+    messages.shown.clear();
+    type(w, "Edit1", u"P1"_s);
+    click(w, u"BitBtn1"_s);
     type(w, "Edit7", u"30"_s);
     messages.answers = {true};
     click(w, u"BitBtn2"_s);
@@ -234,6 +246,36 @@ TEST_P(CardQueryWindows, PickersWriteTheirBoxesAndMoveOn)
         // Typing stays possible.
         QTest::keyClicks(to, u"x"_s);
         EXPECT_EQ(to->text(), c.from + u'x');
+        w->close();
+    }
+}
+
+// Enter walks each chain and ends on "查询"; the boxes after a chain take no Enter.
+TEST_P(CardQueryWindows, EnterWalksEachChainToItsEnd)
+{
+    const struct {
+        CardQueryKind kind;
+        QStringList chain; // the focus after each Enter, from the first box on
+        const char *noEnter; // a box after the chain; empty: none
+    } cases[] {{CardQueryKind::Issued, {u"Edit2"_s, u"Edit3"_s, u"Edit3"_s}, "Edit4"},
+        {CardQueryKind::TopUps, {u"Edit2"_s, u"Edit3"_s, u"Edit4"_s, u"BitBtn1"_s}, "Edit5"},
+        {CardQueryKind::Lost, {u"BitBtn1"_s}, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        auto *w = open<CardQueryWindow>(c.kind);
+        child<QLineEdit>(*w, u"Edit1"_s)->setFocus();
+        QStringList walked;
+        for (int i = 0; i < c.chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            walked << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(walked, c.chain);
+        if (*c.noEnter) {
+            auto *box = child<QLineEdit>(*w, QLatin1String(c.noEnter));
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        }
         w->close();
     }
 }

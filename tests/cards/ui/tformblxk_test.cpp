@@ -166,6 +166,28 @@ TEST_P(BlxkWindowTest, ShowsACardSavesItAndReprintsItsVoucher)
     EXPECT_EQ(printer.previewed[0].pages[0].textsFrom(u"ckr"_s), QStringList {u"钱小七"_s});
 }
 
+// The hidden identity and address boxes still hold the card shown last: a new card takes neither.
+TEST_P(BlxkWindowTest, ANewCardIssuedAfterShowingAnotherStartsWithoutItsIdentityAndAddress)
+{
+    RecordingMessages messages;
+    ASSERT_TRUE(issue(form(stored(), u"A001"_s, u"100"_s)).ok());
+    db().exec(u"update fkb set sfzh='110101', addr='湖滨路1号' where khkh='A001'"_s);
+    const auto w = open();
+    choose(*w, stored());
+    edit(*w, "Edit1")->setText(u"A001"_s);
+    click(w.get(), u"BitBtn4"_s);
+    ASSERT_EQ(edit(*w, "Edit3")->text(), u"110101");
+
+    edit(*w, "Edit1")->setText(u"A002"_s);
+    edit(*w, "Edit7")->setText(u"30"_s);
+    edit(*w, "Edit8")->setText(u"30"_s);
+    click(w.get(), u"BitBtn1"_s);
+    EXPECT_EQ(messages.shown, QStringList {issuetext::issuedStoredValue(u"30"_s)});
+    EXPECT_EQ(count(u"select count(*) from fkb where khkh='A002' and sfzh='' and addr=''"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from czpzb where khkh='A002' and sfzh=''"_s), 1);
+    EXPECT_EQ(count(u"select count(*) from fkb where sfzh='110101'"_s), 1);
+}
+
 QUORVEL_BACKENDS(BlxkWindowTest);
 
 } // namespace
