@@ -149,7 +149,6 @@ Result<ArrearsPayment> payArrearsLater(
     ArrearsPayment pay;
     pay.method = *method;
     pay.reallsh = input.reallsh;
-    pay.boatName = input.boatName;
     const auto deduction = Money::fromTyped(input.deduction);
     if (!deduction)
         return Outcome::refused(failure);
@@ -204,6 +203,7 @@ Result<ArrearsPayment> payArrearsLater(
             throw Refusal {arrearstext::noBill()};
         const Row &first = lines.front();
         pay.boatNumber = dbText(header->value(u"fjh"_s));
+        pay.boatName = laterBoatName(db, pay.boatNumber, dbText(header->value(u"fjmc"_s)));
         pay.due = Money::fromVariant(header->value(u"xsje"_s));
         pay.firstCashier = dbText(first.value(u"jzr"_s));
 
@@ -242,14 +242,17 @@ Result<ArrearsPayment> payArrearsLater(
                         {u"iid"_s, it.key()}});
             rewrite.insert(u"jzr"_s, session.CurrentOperatorName);
             rewrite.insert(u"khkh"_s, pay.card);
-            db.exec(u"update ftxhmxb set jzfs= :jzfs,bz= :bz,jzr= :jzr,khkh= :khkh where reallsh= :r"_s, rewrite);
+            db.exec(u"update ftxhmxb set jzfs= :jzfs,"_s + laterRemarkAssignment()
+                    + u",jzr= :jzr,khkh= :khkh where reallsh= :r"_s,
+                rewrite);
             amounts = {type.zk, pay.paid, Money(), pay.deduction};
             headerCard = pay.card;
             headerCashier = pay.firstCashier;
         } else {
             if (pay.deduction > pay.due)
                 throw Refusal {checkouttext::deductionOutOfRange()};
-            db.exec(u"update ftxhmxb set jzfs= :jzfs,bz= :bz,zkd=10 where reallsh= :r"_s, rewrite);
+            db.exec(u"update ftxhmxb set jzfs= :jzfs,"_s + laterRemarkAssignment() + u",zkd=10 where reallsh= :r"_s,
+                rewrite);
             if (method->path == LaterPath::Voucher) {
                 pay.paid = pay.due;
                 amounts = {10, pay.due, pay.deduction, Money()};
@@ -284,13 +287,7 @@ Result<ArrearsPayment> payArrearsLater(
             throw Refusal {arrearstext::alreadyPaid()};
 
         if (byCard) {
-            if (pay.points > 0) {
-                db.exec(u"insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"_s,
-                    {{u"reallsh"_s, input.reallsh}, {u"khkh"_s, pay.card}, {u"bcjf"_s, pay.points},
-                        {u"rq"_s, QDateTime(now.date(), QTime(0, 0))}, {u"czy"_s, session.CurrentOperatorName}});
-                db.exec(u"update fkb set kdhzjf=round(kdhzjf+ :tt,4) where khkh= :khkh"_s,
-                    {{u"tt"_s, pay.points}, {u"khkh"_s, pay.card}});
-            }
+            bookBillPoints(db, input.reallsh, pay.card, pay.points, now.date(), session.CurrentOperatorName);
             const QString holder = dbText(db.scalar(u"select khmc from fkb where khkh= :k"_s, {{u"k"_s, pay.card}}));
             db.exec(u"insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,kzk,kbz) "
                     "values (:t0,:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:t12,:t13,:t14,:t15,:t16)"_s,
@@ -342,6 +339,10 @@ SettlementSlip arrearsSlipOf(const ArrearsPayment &payment)
         if (payment.method.path == LaterPath::StoredValueCard) {
             s.qyye = payment.balanceBefore.toString(2);
             s.qxye = payment.balanceAfter.toString(2);
+        } else {
+            // No stored value: no balances, and no captions for them.
+            s.QRLabel25.clear();
+            s.qyy.clear();
         }
         s.qsdje = payment.paid.toString(2);
         if (shown) {

@@ -41,7 +41,6 @@ std::optional<Money> unitDiscountedTotal(Tdbhouse &db, const QString &reallsh, c
 // What the payment dialog collects.
 struct ArrearsPaymentInput {
     QString reallsh; // the picked bill
-    QString boatName; // fjmc looked up by the picker
     int methodIndex = -1;
     QString deduction; // as typed
     bool invoiceWanted = false;

@@ -173,13 +173,7 @@ Result<SettledBill> settleByCard(Tdbhouse &db, const Session &session, const TGl
                 {u"t11"_s, u"正常消费"_s}, {u"t12"_s, dbText(bill.lines.back().value(u"sgdh"_s))},
                 {u"t13"_s, settings.strfd}, {u"t14"_s, money(bill.total)}, {u"t15"_s, card.type.zk},
                 {u"t16"_s, card.kbz}});
-        if (points > 0) {
-            d.exec(u"insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"_s,
-                {{u"reallsh"_s, bill.reallsh}, {u"khkh"_s, card.number}, {u"bcjf"_s, points}, {u"rq"_s, now.date()},
-                    {u"czy"_s, session.CurrentOperatorName}});
-            d.exec(u"update fkb set kdhzjf=round(coalesce(kdhzjf,0)+ :tt,4) where khkh= :khkh"_s,
-                {{u"tt"_s, points}, {u"khkh"_s, card.number}});
-        }
+        bookBillPoints(d, bill.reallsh, card.number, points, now.date(), session.CurrentOperatorName);
     };
 
     Result<SettledBill> r = settleWithRules(db, session, method, input, rules);

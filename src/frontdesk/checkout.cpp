@@ -295,6 +295,18 @@ QString changeText(const QString &received, const QString &deduction, const QStr
     return (*d + (*r - *t)).toString(2);
 }
 
+void bookBillPoints(Tdbhouse &db, const QString &reallsh, const QString &card, double points, const QDate &day,
+    const QString &operatorName)
+{
+    if (points <= 0)
+        return;
+    db.exec(u"insert into xfjfhzb(reallsh,khkh,bcjf,rq,czy) values(:reallsh,:khkh,:bcjf,:rq,:czy)"_s,
+        {{u"reallsh"_s, reallsh}, {u"khkh"_s, card}, {u"bcjf"_s, points}, {u"rq"_s, day}, {u"czy"_s, operatorName}});
+    // A card whose points were never set starts from 0.
+    db.exec(u"update fkb set kdhzjf=round(coalesce(kdhzjf,0)+ :tt,4) where khkh= :khkh"_s,
+        {{u"tt"_s, points}, {u"khkh"_s, card}});
+}
+
 SettlementSlip plainSlipOf(const SettledBill &bill)
 {
     SettlementSlip s;

@@ -79,6 +79,11 @@ struct SettlementRules {
 // The sum of a column over settled lines, of one class (dl) only when given.
 Money sumOfLines(const Rows &lines, const QString &column, const QString &category = {});
 
+// The points a card-paid bill earned: its points row of the day, added to the card's
+// exchangeable points. Nothing when it earned none.
+void bookBillPoints(Tdbhouse &db, const QString &reallsh, const QString &card, double points, const QDate &day,
+    const QString &operatorName);
+
 // Settles every boat the operator has staged, with one payment method, in one
 // transaction: the lines into ftxhmxb, one ftxhhzb header, commission into
 // ygtcb, stock out of cpkcb, the boats freed. A refusal or failure writes nothing.

@@ -85,10 +85,27 @@ Result<CreditHandover> creditHandover(Tdbhouse &db, const QString &unitCode, con
         h.reallsh = reallsh;
         h.unitCode = unitCode;
         h.boatNumber = dbText(bill->value(u"fjh"_s));
-        h.boatName = laterBoatName(db, h.boatNumber);
+        h.boatName = laterBoatName(db, h.boatNumber, dbText(bill->value(u"fjmc"_s)));
         h.amountDue = Money::fromVariant(bill->value(u"zkhje"_s)).toString(2);
         return {Outcome::done(), h};
     });
+}
+
+SettlementSlip creditSlipOf(const SettledBill &bill)
+{
+    SettlementSlip s = plainSlipOf(bill);
+    if (!bill.lines.isEmpty())
+        s.qrsj = dbDateText(dbDateTime(bill.lines.front().value(u"djsj"_s)));
+    if (bill.method.path == PaymentPath::Voucher && bill.deductionText == u"0") {
+        s.QRLabel24 = u"其中赠卷金额:"_s;
+        s.qzl = bill.deductionText;
+    }
+    return s;
+}
+
+PageModel renderCreditLaterSlip(const SettledBill &bill, const QString &strleft, const QDateTime &printTime)
+{
+    return renderPlainSettlementSlip(creditSlipOf(bill), bill.lines, strleft, printTime);
 }
 
 Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPayment &input)
@@ -126,7 +143,7 @@ Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPa
         Params stamp = byBill;
         stamp.insert(u"jzfs"_s, method.text);
         stamp.insert(u"bz"_s, creditMethod() + u" --> "_s + method.text);
-        db.exec(u"update ftxhmxb set jzfs= :jzfs,bz= :bz where reallsh= :reallsh"_s, stamp);
+        db.exec(u"update ftxhmxb set jzfs= :jzfs,"_s + laterRemarkAssignment() + u" where reallsh= :reallsh"_s, stamp);
         bill.lines = db.select(u"select * from ftxhmxb where reallsh= :reallsh order by xl,iid"_s, byBill);
 
         const Money bar = sumOfLines(bill.lines, u"xsje"_s, u"吧台"_s);
@@ -135,7 +152,7 @@ Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPa
         const bool voucher = method.path == LaterPath::Voucher;
         const QDateTime now = Clock::now();
         bill.boatNumber = dbText(header->value(u"fjh"_s));
-        bill.boatName = laterBoatName(db, bill.boatNumber);
+        bill.boatName = laterBoatName(db, bill.boatNumber, dbText(header->value(u"fjmc"_s)));
         bill.total = due;
         bill.deduction = typed;
         bill.deductionText = input.deduction.trimmed().isEmpty() ? u"0"_s : input.deduction.trimmed();

@@ -30,7 +30,7 @@ struct CreditHandover {
     QString reallsh;
     QString unitCode;
     QString boatNumber;
-    QString boatName; // empty when the boat no longer exists
+    QString boatName; // the bill's own when the boat no longer exists
     QString amountDue; // the bill's zkhje as money text
 };
 Result<CreditHandover> creditHandover(Tdbhouse &db, const QString &unitCode, const QString &reallsh);
@@ -44,6 +44,11 @@ struct CreditPayment {
     bool invoiceWanted = false;
     QString invoiceAmount;
 };
+
+// The slip of a credit bill paid later: the plain slip, started at the first line's registration
+// time; a voucher payment with nothing in the voucher box still prints the voucher line.
+SettlementSlip creditSlipOf(const SettledBill &bill);
+PageModel renderCreditLaterSlip(const SettledBill &bill, const QString &strleft, const QDateTime &printTime);
 
 // Pays a credit bill later in one transaction: its lines and its header, in place, take the
 // new method; the header is marked paid later. The bill keeps its number and business date.

@@ -8,9 +8,15 @@ namespace quorvel {
 
 using namespace Qt::StringLiterals;
 
-QString laterBoatName(Tdbhouse &db, const QString &boatNumber)
+QString laterBoatName(Tdbhouse &db, const QString &boatNumber, const QString &stored)
 {
-    return dbText(db.scalar(u"select fjmc from ftb where fjh= :fjh"_s, {{u"fjh"_s, boatNumber}}));
+    const auto boat = db.selectOne(u"select fjmc from ftb where fjh= :fjh"_s, {{u"fjh"_s, boatNumber}});
+    return boat ? dbText(boat->value(0)) : stored;
+}
+
+QString laterRemarkAssignment()
+{
+    return u"bz=case when coalesce(trim(bz),'')='' then :bz else bz end"_s;
 }
 
 QString arrearsMethod()

@@ -10,8 +10,13 @@ namespace quorvel {
 
 class Tdbhouse;
 
-// The name of the boat a bill paid later names; empty when the boat no longer exists.
-QString laterBoatName(Tdbhouse &db, const QString &boatNumber);
+// The name of the boat a bill paid later names; the name the bill stored when the boat no
+// longer exists.
+QString laterBoatName(Tdbhouse &db, const QString &boatNumber, const QString &stored);
+
+// "bz=..." for the lines of a bill paid later: the later payment's remark (bound as :bz) goes
+// only into lines without one, so a return keeps its reason.
+QString laterRemarkAssignment();
 
 // The payment method of a bill the guest left without paying.
 QString arrearsMethod();

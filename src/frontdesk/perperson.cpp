@@ -45,7 +45,8 @@ QStringList perPersonBoats(Tdbhouse &db, const QString &boatType)
 
 QStringList perPersonMethods()
 {
-    return {u"现金结帐"_s, u"微信"_s, u"银联卡结帐"_s, u"支付宝"_s, u"签单"_s, u"其它"_s, QString()};
+    // No "签单": a credit bill needs a unit's code, and a per-person sale names none.
+    return {u"现金结帐"_s, u"微信"_s, u"银联卡结帐"_s, u"支付宝"_s, u"其它"_s, QString()};
 }
 
 std::optional<QString> perPersonAmount(const QString &persons, const QString &unitPrice)

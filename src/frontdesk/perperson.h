@@ -56,7 +56,7 @@ struct SettledLineList {
 // Boat types that have a tariff, and the boats of one type (any state) by their trimmed names.
 QStringList perPersonBoatTypes(Tdbhouse &db);
 QStringList perPersonBoats(Tdbhouse &db, const QString &boatType);
-// "收款方式": six methods and an empty last item.
+// "收款方式": five methods and an empty last item.
 QStringList perPersonMethods();
 
 // "金额" from persons and unit price as typed; nothing while either box is

@@ -44,6 +44,20 @@ Money moneyOf(const Row &row, const QString &column)
     return Money::fromVariant(row.value(column));
 }
 
+Money linesTotal(const Rows &lines)
+{
+    Money total;
+    for (const Row &line : lines)
+        total += moneyOf(line, u"zkhje"_s);
+    return total;
+}
+
+// What a bill shows as charged: its lines' amounts less the header's deduction.
+Money chargedBy(const Rows &lines, const Row &header)
+{
+    return linesTotal(lines) - moneyOf(header, u"sgsryhje"_s);
+}
+
 // The value a boat gets back: from its time-fee line when it has one that carries it, else the fallback.
 QVariant fromTimeFee(const Row *timeFee, const QString &column, const QVariant &fallback)
 {
@@ -101,7 +115,7 @@ void returnStock(Tdbhouse &db, const Params &bill)
 
 // Gives the card back what the bill's payment took: the voucher's charge for a stored-value
 // card, the points the bill earned for any card. The voucher and points rows go with the bill.
-void reverseCard(Tdbhouse &db, const Params &bill, const Row &header)
+void reverseCard(Tdbhouse &db, const Params &bill, const Rows &lines, const Row &header)
 {
     const QString method = dbText(header.value(u"jzfs"_s)).trimmed();
     const bool storedValue = method == kStoredValueCard || method == kStoredValueCardAndCash;
@@ -115,6 +129,11 @@ void reverseCard(Tdbhouse &db, const Params &bill, const Row &header)
             card = charged;
         if (storedValue)
             refund = moneyOf(*voucher, u"yhhje"_s);
+    } else if (storedValue) {
+        // An initialisation deletes vouchers and bills by different dates, so a bill may have lost
+        // its voucher: the card gets back what the bill shows it charged, and the cash part too
+        // when cash made up for a short balance.
+        refund = method == kStoredValueCardAndCash ? linesTotal(lines) : chargedBy(lines, header);
     }
     const Money points
         = Money::fromVariant(db.scalar(u"select coalesce(sum(bcjf),0) from xfjfhzb where reallsh= :reallsh"_s, bill));
@@ -194,10 +213,7 @@ Result<FoundBill> findSettledBill(Tdbhouse &db, const QString &number, const QDa
             return Outcome::refused(reopentext::notFound());
         bill.reallsh = dbText(bill.lines.front().value(u"reallsh"_s));
         bill.boatNumber = dbText(bill.lines.front().value(u"fjh"_s));
-        Money total;
-        for (const Row &line : bill.lines)
-            total += moneyOf(line, u"zkhje"_s);
-        bill.charged = total;
+        bill.charged = linesTotal(bill.lines);
         if (const auto header
             = db.selectOne(u"select * from ftxhhzb where reallsh= :reallsh"_s, {{u"reallsh"_s, bill.reallsh}})) {
             bill.method = dbText(header->value(u"jzfs"_s));
@@ -205,7 +221,7 @@ Result<FoundBill> findSettledBill(Tdbhouse &db, const QString &number, const QDa
             bill.deduction = moneyOf(*header, u"sgsryhje"_s);
             bill.voucher = moneyOf(*header, u"zjje"_s);
             bill.invoice = moneyOf(*header, u"fpje"_s);
-            bill.charged = total - bill.deduction;
+            bill.charged = chargedBy(bill.lines, *header);
         }
         if (!bill.cardNumber.isEmpty())
             bill.cardBalance = Money::fromVariant(
@@ -238,7 +254,7 @@ Outcome reopenBill(Tdbhouse &db, const Session &, const QString &reallsh)
             throw DbError(QString(), u"not every line was reopened"_s);
         db.exec(u"delete from ygtcb where zdlsh= :reallsh"_s, bill);
         // The card before the stock, as checkout takes them: stock rows are locked last.
-        reverseCard(db, bill, *header);
+        reverseCard(db, bill, lines, *header);
         returnStock(db, bill);
         db.exec(u"delete from ftxhmxb where reallsh= :reallsh"_s, bill);
         db.exec(u"delete from ftxhhzb where reallsh= :reallsh"_s, bill);

@@ -144,7 +144,6 @@ ReprintedSlip reprintedSlip(Tdbhouse &db, const Row &header)
     if (r.card) {
         s.qfwy = dbText(f("fwy"));
         s.qrs = r.lines.isEmpty() ? QString() : QString::number(dbInt(f("rs")));
-        s.QRLabel23 = u"折扣后总金额："_s;
         s.qfykh = dbText(h("khkh"));
         // The bill's own voucher: a card pays many bills, each with its balances.
         if (const auto own

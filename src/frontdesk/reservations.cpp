@@ -249,10 +249,11 @@ ReportLayout reservationListLayout()
     }
     head.addLine({0, 6.5, x, 6.5});
 
-    ReportBand &footer = r.pageFooter();
-    footer.height = 7;
-    footer.addText({0, 1, 20, 5}, QStringLiteral("当前页数："));
-    footer.addExpression(QStringLiteral("PAGENUMBER"), {20, 1, 15, 5});
+    // Once, after the last reservation: the page the list ends on.
+    ReportBand &closing = r.summary();
+    closing.height = 7;
+    closing.addText({0, 1, 20, 5}, QStringLiteral("当前页数："));
+    closing.addExpression(QStringLiteral("PAGENUMBER"), {20, 1, 15, 5});
     return r;
 }
 

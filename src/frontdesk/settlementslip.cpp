@@ -60,8 +60,8 @@ LabelTexts commonTexts(const SettlementSlip &s)
 {
     return {{u"qgsmc"_s, s.qgsmc}, {u"qrbz"_s, s.qrbz}, {u"qrfjh"_s, s.qrfjh}, {u"qzdlsh"_s, s.qzdlsh},
         {u"qrzt"_s, s.qrzt}, {u"qrsj"_s, s.qrsj}, {u"qfwy"_s, s.qfwy}, {u"qjzr"_s, s.qjzr}, {u"qsgdh"_s, s.qsgdh},
-        {u"QRLabel22"_s, s.QRLabel22}, {u"qyfje"_s, s.qyfje}, {u"QRLabel23"_s, s.QRLabel23}, {u"qsdje"_s, s.qsdje},
-        {u"QRLabel24"_s, s.QRLabel24}, {u"qzl"_s, s.qzl}};
+        {u"QRLabel22"_s, s.QRLabel22}, {u"qyfje"_s, s.qyfje}, {u"qsdje"_s, s.qsdje}, {u"QRLabel24"_s, s.QRLabel24},
+        {u"qzl"_s, s.qzl}};
 }
 
 // The card slip's "单价" and "时长" columns. A time-fee line keeps its base price in sl and its
@@ -150,8 +150,11 @@ ReportLayout cardSettlementSlipLayout()
     captioned(h, 0, 33, 20, 17, u"结帐状态："_s, u"qrzt"_s);
     captioned(h, 37, 33, 18, 20, u"    人数："_s, u"qrs"_s);
     captioned(h, 0, 38, 20, 55, u"会员卡号："_s, u"qfykh"_s);
-    captioned(h, 0, 43, 16, 21, u"原余额："_s, u"qyye"_s);
-    captioned(h, 37, 43, 16, 22, u"现余额："_s, u"qxye"_s);
+    // The balance captions are labels: a card without stored value prints neither.
+    h.addLabel(u"QRLabel25"_s, {0, 43, 16, 5}, u"原余额："_s);
+    h.addLabel(u"qyye"_s, {16, 43, 21, 5});
+    h.addLabel(u"qyy"_s, {37, 43, 16, 5}, u"现余额："_s);
+    h.addLabel(u"qxye"_s, {53, 43, 22, 5});
     h.addLine({0, 49.5, w, 49.5});
     h.height = 51;
 
@@ -199,7 +202,10 @@ ReportLayout cardSettlementSlipLayout()
 PageModel renderPlainSettlementSlip(
     const SettlementSlip &slip, const Rows &lines, const QString &strleft, const QDateTime &printTime)
 {
-    return renderWithTexts(plainSettlementSlipLayout(), commonTexts(slip) << std::pair(u"QRLabel5"_s, slip.QRLabel5),
+    return renderWithTexts(plainSettlementSlipLayout(),
+        commonTexts(slip)
+            + LabelTexts {{u"QRLabel5"_s, slip.QRLabel5},
+                {u"QRLabel23"_s, slip.QRLabel23.value_or(slipcaption::plainTotal())}},
         strleft, lines, printTime);
 }
 
@@ -208,8 +214,9 @@ PageModel renderCardSettlementSlip(
 {
     return renderWithTexts(cardSettlementSlipLayout(),
         commonTexts(slip)
-            + LabelTexts {{u"qrs"_s, slip.qrs}, {u"qfykh"_s, slip.qfykh}, {u"qyye"_s, slip.qyye},
-                {u"qxye"_s, slip.qxye}},
+            + LabelTexts {{u"QRLabel23"_s, slip.QRLabel23.value_or(slipcaption::cardCharged())}, {u"qrs"_s, slip.qrs},
+                {u"qfykh"_s, slip.qfykh}, {u"QRLabel25"_s, slip.QRLabel25}, {u"qyye"_s, slip.qyye},
+                {u"qyy"_s, slip.qyy}, {u"qxye"_s, slip.qxye}},
         strleft, withCardSlipColumns(lines), printTime);
 }
 

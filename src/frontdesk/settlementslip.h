@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDateTime>
 #include <QString>
 
@@ -24,16 +26,30 @@ struct SettlementSlip {
     QString QRLabel5 = QStringLiteral("数量"); // plain slip: the caption above "价格"
     QString QRLabel22; // deduction caption
     QString qyfje; // deduction
-    QString QRLabel23 = QStringLiteral("消费总金额"); // caption of qsdje
+    std::optional<QString> QRLabel23; // caption of qsdje; unset: the slip's own (see slipcaption)
     QString qsdje; // total
     QString QRLabel24; // caption of qzl
     QString qzl; // amount after the deduction
     // Card slip only.
     QString qrs; // guests
     QString qfykh; // card number
+    QString QRLabel25 = QStringLiteral("原余额："); // caption of qyye
     QString qyye; // balance before
+    QString qyy = QStringLiteral("现余额："); // caption of qxye
     QString qxye; // balance after
 };
+
+namespace slipcaption {
+// What qsdje is called: the plain slip shows the bill's total, the card slip what the card paid.
+inline QString plainTotal()
+{
+    return QStringLiteral("消费总金额");
+}
+inline QString cardCharged()
+{
+    return QStringLiteral("折扣后总金额：");
+}
+} // namespace slipcaption
 
 // The plain slip TFormjzdy and the card slip TFormfyjzdy: A4, a receipt-wide
 // strip at the left edge, lines grouped by category (qqd.dl).

@@ -63,6 +63,18 @@ QPushButton *MasterDataWindow::addHiddenCommand(const QString &name, const QStri
     return b;
 }
 
+void MasterDataWindow::orderCommands(const QStringList &names)
+{
+    int at = 0;
+    for (const QString &name : names) {
+        auto *b = findChild<QPushButton *>(name);
+        if (!b || m_tools->indexOf(b) < 0)
+            continue;
+        m_tools->removeWidget(b);
+        m_tools->insertWidget(at++, b);
+    }
+}
+
 void MasterDataWindow::addNew()
 {
     m_grid->appendRow();

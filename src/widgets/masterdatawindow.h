@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "widgets/maximizedmdichild.h"
 
 class QHBoxLayout;
@@ -41,6 +43,8 @@ protected:
     QPushButton *addCommand(const QString &name, const QString &caption);
     // A command reached from elsewhere only, never shown in the window.
     QPushButton *addHiddenCommand(const QString &name, const QString &caption);
+    // Puts the named commands first in the tool row, in this order.
+    void orderCommands(const QStringList &names);
 
 private:
     MasterDataGrid *m_grid = nullptr;

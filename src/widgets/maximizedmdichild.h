@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 #include "widgets/mdichild.h"
 
 namespace quorvel {
@@ -12,10 +14,17 @@ public:
     using MdiChild::MdiChild;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // A window laid out for one size: shown at that size, never maximised and not resizable,
+    // its frame without a maximise button.
+    void keepDesignedSize(const QSize &size);
 
 private:
+    void fixFrame();
+
     bool m_maximized = false;
+    bool m_fixedSize = false;
 };
 
 } // namespace quorvel

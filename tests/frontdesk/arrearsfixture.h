@@ -93,12 +93,20 @@ protected:
             common);
     }
 
+    // The bill unpaid again, with no voucher or points row left, for the next case of a table.
+    void startOver()
+    {
+        using namespace Qt::StringLiterals;
+        for (const QString &table : {u"ftxhmxb"_s, u"ftxhhzb"_s, u"xhpzhhz"_s, u"xfjfhzb"_s})
+            db().exec(u"delete from "_s + table);
+        addArrearsBill(u"Q001"_s);
+    }
+
     Result<ArrearsPayment> pay(int method, const QString &deduction = QStringLiteral("0"), const QString &card = {},
         const QString &password = {}, Tdbhouse *on = nullptr)
     {
         ArrearsPaymentInput in;
         in.reallsh = QStringLiteral("Q001");
-        in.boatName = QStringLiteral("一号");
         in.methodIndex = method;
         in.deduction = deduction;
         in.cardNumber = card;

@@ -86,12 +86,8 @@ TEST_P(ArrearsLaterTest, PaysTheBillWithEachMethodOfTheList)
         EXPECT_TRUE(arrearsBillNumbers(db()).isEmpty());
 
         // Back to unpaid arrears for the next case.
-        db().exec(u"delete from ftxhmxb"_s);
-        db().exec(u"delete from ftxhhzb"_s);
-        db().exec(u"delete from xhpzhhz"_s);
-        db().exec(u"delete from xfjfhzb"_s);
         db().exec(u"update fkb set ye=100,kdhzjf=0 where khkh='C1'"_s);
-        addArrearsBill(u"Q001"_s);
+        startOver();
     }
 }
 
@@ -124,6 +120,78 @@ TEST_P(ArrearsLaterTest, CardPaymentWritesItsVoucherAndPoints)
     EXPECT_EQ(slip.qsdje, u"90.00"_s);
     EXPECT_EQ(slip.qjzr, u"老李"_s);
     EXPECT_FALSE(renderArrearsSlip(r.value, u"0"_s, Clock::now()).pages.isEmpty());
+}
+
+// A card slip calls what the card paid "折扣后总金额：", leaving "消费总金额：" to the list prices;
+// a card without stored value prints no balances and no captions for them.
+TEST_P(ArrearsLaterTest, CardSlipsCaptionTheChargeAndShowBalancesOfStoredValueOnly)
+{
+    const struct {
+        int method;
+        QString card, password;
+        QString charged;
+        QStringList balances; // captions and values, in print order
+    } cases[] = {{laterindex::StoredValueCard, u"C1"_s, u"123"_s, u"90.00"_s,
+                     {u"原余额："_s, u"100.00"_s, u"现余额："_s, u"10.00"_s}},
+        {laterindex::PlainCard, u"C2"_s, {}, u"100.00"_s, {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.card.toStdString());
+        const auto r = pay(c.method, u"0"_s, c.card, c.password);
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+        const PageModel slip = renderArrearsSlip(r.value, u"0"_s, Clock::now());
+        ASSERT_EQ(slip.pageCount(), 1);
+        const ReportPage &page = slip.pages.front();
+        EXPECT_EQ(page.textsFrom(u"QRLabel23"_s), QStringList {u"折扣后总金额："_s});
+        EXPECT_EQ(page.textsFrom(u"qsdje"_s), QStringList {c.charged});
+        const QStringList all = page.textList();
+        EXPECT_EQ(all.count(u"消费总金额："_s) + all.count(u"消费总金额"_s), 1);
+        QStringList balances;
+        for (const char *label : {"QRLabel25", "qyye", "qyy", "qxye"})
+            balances << page.textsFrom(QString::fromLatin1(label));
+        EXPECT_EQ(balances, c.balances);
+        EXPECT_EQ(page.find(u"原余额："_s) != nullptr, !c.balances.isEmpty());
+        EXPECT_EQ(page.find(u"现余额："_s) != nullptr, !c.balances.isEmpty());
+
+        startOver();
+    }
+}
+
+// The header names the boat as it is called now; a boat deleted since keeps the name the bill had.
+TEST_P(ArrearsLaterTest, TheBoatNameIsTheBoatsOrTheBillsOwn)
+{
+    const struct {
+        const char *boat; // the boat's name now; none: deleted
+        const char *fjmc;
+    } cases[] = {{"一号船", "一号船"}, {nullptr, "一号"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.fjmc);
+        db().exec(u"delete from ftb"_s);
+        if (c.boat)
+            seed::boat(db(), {.fjh = u"A01"_s, .fjmc = QString::fromUtf8(c.boat)});
+        ASSERT_TRUE(pay(laterindex::Cash).ok());
+        EXPECT_EQ(dbText(header().value(u"fjmc"_s)), QString::fromUtf8(c.fjmc));
+
+        startOver();
+    }
+}
+
+// The points land on the card whatever it held before, NULL included.
+TEST_P(ArrearsLaterTest, CardPointsAddToWhatTheCardHeld)
+{
+    const struct {
+        const char *before; // as SQL
+        const char *after;
+    } cases[] = {{"null", "5"}, {"2.5", "7.5"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.before);
+        db().exec(u"update fkb set kdhzjf=%1 where khkh='C1'"_s.arg(QLatin1String(c.before)));
+        ASSERT_TRUE(pay(laterindex::StoredValueCard, u"0"_s, u"C1"_s, u"123"_s).ok());
+        EXPECT_EQ(amount(u"select kdhzjf from fkb where khkh='C1'"_s), Money::fromString(QString::fromLatin1(c.after)));
+        EXPECT_EQ(count(u"select count(*) from xfjfhzb where reallsh='Q001' and bcjf=5"_s), 1);
+
+        db().exec(u"update fkb set ye=100 where khkh='C1'"_s);
+        startOver();
+    }
 }
 
 // Reopening a bill paid later by card gives back what that payment took: the stored-value

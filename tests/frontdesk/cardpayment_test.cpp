@@ -192,6 +192,7 @@ TEST_P(CardPaymentTest, OneBoatPaysWithDiscountPointsVoucherAndSlip)
     EXPECT_EQ(texts(slip, u"qyye"_s), QStringList {u"500.00"_s});
     EXPECT_EQ(texts(slip, u"qxye"_s), QStringList {u"360.00"_s});
     EXPECT_EQ(texts(slip, u"qsdje"_s), QStringList {u"140.00"_s});
+    EXPECT_EQ(texts(slip, u"QRLabel23"_s), QStringList {u"折扣后总金额："_s});
     EXPECT_EQ(texts(slip, u"QRLabel22"_s), QStringList {u"优惠金额："_s});
     EXPECT_EQ(texts(slip, u"qyfje"_s), QStringList {u"8"_s});
     EXPECT_EQ(texts(slip, u"qzl"_s), QStringList {u"140.00"_s});

@@ -99,6 +99,56 @@ TEST_P(CreditLaterTest, PaysWithEachMethodOfTheList)
     EXPECT_EQ(db().scalar(u"select count(*) from ftqdbj"_s).toInt(), 0);
 }
 
+// The slip starts at the first line's registration time and prints the deduction or voucher lines.
+TEST_P(CreditLaterTest, TheSlipShowsTheBillFromItsRegistration)
+{
+    const struct {
+        int method;
+        const char *deduction;
+        QStringList lines; // QRLabel22, qyfje, QRLabel24, qzl as printed
+    } cases[] = {{laterindex::Cash, "5", {u"优惠金额："_s, u"5"_s, u"优惠后总金额:"_s, u"85.00"_s}},
+        {laterindex::Cash, "0", {}},
+        {laterindex::CashAndVoucher, "20", {u"其中赠卷金额"_s, u"20"_s, u"优惠后总金额:"_s, u"90.00"_s}},
+        {laterindex::CashAndVoucher, "0", {u"其中赠卷金额:"_s, u"0"_s}}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.method) + " " + c.deduction);
+        const QString bill = u"B"_s + QString::number(++n);
+        signedBill(bill);
+        const Result<SettledBill> r = pay(db(), bill, c.method, QString::fromLatin1(c.deduction));
+        ASSERT_TRUE(r.ok()) << r.text().toStdString();
+        const PageModel slip = renderCreditLaterSlip(r.value, u"1"_s, kPaid);
+        ASSERT_EQ(slip.pageCount(), 1);
+        const ReportPage &page = slip.pages.front();
+        EXPECT_EQ(page.textsFrom(u"qrsj"_s), QStringList {dbDateText(kSettled.addSecs(-3600))});
+        EXPECT_EQ(page.textsFrom(u"qsdje"_s), QStringList {u"90.00"_s});
+        QStringList printed;
+        for (const char *label : {"QRLabel22", "qyfje", "QRLabel24", "qzl"})
+            printed << page.textsFrom(QString::fromLatin1(label));
+        EXPECT_EQ(printed, c.lines);
+    }
+}
+
+// The header names the boat as it is called now; a boat deleted since keeps the name the bill had.
+TEST_P(CreditLaterTest, TheBoatNameIsTheBoatsOrTheBillsOwn)
+{
+    const struct {
+        const char *change; // to the boat, as SQL
+        const char *fjmc;
+    } cases[] = {{"update ftb set fjmc='新一号' where fjh='A01'", "新一号"}, {"delete from ftb", "一号船"}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.change);
+        const QString bill = u"B"_s + QString::number(++n);
+        signedBill(bill);
+        db().exec(QString::fromUtf8(c.change));
+        const Result<CreditHandover> h = creditHandover(db(), u"D01"_s, bill);
+        EXPECT_EQ(h.value.boatName, QString::fromUtf8(c.fjmc));
+        ASSERT_TRUE(pay(db(), bill, laterindex::Cash).ok());
+        EXPECT_EQ(dbText(header(bill).value(u"fjmc"_s)), QString::fromUtf8(c.fjmc));
+    }
+}
+
 TEST_P(CreditLaterTest, RefusalsWriteNothing)
 {
     signedBill(u"B1"_s);

@@ -2,9 +2,14 @@
 
 #include <QRegularExpression>
 
+#include "core/vocabulary.h"
+#include "frontdesk/arrearslater.h"
 #include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
+#include "frontdesk/creditlater.h"
 #include "frontdesk/reopen.h"
+#include "frontdesk/returnsgifts.h"
+#include "reports/analyses.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -138,6 +143,69 @@ TEST_P(ReopenTest, ReopenDropsTheLaterPaymentRemarkOnly)
     EXPECT_EQ(rows(u"select bz from ftxhmxlsb where bz is not null"_s), QStringList {u"bz=少冰"_s});
 }
 
+// A return's reason stays through a later payment, whose remark goes into the other lines only,
+// and through the reopening, which takes that remark away again.
+TEST_P(ReopenTest, AReturnsReasonOutlivesALaterPaymentAndTheReopening)
+{
+    seed::cardType(db(), {.klx = u"普卡"_s, .sfymm = false, .sfczk = false, .jfl = u"0"_s, .zk = u"10"_s});
+    seed::card(db(), {.khkh = u"C002"_s, .ye = u"0"_s, .kbz = u"否"_s, .klx = u"普卡"_s});
+    db().exec(u"insert into qddwb(dwbh,dwmc,zkd) values('D01','甲单位',10)"_s);
+    const auto reasons = [&] {
+        const QString day = today().toString(u"yyyy-MM-dd"_s);
+        const Result<QueryResult> r
+            = runQuery(db(), returnsGiftsQuery(), {day, day, {{u"ComboBox1"_s, linemarker::returned()}}});
+        EXPECT_TRUE(r.ok()) << r.text().toStdString();
+        QStringList out;
+        for (const Row &row : r.value.rows)
+            out << dbText(row.value(u"bz"_s));
+        return out;
+    };
+    const struct {
+        const char *name;
+        const char *jzfs; // the bill as checkout left it
+        int method;
+    } cases[]
+        = {{"credit paid in cash", "签单", laterindex::Cash}, {"arrears paid in cash", "欠款结帐", laterindex::Cash},
+            {"arrears paid by card", "欠款结帐", laterindex::PlainCard}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(u"A01"_s, at(9, 5));
+        const qint64 cola = addOpenLine(u"A01"_s, u"可乐"_s, u"3"_s, u"5"_s);
+        ASSERT_TRUE(performReturn(db(), m_session, {u"A01"_s, cola, u"1"_s, u"坏了"_s}).ok());
+        ASSERT_TRUE(desk().stage(u"A01"_s).ok());
+        const Result<SettledBill> s = settle(0);
+        ASSERT_TRUE(s.ok()) << s.text().toStdString();
+        const QString bill = s.value.reallsh;
+        const QString method = QString::fromUtf8(c.jzfs);
+        const bool credit = method == creditMethod();
+        const Params p {{u"r"_s, bill}, {u"m"_s, method}, {u"k"_s, credit ? u"D01"_s : QString()}};
+        db().exec(u"update ftxhhzb set jzfs= :m,khkh= :k,sfybz='否' where reallsh= :r"_s, p);
+        db().exec(u"update ftxhmxb set jzfs= :m where reallsh= :r"_s, p);
+        EXPECT_EQ(reasons(), QStringList {u"坏了"_s});
+
+        const Outcome paid = credit
+            ? Outcome(payCreditLater(
+                db(), m_session, {.reallsh = bill, .unitCode = u"D01"_s, .methodIndex = c.method, .deduction = u"0"_s}))
+            : Outcome(payArrearsLater(db(), m_session, nullptr,
+                {.reallsh = bill, .methodIndex = c.method, .deduction = u"0"_s, .cardNumber = u"C002"_s}));
+        ASSERT_TRUE(paid.ok()) << paid.text().toStdString();
+        EXPECT_EQ(reasons(), QStringList {u"坏了"_s});
+        const QString remark = method + u" --> "_s + laterMethodTexts().at(c.method);
+        EXPECT_EQ(
+            count(u"select count(*) from ftxhmxb where reallsh= :r and bz= :bz"_s, {{u"r"_s, bill}, {u"bz"_s, remark}}),
+            count(u"select count(*) from ftxhmxb where reallsh= :r"_s, {{u"r"_s, bill}}) - 1);
+
+        ASSERT_TRUE(reopen(bill).ok());
+        EXPECT_EQ(rows(u"select bz from ftxhmxlsb where bz is not null"_s), QStringList {u"bz=坏了"_s});
+        ASSERT_TRUE(desk().stage(u"A01"_s).ok());
+        ASSERT_TRUE(settle(0).ok());
+        EXPECT_EQ(reasons(), QStringList {u"坏了"_s});
+
+        db().exec(u"delete from ftxhmxb"_s);
+        db().exec(u"delete from ftxhhzb"_s);
+    }
+}
+
 // Three boats settled together with a voucher: one rental number on every boat, each line on its
 // own boat, and settling them together again gives one bill of the same lines.
 TEST_P(ReopenTest, CombinedVoucherBillOfThreeBoatsReopensAsOneBill)
@@ -188,6 +256,8 @@ struct CardCase {
     bool reissued; // and then issued to another holder, who keeps 5 and 1 point
     const char *balance; // of the card that pays back, after the reopen
     const char *points;
+    bool voucherGone = false; // an initialisation deleted the voucher and kept the bill
+    const char *sgsryhje = "0"; // the header's deduction, or the cash that made up a short balance
 };
 
 class ReopenCardTest : public ReopenTest { };
@@ -199,6 +269,11 @@ TEST_P(ReopenCardTest, CardGetsBackWhatTheBillTook)
         {"other card: points only", "非储值卡结帐", "C001", false, false, "20", "6"},
         {"replaced card", "储值卡结帐", "C001", true, false, "100", "6"},
         {"replaced card whose old number was issued again", "储值卡结帐", "C001", true, true, "100", "6"},
+        // Without its voucher the card gets back what the bill shows: 108.5 less the deduction,
+        // and for a card made up with cash the cash part too.
+        {"stored value, voucher gone", "储值卡结帐", "C001", false, false, "120", "6", true, "8.5"},
+        {"stored value and cash, voucher gone", "储值卡+现金", "C001", false, false, "128.5", "6", true, "8.5"},
+        {"other card, voucher gone: points only", "非储值卡结帐", "C001", false, false, "20", "6", true, "8.5"},
     };
     for (const CardCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,8 +292,11 @@ TEST_P(ReopenCardTest, CardGetsBackWhatTheBillTook)
         const Params p {{u"r"_s, s.value.reallsh}, {u"k"_s, QString::fromLatin1(c.voucherCard)},
             {u"m"_s, QString::fromUtf8(c.method)}};
         db().exec(u"update ftxhmxb set khkh= :k,jzfs= :m where reallsh= :r"_s, p);
-        db().exec(u"update ftxhhzb set khkh= :k,jzfs= :m where reallsh= :r"_s, p);
-        db().exec(u"insert into xhpzhhz(xhpzh,khkh,yhhje,xhje) values(:r,:k,80,108.5)"_s, p);
+        db().exec(u"update ftxhhzb set khkh= :k,jzfs= :m,sgsryhje= :d where reallsh= :r"_s,
+            {{u"r"_s, s.value.reallsh}, {u"k"_s, QString::fromLatin1(c.voucherCard)},
+                {u"m"_s, QString::fromUtf8(c.method)}, {u"d"_s, QVariant::fromValue(m(c.sgsryhje))}});
+        if (!c.voucherGone)
+            db().exec(u"insert into xhpzhhz(xhpzh,khkh,yhhje,xhje) values(:r,:k,80,108.5)"_s, p);
         db().exec(u"insert into xfjfhzb(reallsh,khkh,bcjf) values(:r,:k,4)"_s, p);
 
         const Outcome r = reopen(s.value.reallsh);

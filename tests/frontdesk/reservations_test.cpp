@@ -237,6 +237,29 @@ TEST_P(ReservationTest, ThePrintedListShowsOneLinePerReservation)
     EXPECT_EQ(texts.count(u"王先生"_s), 2);
 }
 
+// A list longer than a page says its page number once, after its last line.
+TEST_P(ReservationTest, ALongListEndsWithItsPageNumberOnce)
+{
+    for (int i = 0; i < 60; ++i)
+        reserve(input(u"A01"_s, today()));
+    const Rows rows
+        = findReservations(db(), {today().toString(u"yyyy-MM-dd"_s), today().toString(u"yyyy-MM-dd"_s), {}}).value;
+    const PageModel pages = renderReservationList(rows, now());
+    ASSERT_GT(pages.pageCount(), 1);
+    for (int p = 0; p + 1 < pages.pageCount(); ++p)
+        EXPECT_EQ(pages.pages[p].find(u"当前页数："_s), nullptr) << "page " << p + 1;
+    const ReportPage &last = pages.pages.back();
+    const PageText *caption = last.find(u"当前页数："_s);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(last.textList().count(u"当前页数："_s), 1);
+    EXPECT_EQ(last.textsFrom(u"PAGENUMBER"_s), QStringList {QString::number(pages.pageCount())});
+    double lastRow = 0;
+    for (const PageText &t : last.texts)
+        if (t.source == u"fjh")
+            lastRow = std::max(lastRow, t.rect.bottom());
+    EXPECT_GE(caption->rect.top(), lastRow);
+}
+
 // A database made before the board looked reservations up by their day gets the index.
 TEST_P(ReservationTest, AnOlderDatabaseGetsTheReservedDayIndex)
 {

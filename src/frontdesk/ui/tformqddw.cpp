@@ -17,6 +17,8 @@ TFormqddw::TFormqddw(const AppContext &context, QWidget *parent)
 {
     auto *findButton = addCommand(u"btnFind"_s, u"查询"_s);
     connect(findButton, &QPushButton::clicked, this, &TFormqddw::find);
+    orderCommands({u"btnAdd"_s, u"btnSave"_s, u"btnDelete"_s, u"btnFind"_s, u"btnReturn"_s, u"btnHelp"_s});
+    keepDesignedSize({640, 420});
     auto *hint = new QLabel(u"提示：如不打折设置折扣为：10"_s, this);
     hint->setObjectName(u"Label1"_s);
     hint->setStyleSheet(u"color: blue"_s);

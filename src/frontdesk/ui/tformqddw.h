@@ -5,7 +5,7 @@
 
 namespace quorvel {
 
-// The credit units with their discounts.
+// The credit units with their discounts: a small window of its own size.
 class TFormqddw : public MasterDataWindow {
     Q_OBJECT
 public:

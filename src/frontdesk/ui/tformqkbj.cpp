@@ -111,7 +111,9 @@ void TFormqkbj::payClicked()
     handover.reallsh = dbText(bill.value(u"reallsh"_s));
     handover.boatNumber = dbText(bill.value(u"fjh"_s));
     handover.due = Money::fromVariant(bill.value(u"xsje"_s)).toString(2);
-    if (!showingDbErrors([&] { handover.boatName = laterBoatName(*context().db, handover.boatNumber); }))
+    if (!showingDbErrors([&] {
+            handover.boatName = laterBoatName(*context().db, handover.boatNumber, dbText(bill.value(u"fjmc"_s)));
+        }))
         return;
     m_paymentDialog(context(), handover, this);
     reload();

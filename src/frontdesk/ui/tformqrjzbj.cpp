@@ -94,7 +94,7 @@ void Tformqrjzbj::printSlip()
 {
     // The bill is paid: whatever goes wrong with the slip, the dialog closes.
     const QString strleft = m_context.settings ? m_context.settings->strleft : QString();
-    previewPaidSlip([&] { return renderSettledBillSlip(m_result.value, strleft, Clock::now()); });
+    previewPaidSlip([&] { return renderCreditLaterSlip(m_result.value, strleft, Clock::now()); });
 }
 
 } // namespace quorvel

@@ -159,7 +159,6 @@ void TFormqrqkbj::pay()
     m_boxes.refreshChange();
     ArrearsPaymentInput input;
     input.reallsh = m_handover.reallsh;
-    input.boatName = m_handover.boatName;
     input.methodIndex = m_boxes.method->currentIndex();
     input.deduction = m_boxes.deduction->text();
     input.invoiceWanted = m_boxes.invoice->isChecked();

@@ -1,6 +1,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <algorithm>
 
 #include "frontdesk/creditfixture.h"
 #include "frontdesk/ui/tformqdbj.h"
@@ -68,6 +73,31 @@ TEST_P(CreditWindowsTest, AUnitPaysOneOfItsBillsThroughThePicker)
     EXPECT_EQ(printer.previewed.size(), 1);
     EXPECT_EQ(picker.grid()->rowCount(), 0);
     EXPECT_EQ(money(header(u"B1"_s), "zkhje"), u"85.00");
+}
+
+// The unit window keeps its own size inside the main window, with its commands in their order.
+TEST_P(CreditWindowsTest, TheUnitWindowIsAFixedChildWithItsCommandsInOrder)
+{
+    QMdiArea area;
+    area.resize(1000, 700);
+    area.show();
+    auto *w = new TFormqddw(context());
+    QMdiSubWindow *frame = area.addSubWindow(w);
+    frame->show();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_FALSE(frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+
+    QList<QPushButton *> buttons;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->isVisible())
+            buttons << b;
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton *a, QPushButton *b) { return a->x() < b->x(); });
+    QStringList captions;
+    for (const QPushButton *b : buttons)
+        captions << b->text();
+    EXPECT_EQ(captions, (QStringList {u"新增"_s, u"保存"_s, u"删除"_s, u"查询"_s, u"返回"_s, u"帮助&H"_s}));
 }
 
 TEST_P(CreditWindowsTest, TheUnitWindowFindsAUnitByItsWholeName)

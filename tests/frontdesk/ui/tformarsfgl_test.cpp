@@ -49,6 +49,11 @@ TEST_P(PerPersonWindowTest, IssuesPrintsListsAndDeletesABill)
     auto *amount = child<QLineEdit>(w, u"Edit3"_s);
     ASSERT_TRUE(type && boat && method && amount);
     EXPECT_EQ(method->currentText(), u"现金结帐");
+    // No "签单": a per-person bill names no credit unit, so its debt could never be collected.
+    QStringList methods;
+    for (int i = 0; i < method->count(); ++i)
+        methods << method->itemText(i);
+    EXPECT_EQ(methods, (QStringList {u"现金结帐"_s, u"微信"_s, u"银联卡结帐"_s, u"支付宝"_s, u"其它"_s, QString()}));
     EXPECT_TRUE(child<QCheckBox>(w, u"CheckBox1"_s)->isChecked());
     EXPECT_EQ(child<QLineEdit>(w, u"Edit4"_s)->text(), u"2026-07-14");
 
