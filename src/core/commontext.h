@@ -20,4 +20,10 @@ inline QString deleteRowQuestion()
     return QStringLiteral("您确定要删除此条记录吗？");
 }
 
+// The guide could not be shown (no web browser): where to open it by hand.
+inline QString helpNotOpened(const QString &file)
+{
+    return QStringLiteral("无法打开帮助文件！请用网页浏览器打开：") + file;
+}
+
 } // namespace quorvel::commontext

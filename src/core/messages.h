@@ -9,7 +9,7 @@ namespace quorvel {
 class Messages {
 public:
     virtual ~Messages() = default;
-    virtual void info(const QString &text) = 0; // caption "提示"
+    virtual void info(const QString &text) = 0; // caption "提示" unless one is named for the text
     virtual void message(const QString &text) = 0; // plain message window
     virtual bool question(const QString &text) = 0; // yes/no, caption "询问"
     virtual void error(const QString &text) = 0;

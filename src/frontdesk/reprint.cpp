@@ -157,6 +157,15 @@ ReprintedSlip reprintedSlip(Tdbhouse &db, const Row &header)
     return r;
 }
 
+Result<ReprintedSlip> reprintListedBill(Tdbhouse &db, const Row &listed)
+{
+    const auto header = db.selectOne(
+        u"select * from ftxhhzb where reallsh= :reallsh"_s, {{u"reallsh"_s, dbText(listed.value(u"reallsh"_s))}});
+    if (!header)
+        return Outcome::refused(reprinttext::noData());
+    return {Outcome::done(), reprintedSlip(db, *header)};
+}
+
 PageModel renderReprintedSlip(const ReprintedSlip &reprint, const QString &strleft, const QDateTime &printTime)
 {
     return reprint.card ? renderCardSettlementSlip(reprint.slip, reprint.lines, strleft, printTime)

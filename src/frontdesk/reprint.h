@@ -37,6 +37,9 @@ struct ReprintedSlip {
 // Rebuilds the slip of a settled bill from its stored rows: the header as listed, its lines,
 // the company data and, for a card bill, its own voucher. Reads only.
 ReprintedSlip reprintedSlip(Tdbhouse &db, const Row &header);
+// The slip of a bill taken from the list, its header read again: refused when the
+// bill is no longer settled (reopened on another PC since the list was read).
+Result<ReprintedSlip> reprintListedBill(Tdbhouse &db, const Row &listed);
 PageModel renderReprintedSlip(const ReprintedSlip &reprint, const QString &strleft, const QDateTime &printTime);
 
 namespace reprinttext {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "core/commontext.h"
 #include "core/messages.h"
 #include "widgets/formhelpers.h"
 
@@ -34,7 +35,7 @@ void showHelp()
     }
     // No browser installed: xdg-open is missing or refuses.
     if (!helpOpener().openUrl(QUrl::fromLocalFile(index)))
-        Messages::instance().info(QStringLiteral("无法打开帮助文件！"));
+        Messages::instance().info(commontext::helpNotOpened(QDir::toNativeSeparators(index)));
 }
 
 QPushButton *makeHelpButton(QWidget *window)

@@ -38,13 +38,17 @@ TEST_P(HelpTest, HelpButtonOpensTheGuideOrSaysWhyNot)
         EXPECT_EQ(help.opened, QList<QUrl> {QUrl::fromLocalFile(help.indexFile())});
     else
         EXPECT_TRUE(help.opened.isEmpty());
-    EXPECT_EQ(messages.shown, c.message.isEmpty() ? QStringList {} : QStringList {c.message});
+    // Without a viewer the message names the guide's file, to be opened by hand.
+    QString expected = c.message;
+    if (c.withGuide && !c.viewerOpens)
+        expected += help.indexFile();
+    EXPECT_EQ(messages.shown, expected.isEmpty() ? QStringList {} : QStringList {expected});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HelpTest,
     testing::Values(HelpCase {"GuideOpens", true, true, true, {}},
         HelpCase {"NoHelpFolder", false, true, false, QStringLiteral("帮助文件不存在！")},
-        HelpCase {"NoViewer", true, false, true, QStringLiteral("无法打开帮助文件！")}),
+        HelpCase {"NoViewer", true, false, true, QStringLiteral("无法打开帮助文件！请用网页浏览器打开：")}),
     [](const testing::TestParamInfo<HelpCase> &info) { return info.param.name; });
 
 } // namespace

@@ -289,6 +289,9 @@ void TFormftgl::refresh()
 
 void TFormftgl::reload()
 {
+    // A board opened while the server was away gets its filter once the server answers.
+    if (m_filter->count() == 0)
+        m_filter->addItems(boatTypeFilter(*context().db));
     if (m_filter->currentIndex() < 0 && m_filter->count() > 0)
         m_filter->setCurrentIndex(0);
     fill(refreshBoard(*context().db, m_filter->currentText(), *context().settings, Clock::now()));

@@ -122,6 +122,11 @@ void TFormqrjz::methodChanged()
 
 void TFormqrjz::cardNumberLeft()
 {
+    lookUpCard(true);
+}
+
+void TFormqrjz::lookUpCard(bool withMessages)
+{
     if (m_card.number->text().isEmpty() || m_boxes.method->currentIndex() != paymentindex::Card)
         return;
     Result<CardPreview> preview;
@@ -133,7 +138,8 @@ void TFormqrjz::cardNumberLeft()
     m_card.discounted->setText(preview.value.discounted);
     if (!preview.value.found)
         m_card.number->clear();
-    outcome::show(preview, this, outcome::Box::Plain);
+    if (withMessages)
+        outcome::show(preview, this, outcome::Box::Plain);
 }
 
 void TFormqrjz::refreshChange()
@@ -181,8 +187,11 @@ void TFormqrjz::settle()
     if (!showingDbErrors(
             [&] { m_result = settleCheckout(*m_context.db, *m_context.session, input, m_context.settings); }))
         return;
-    if (!outcome::show(m_result, this, outcome::Box::Plain))
+    if (!outcome::show(m_result, this, outcome::Box::Plain)) {
+        // The card may have been spent or reported lost on another PC: show it as it is now.
+        lookUpCard(false);
         return;
+    }
     m_settled = true;
     m_boxes.confirm->setEnabled(false);
     printSlip();

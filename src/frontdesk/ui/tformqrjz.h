@@ -45,6 +45,7 @@ private:
     void receivedLeft();
     void refreshChange();
     void printSlip();
+    void lookUpCard(bool withMessages); // holder, balance and discounted total, read again
 
     AppContext m_context;
     PaymentBoxes m_boxes;

@@ -303,8 +303,11 @@ void TFormsygl::checkout()
     if (!showingDbErrors([&] { handover = m_desk.checkoutHandover(); }))
         return;
     m_total->setText(handover.value.total);
-    if (!outcome::show(handover, this))
+    if (!outcome::show(handover, this)) {
+        // Another PC under the same code may have settled what this list still shows.
+        showingDbErrors([this] { reload(); });
         return;
+    }
     if (m_checkoutDialog)
         m_checkoutDialog(this, handover.value);
     m_total->clear();

@@ -74,12 +74,18 @@ void TFormzdbdy::runQuery()
         return;
     // A box that holds no date keeps the list as it was; finding no bill empties it.
     if (found.ok() || found.focus.isEmpty()) {
-        m_rows = found.value;
-        m_model->setRows(settledBillGridRows(m_rows));
-        if (!m_rows.isEmpty())
-            m_ui->DBGrid1->selectRow(0);
+        m_query = query;
+        showBills(found.value);
     }
     outcome::show(found, this);
+}
+
+void TFormzdbdy::showBills(const Rows &bills)
+{
+    m_rows = bills;
+    m_model->setRows(settledBillGridRows(m_rows));
+    if (!m_rows.isEmpty())
+        m_ui->DBGrid1->selectRow(0);
 }
 
 void TFormzdbdy::reprint()
@@ -89,8 +95,13 @@ void TFormzdbdy::reprint()
         return;
     const QString strleft = context().settings ? context().settings->strleft : QString();
     showingDbErrors([&] {
-        const ReprintedSlip slip = reprintedSlip(*context().db, m_rows.at(row));
-        PrintService::instance().preview(renderReprintedSlip(slip, strleft, Clock::now()));
+        const Result<ReprintedSlip> slip = reprintListedBill(*context().db, m_rows.at(row));
+        if (!outcome::show(slip, this)) {
+            // Reopened on another PC: the list as it stands now, without a second message.
+            showBills(findSettledBills(*context().db, m_query).value);
+            return;
+        }
+        PrintService::instance().preview(renderReprintedSlip(slip.value, strleft, Clock::now()));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/tdbhouse.h"
+#include "frontdesk/reprint.h"
 #include "widgets/maximizedmdichild.h"
 
 namespace Ui {
@@ -39,9 +40,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showBills(const Rows &bills);
+
     std::unique_ptr<Ui::TFormzdbdy> m_ui;
     RowSetModel *m_model = nullptr;
     Rows m_rows; // the open list
+    SettledBillQuery m_query; // what the open list was found by
 };
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -201,6 +202,24 @@ TEST_P(BoardWindowTest, CancellingAnOpening)
     EXPECT_EQ(count(u"select count(*) from ftxhmxlsb"_s), 0);
     EXPECT_EQ(w->boats()[1].picture, u"wr.bmp");
     EXPECT_EQ(w->selectedIndex(), 1);
+}
+
+// A board opened while the server was away fills its type filter on the next refresh.
+TEST_P(BoardWindowTest, TheFilterIsFilledOnceTheServerAnswers)
+{
+    RecordingMessages messages;
+    db().failMatching(QRegularExpression(u"from ftlxb"_s));
+    auto w = board();
+    db().clearFailure();
+    auto *filter = w->findChild<QComboBox *>(u"ComboBox1"_s);
+    ASSERT_TRUE(filter);
+    EXPECT_EQ(filter->count(), 0);
+    EXPECT_EQ(messages.shown.size(), 1);
+
+    press(*w, u"ToolButton5"_s);
+    EXPECT_EQ(filter->count(), 3);
+    EXPECT_EQ(filter->currentText(), u"所有");
+    EXPECT_EQ(captions(*w).size(), 3);
 }
 
 QUORVEL_BACKENDS(BoardWindowTest);

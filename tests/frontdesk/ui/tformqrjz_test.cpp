@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "cards/cardmodel.h"
+#include "frontdesk/cardpayment.h"
 #include "frontdesk/checkoutfixture.h"
 #include "frontdesk/ui/tformqrjz.h"
 #include "support/recordingmessages.h"
@@ -24,6 +25,20 @@ class CheckoutDialogTest : public CheckoutFixture {
 protected:
     AppContext context() { return AppContext {&db(), &m_session, m_settings.get()}; }
     static bool shown(QWidget &w, const char *name) { return !child<QWidget>(w, name)->isHidden(); }
+
+    // C001 of 李四: a stored-value card with password 123, 200 on it, 10% off.
+    void seedCard()
+    {
+        seed::cardType(db(), {.klx = u"金卡"_s, .sfymm = true, .sfczk = true, .jfl = u"0"_s, .zk = u"9"_s});
+        seed::card(db(),
+            {.khkh = u"C001"_s,
+                .khmc = u"李四"_s,
+                .mm = cardCipher(*m_settings).lock(u"123"_s),
+                .ye = u"200"_s,
+                .kbz = u"是"_s,
+                .klx = u"金卡"_s,
+                .kdhzjf = u"0"_s});
+    }
 
     // A staged boat with one line of 100 and the dialog opened on it, laid out for cash.
     std::unique_ptr<TFormqrjz> dialogFor100()
@@ -135,15 +150,7 @@ TEST_P(CheckoutDialogTest, PaysWithAMemberCard)
 {
     RecordingMessages messages;
     RecordingPrintService printer;
-    seed::cardType(db(), {.klx = u"金卡"_s, .sfymm = true, .sfczk = true, .jfl = u"0"_s, .zk = u"9"_s});
-    seed::card(db(),
-        {.khkh = u"C001"_s,
-            .khmc = u"李四"_s,
-            .mm = cardCipher(*m_settings).lock(u"123"_s),
-            .ye = u"200"_s,
-            .kbz = u"是"_s,
-            .klx = u"金卡"_s,
-            .kdhzjf = u"0"_s});
+    seedCard();
     auto d = dialogFor100();
     child<QComboBox>(*d, "ComboBox1")->setCurrentIndex(paymentindex::Card);
     QLineEdit *number = child<QLineEdit>(*d, "Edit8");
@@ -167,6 +174,29 @@ TEST_P(CheckoutDialogTest, PaysWithAMemberCard)
     EXPECT_EQ(Money::fromVariant(db().scalar(u"select ye from fkb where khkh='C001'"_s)), m("110"));
     ASSERT_EQ(printer.previewed.size(), 1);
     EXPECT_EQ(printer.previewed[0].pages[0].textsFrom(u"qxye"_s), QStringList {u"110.00"_s});
+}
+
+// The card was spent on another PC after it was looked up: the refusal leaves the
+// dialog showing the balance as it is now.
+TEST_P(CheckoutDialogTest, ACardRefusalShowsTheCardAsItIsNow)
+{
+    RecordingMessages messages;
+    RecordingPrintService printer;
+    seedCard();
+    auto d = dialogFor100();
+    child<QComboBox>(*d, "ComboBox1")->setCurrentIndex(paymentindex::Card);
+    child<QLineEdit>(*d, "Edit8")->setText(u"C001"_s);
+    child<QLineEdit>(*d, "Edit9")->setText(u"123"_s);
+    d->cardNumberLeft();
+    ASSERT_EQ(child<QLineEdit>(*d, "Edit11")->text(), u"200.00");
+
+    secondConnection()->exec(u"update fkb set ye=50 where khkh='C001'"_s);
+    QTest::mouseClick(child<QPushButton>(*d, "spSkinButton5"), Qt::LeftButton);
+    EXPECT_EQ(messages.shown, QStringList {cardpaytext::balanceTooLow()});
+    EXPECT_FALSE(d->isSettled());
+    EXPECT_EQ(child<QLineEdit>(*d, "Edit10")->text(), u"李四");
+    EXPECT_EQ(child<QLineEdit>(*d, "Edit11")->text(), u"50.00");
+    EXPECT_EQ(child<QLineEdit>(*d, "Edit12")->text(), u"90.00");
 }
 
 QUORVEL_BACKENDS(CheckoutDialogTest);

@@ -157,6 +157,32 @@ TEST_P(CashierWindowTest, SearchBoxStagesByCardAndReportsWhatItCannotFind)
     EXPECT_EQ(child<QLabel>(*w, "lhj")->text(), u"50.00");
 }
 
+// The same operator code on two PCs: one settles, the other desk still lists the boat
+// as staged until its "结帐" finds nothing to settle and reloads the lists.
+TEST_P(CashierWindowTest, CheckoutWithNothingLeftReloadsTheLists)
+{
+    RecordingMessages messages;
+    open(u"A01"_s, now().addSecs(-3600));
+    auto w = window();
+    doubleClick(*w, "DBGrid1", 0);
+    ASSERT_EQ(boats(*w, "DBGrid2"), QStringList {u"A01"_s});
+
+    const auto pc2 = secondConnection();
+    CheckoutInput cash;
+    cash.methodIndex = 0;
+    cash.deduction = u"0"_s;
+    ASSERT_TRUE(settleCheckout(*pc2, m_session, cash).ok());
+
+    bool dialogOpened = false;
+    w->setCheckoutDialog([&](QWidget *, const CheckoutHandover &) { dialogOpened = true; });
+    w->checkout();
+    EXPECT_FALSE(dialogOpened);
+    EXPECT_EQ(messages.shown, QStringList {u"没有金额无需结帐"_s});
+    EXPECT_TRUE(boats(*w, "DBGrid2").isEmpty());
+    EXPECT_TRUE(boats(*w, "DBGrid1").isEmpty());
+    EXPECT_EQ(w->stagedLineCount(), 0);
+}
+
 QUORVEL_BACKENDS(CashierWindowTest);
 
 } // namespace

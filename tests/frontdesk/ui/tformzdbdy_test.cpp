@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "frontdesk/reopen.h"
 #include "frontdesk/reprint.h"
 #include "frontdesk/reprintfixture.h"
 #include "frontdesk/ui/tformqrjz.h"
@@ -97,6 +98,33 @@ TEST_P(ReprintWindowTest, ReprintsTheSlipTheCheckoutPrinted)
     EXPECT_EQ(w->model()->rowCount(), 0);
     click(w.get(), u"spSkinButton1"_s);
     EXPECT_EQ(printing.previewed.size(), 2);
+}
+
+// A bill another PC reopened after the list was read is not printed from the stale list:
+// the window says so and lists the bills as they are now.
+TEST_P(ReprintWindowTest, ABillReopenedElsewhereIsNotPrinted)
+{
+    RecordingPrintService printing;
+    RecordingMessages messages;
+    open(u"A01"_s, at(9, 5));
+    addOpenLine(u"A01"_s, u"可乐"_s, u"3"_s, u"5"_s);
+    const SettledBill first = settle({u"A01"_s}, 0);
+    open(u"A02"_s, at(9, 10));
+    addOpenLine(u"A02"_s, u"可乐"_s, u"1"_s, u"5"_s);
+    settle({u"A02"_s}, 0);
+
+    auto w = window();
+    click(w.get(), u"spSkinButton3"_s);
+    ASSERT_EQ(w->model()->rowCount(), 2);
+    const auto pc2 = secondConnection();
+    ASSERT_TRUE(reopenBill(*pc2, m_session, first.reallsh).ok());
+
+    w->grid()->selectRow(0);
+    click(w.get(), u"spSkinButton1"_s);
+    EXPECT_EQ(messages.shown, QStringList {reprinttext::noData()});
+    EXPECT_TRUE(printing.previewed.isEmpty());
+    ASSERT_EQ(w->model()->rowCount(), 1);
+    EXPECT_EQ(w->model()->row(0).value(u"fjh"_s).toString(), u"A02");
 }
 
 QUORVEL_BACKENDS(ReprintWindowTest);
