@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/cardcipher.h"
+#include "core/columnwidth.h"
 
 namespace quorvel {
 
@@ -40,7 +41,7 @@ bool isCardLost(Tdbhouse &db, const QString &khkh);
 // Card numbers and other keys are trimmed once, where they are typed.
 inline QString cardNumber(const QString &typed)
 {
-    return typed.trimmed();
+    return typedKey(typed);
 }
 
 namespace cardtext {
