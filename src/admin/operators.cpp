@@ -22,11 +22,10 @@ Result<SaveRefusal> writeRefused(const QString &message)
     return {Outcome::refused(message), SaveRefusal {true}};
 }
 
-// As stored: trimmed, and without NUL characters, which PostgreSQL cannot store.
+// As stored: trimmed, and without control characters.
 OperatorInput trimmed(const OperatorInput &in)
 {
-    const auto clean = [](QString text) { return text.remove(QChar(u'\0')).trimmed(); };
-    return {clean(in.dm), clean(in.loginuser), clean(in.userid)};
+    return {typedKey(in.dm), typedKey(in.loginuser), typedKey(in.userid)};
 }
 
 } // namespace

@@ -73,9 +73,10 @@ bool allDigits(const QString &text)
 // A number typed into a box that only lets digits and the point through; negative values are not meant.
 bool readNumber(const QString &text, Money *value)
 {
-    bool ok = false;
-    *value = Money::parse(text, &ok);
-    return ok && !value->isNegative();
+    const auto typed = Money::typedNonNegative(text, 4);
+    if (typed)
+        *value = *typed;
+    return typed.has_value();
 }
 
 // Writes the ini file; its error text when that fails.

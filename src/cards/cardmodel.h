@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/cardcipher.h"
+#include "core/columnwidth.h"
 
 namespace quorvel {
 
@@ -43,7 +44,7 @@ bool isBirthdayText(const QString &typed);
 // Card numbers and other keys are trimmed once, where they are typed.
 inline QString cardNumber(const QString &typed)
 {
-    return typed.trimmed();
+    return typedKey(typed);
 }
 
 namespace cardtext {

@@ -65,13 +65,12 @@ Outcome checkExchange(const PointsCard *card, const QString &points)
     const QString typed = points.trimmed();
     if (typed.isEmpty())
         return Outcome::refused(pointstext::pointsEmpty(), kPointsBox);
-    bool ok = false;
-    const Money p = Money::parse(typed, &ok);
-    if (!ok || p.isNegative())
+    const auto p = Money::typedNonNegative(typed, 4);
+    if (!p)
         return Outcome::refused(pointstext::badPoints(), kPointsBox);
-    if (p.isZero())
+    if (p->isZero())
         return Outcome::refused(pointstext::pointsZero(), kPointsBox);
-    if (p > card->kdhzjf)
+    if (*p > card->kdhzjf)
         return Outcome::refused(pointstext::tooMany(), kPointsBox);
     return Outcome::ask(pointstext::askExchange(typed));
 }

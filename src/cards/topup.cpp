@@ -70,11 +70,13 @@ Result<TopUpDone> topUp(Tdbhouse &db, const Session &session, const TopUpInput &
             return Outcome::refused(topuptext::noSuchCard());
         if (dbText(card->value(QStringLiteral("kbz"))) != yesno::yes())
             return Outcome::refused(topuptext::noStoredValueCard(), QStringLiteral("Edit6"));
-        const auto shown = Money::typedNonNegative(input.shownBalance);
-        if (!shown)
+        // The balance the window shows is the program's own figure, not typed: all four decimals.
+        bool shownOk = false;
+        const Money shown = Money::parse(input.shownBalance, &shownOk);
+        if (!shownOk || shown.isNegative())
             return Outcome::refused(topuptext::findFirst(), QStringLiteral("Edit6"));
         const Money before = Money::fromVariant(card->value(QStringLiteral("ye")));
-        if (*shown - before >= Money::fromString(u"50"))
+        if (shown - before >= Money::fromString(u"50"))
             return Outcome::refused(topuptext::staleDisplay());
 
         TopUpDone done;

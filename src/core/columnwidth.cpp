@@ -1,5 +1,7 @@
 #include "core/columnwidth.h"
 
+#include <algorithm>
+
 #include "core/schema.h"
 
 namespace quorvel {
@@ -31,9 +33,28 @@ QString tooLongRefusal(const QString &value, int width, const QString &field)
     return {};
 }
 
+namespace {
+bool droppedControl(QChar c)
+{
+    return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r';
+}
+} // namespace
+
+QString withoutControls(QString text)
+{
+    if (std::any_of(text.cbegin(), text.cend(), droppedControl))
+        text.removeIf(droppedControl);
+    return text;
+}
+
+QString typedKey(const QString &typed)
+{
+    return withoutControls(typed).trimmed();
+}
+
 QString fitText(QString &value, const QString &table, const QString &column, const QString &field)
 {
-    value.remove(QChar(u'\0'));
+    value = withoutControls(std::move(value));
     return tooLongRefusal(value, columnWidth(table, column), field);
 }
 

@@ -1,5 +1,6 @@
 #include "core/money.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -65,22 +66,32 @@ qint64 roundedDivide(qint64 a, qint64 b, Rounding mode)
     return static_cast<qint64>(divideRounded<Int128>(a, b, mode));
 }
 
-std::optional<Money> Money::fromTyped(QStringView text)
+std::optional<Money> Money::fromTyped(QStringView text, int decimals)
 {
-    if (text.trimmed().isEmpty())
+    const QStringView t = text.trimmed();
+    if (t.isEmpty())
         return Money();
-    bool ok = false;
-    const Money m = parse(text, &ok);
-    if (!ok)
+    const bool negative = t.front() == u'-';
+    const QStringView digits = negative ? t.mid(1) : t;
+    const bool digitsAndPoints
+        = std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == u'.' || (c >= u'0' && c <= u'9'); });
+    const qsizetype point = digits.indexOf(u'.');
+    if (!digitsAndPoints || (point >= 0 && digits.size() - point - 1 > qBound(0, decimals, 4)))
         return std::nullopt;
-    return m;
+    bool ok = false; // parse refuses a second point and a box without a digit
+    const Money m = parse(digits, &ok);
+    if (!ok || m.m_raw >= TypedCeiling * Scale)
+        return std::nullopt;
+    return negative ? -m : m;
 }
 
-std::optional<Money> Money::typedNonNegative(QStringView text)
+std::optional<Money> Money::typedNonNegative(QStringView text, int decimals)
 {
-    bool ok = false;
-    const Money m = parse(text.trimmed(), &ok);
-    if (!ok || m.isNegative())
+    const QStringView t = text.trimmed();
+    if (t.isEmpty() || t.front() == u'-')
+        return std::nullopt;
+    const auto m = fromTyped(t, decimals);
+    if (!m || m->isNegative())
         return std::nullopt;
     return m;
 }

@@ -30,10 +30,18 @@ public:
     static Money fromVariant(const QVariant &v); // a database value; NULL reads as 0; too large: overflow_error
     // Parses like fromString but reports bad text through ok instead of throwing.
     static Money parse(QStringView text, bool *ok);
-    // An amount box as typed: empty reads as 0; nothing for text that is not an amount.
-    static std::optional<Money> fromTyped(QStringView text);
-    // An amount box that must hold an amount of at least 0: nothing for empty, bad or negative text.
-    static std::optional<Money> typedNonNegative(QStringView text);
+    // Every typed amount and quantity lies below this many units: a product of two of
+    // them still fits the numeric(19,4) columns and the 64-bit count.
+    static constexpr qint64 TypedCeiling = 1000000;
+    // Decimals of money typed at the counter; stock prices and quantities keep all four.
+    static constexpr int CounterDecimals = 2;
+    // An amount or quantity box as typed: digits with at most one point (what the numeric
+    // key filter lets in), outer blanks trimmed, at most decimals decimals, below
+    // TypedCeiling. A leading minus is read, so that a caller can refuse a negative with
+    // its own text. Empty reads as 0; nothing for any other text.
+    static std::optional<Money> fromTyped(QStringView text, int decimals = CounterDecimals);
+    // The same for a box that must hold an amount of at least 0: nothing for empty, bad or negative text.
+    static std::optional<Money> typedNonNegative(QStringView text, int decimals = CounterDecimals);
 
     qint64 raw() const { return m_raw; }
     QString toString(int decimals = 2) const; // rounded half to even: "12.50"

@@ -144,7 +144,7 @@ bool TableRows::normalize(const GridColumn &column, QVariant &value)
     switch (column.kind) {
     case CellKind::Text:
     case CellKind::PickList:
-        value = dbText(value).remove(QChar(u'\0')).trimmed();
+        value = typedKey(dbText(value));
         return true;
     case CellKind::Money: {
         if (!typed) {
@@ -155,12 +155,11 @@ bool TableRows::normalize(const GridColumn &column, QVariant &value)
             value = QVariant();
             return true;
         }
-        bool ok = false;
-        const Money m = Money::parse(text, &ok);
         // The boxes take digits and the point only: a sign or a second point is a typing slip.
-        if (!ok || m.isNegative())
+        const auto m = Money::typedNonNegative(text, 4);
+        if (!m)
             return false;
-        value = QVariant::fromValue(m);
+        value = QVariant::fromValue(*m);
         return true;
     }
     case CellKind::Number: {
@@ -194,11 +193,10 @@ bool TableRows::normalize(const GridColumn &column, QVariant &value)
             value = QVariant();
             return true;
         }
-        bool ok = false;
-        const double q = text.toDouble(&ok);
-        if (!ok || q < 0)
+        const auto q = Money::typedNonNegative(text, 4);
+        if (!q)
             return false;
-        value = q;
+        value = q->toDouble();
         return true;
     }
     case CellKind::Date:

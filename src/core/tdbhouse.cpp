@@ -1,6 +1,8 @@
 #include "core/tdbhouse.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/columnwidth.h"
 #include "core/schema.h"
 
 namespace quorvel {
@@ -69,7 +72,8 @@ void requireIdentifier(const QString &name)
 }
 
 // What each driver stores identically: dates in the one text form, flags as
-// int, amounts as exact text.
+// int, amounts as exact text, text without the control characters one of them
+// would lose (a NUL breaks a PostgreSQL statement and stays in SQLite).
 QVariant bindable(const QVariant &v)
 {
     switch (v.metaType().id()) {
@@ -84,7 +88,7 @@ QVariant bindable(const QVariant &v)
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
     case QMetaType::QString:
-        return v.toString().isNull() ? QVariant(QStringLiteral("")) : v;
+        return v.toString().isNull() ? QVariant(QStringLiteral("")) : QVariant(withoutControls(v.toString()));
     default:
         break;
     }
@@ -260,12 +264,27 @@ void Tdbhouse::reopenIfLost()
         return;
     if (m_depth > 0)
         throw DbError(QString(), QStringLiteral("connection to the server was lost"), DbError::Kind::ConnectionLost);
+    const auto now = [this] {
+        if (m_reconnectClock)
+            return m_reconnectClock();
+        return qint64(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+    };
+    if (m_reconnectPauseMs > 0 && now() < m_nextReconnectMs)
+        throw DbError(QString(), QStringLiteral("waiting before reconnecting"), DbError::Kind::ConnectionLost);
+    ++m_reconnectAttempts;
     m_prepared.clear();
     m_direct.reset();
     m_db.close();
-    if (!m_db.open())
+    if (!m_db.open()) {
+        m_reconnectPauseMs = m_reconnectPauseMs == 0 ? FirstReconnectPauseMs
+                                                     : std::min(2 * m_reconnectPauseMs, LongestReconnectPauseMs);
+        m_nextReconnectMs = now() + m_reconnectPauseMs;
         throw DbError(
             QString(), QStringLiteral("cannot reconnect: %1").arg(connectFailure(m_db)), DbError::Kind::ConnectionLost);
+    }
+    m_reconnectPauseMs = 0;
     m_connectionLost = false;
     configure();
     if (m_lockTimeout > 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -85,6 +86,17 @@ public:
     void setLockTimeout(int milliseconds);
     // Tests: whether a lost connection is waiting to be reopened.
     bool connectionLost() const { return m_connectionLost; }
+    // A lost connection is reopened before the next statement, but not sooner than a
+    // pause after a failed attempt: 0.5 s, doubling up to 5 s, so PCs do not hammer a
+    // server that is starting again. A statement during the pause fails at once.
+    static constexpr int FirstReconnectPauseMs = 500;
+    static constexpr int LongestReconnectPauseMs = 5000;
+    // Tests: the clock, in milliseconds, that times the pauses (default: a steady clock).
+    void setReconnectClock(std::function<qint64()> milliseconds) { m_reconnectClock = std::move(milliseconds); }
+    // Tests: how many times a lost connection was opened again, successfully or not.
+    int reconnectAttempts() const { return m_reconnectAttempts; }
+    // Tests: later reconnections go to this port (where no server may listen).
+    void setPortForTests(int port) { m_db.setPort(port); }
 
 private:
     friend class Transaction;
@@ -106,6 +118,10 @@ private:
     bool m_failed = false;
     int m_savepointSerial = 0;
     bool m_connectionLost = false;
+    std::function<qint64()> m_reconnectClock;
+    qint64 m_nextReconnectMs = 0; // on m_reconnectClock: no attempt before
+    int m_reconnectPauseMs = 0; // after the last failed attempt; 0 after a success
+    int m_reconnectAttempts = 0;
     int m_lockTimeout = 0; // 0: the backend's usual wait
     int m_failCountdown = 0;
     QRegularExpression m_failPattern;

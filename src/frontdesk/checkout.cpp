@@ -289,10 +289,11 @@ QString changeText(const QString &received, const QString &deduction, const QStr
         return {};
     const auto r = Money::fromTyped(received);
     const auto d = Money::fromTyped(deduction);
-    const auto t = Money::fromTyped(total);
-    if (!r || !d || !t)
+    bool ok = false; // the total is the program's own figure, not typed
+    const Money t = Money::parse(total, &ok);
+    if (!r || !d || !ok)
         return {};
-    return (*d + (*r - *t)).toString(2);
+    return (*d + (*r - t)).toString(2);
 }
 
 void bookBillPoints(Tdbhouse &db, const QString &reallsh, const QString &card, double points, const QDate &day,

@@ -9,9 +9,6 @@ namespace quorvel {
 
 namespace {
 
-// Larger quantities are typing mistakes, and their amounts would not fit a money column.
-constexpr qint64 kMaxQuantity = 1000000;
-
 Params byBoat(const QString &boatNumber)
 {
     return {{QStringLiteral("fjh"), boatNumber}};
@@ -266,11 +263,7 @@ std::optional<Money> parseQuantity(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return Money::fromRaw(Money::Scale);
-    bool ok = false;
-    const Money m = Money::parse(t, &ok);
-    if (!ok || m.isNegative() || m.raw() >= kMaxQuantity * Money::Scale)
-        return std::nullopt;
-    return m;
+    return Money::typedNonNegative(t, 4);
 }
 
 Result<qint64> addConsumptionLine(Tdbhouse &db, const Session &session, const AddLineInput &input)

@@ -21,11 +21,7 @@ std::optional<Money> parseDeposit(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return Money();
-    bool ok = false;
-    const Money m = Money::parse(t, &ok);
-    if (!ok || m.isNegative())
-        return std::nullopt;
-    return m;
+    return Money::typedNonNegative(t);
 }
 
 QDateTime wholeSeconds(const QDateTime &t)

@@ -154,10 +154,10 @@ Outcome performReturn(Tdbhouse &db, const Session &session, const ReturnInput &i
     };
     if (input.quantity.trimmed().isEmpty())
         return refusedReturn(returntext::emptyQuantity(), true);
-    bool ok = false;
-    const Money quantity = Money::parse(input.quantity.trimmed(), &ok);
-    if (!ok || quantity <= Money())
+    const auto typedQuantity = Money::typedNonNegative(input.quantity, 4);
+    if (!typedQuantity || typedQuantity->isZero())
         return refusedReturn(returntext::badQuantity(), true);
+    const Money quantity = *typedQuantity;
     QString reason = input.reason;
     if (const QString tooLong
         = fitText(reason, QStringLiteral("ftxhmxlsb"), QStringLiteral("bz"), QStringLiteral("退单原因"));

@@ -75,10 +75,10 @@ Outcome BoatTypeService::savePrice(const QString &typeText, const QString &price
         return Outcome::refused(tooLong);
     if (priceText.trimmed().isEmpty())
         return Outcome::refused(u"每小时计时价不能为空！"_s);
-    bool numeric = false;
-    const Money newPrice = Money::parse(priceText, &numeric);
-    if (!numeric || newPrice.isNegative())
+    const auto typedPrice = Money::typedNonNegative(priceText, 4);
+    if (!typedPrice)
         return Outcome::refused(u"金额格式不对！"_s);
+    const Money newPrice = *typedPrice;
 
     Outcome out;
     Transaction tx(m_db);

@@ -263,11 +263,7 @@ Outcome ChargeItems::deleteItem(qint64 iid, bool stockQuestionAnswered)
 
 std::optional<Money> ChargeItems::percentOf(const BatchPriceChange &change)
 {
-    bool ok = false;
-    const Money p = Money::parse(change.percent, &ok);
-    if (!ok || p.isNegative())
-        return std::nullopt;
-    return p;
+    return Money::typedNonNegative(change.percent, 4);
 }
 
 Outcome ChargeItems::checkBatch(const BatchPriceChange &change, int rowCount)

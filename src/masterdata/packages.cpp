@@ -168,18 +168,16 @@ Outcome Packages::check(PackageItemRequest &request)
     if (request.item.trimmed().isEmpty())
         return Outcome::refused(u"没有项目要设置！"_s);
     // Both are checked before anything is written.
-    bool ok = false;
-    const Money price = Money::parse(request.price, &ok);
-    if (!ok || price.isNegative())
+    const auto price = Money::typedNonNegative(request.price, 4);
+    if (!price)
         return Outcome::refused(u"金额格式不对！"_s, packagebox::price());
-    const Money quantity = Money::parse(request.quantity, &ok);
-    if (!ok || quantity.isNegative())
+    if (!Money::typedNonNegative(request.quantity, 4))
         return Outcome::refused(u"数量格式不对！"_s, packagebox::quantity());
     const auto item = chargeItem(m_db, request.item.trimmed());
     if (!item)
         return Outcome::refused(u"没有项目要设置！"_s); // deleted meanwhile
     Outcome out;
-    if (price == Money::fromVariant(item->value(u"yhhdj"_s)))
+    if (*price == Money::fromVariant(item->value(u"yhhdj"_s)))
         out.questions << u"套餐里的项目单价和原来的单价一样，您还要继续设置吗？"_s;
     return out;
 }

@@ -156,10 +156,10 @@ QString Tariffs::read(const TariffInput &input, bool emptyOvertimeIsOne, Values 
         return tarifftext::badHoliday();
     for (const Box &b : boxes) {
         const QString text = b.text.isEmpty() ? u"1"_s : b.text; // only the overtime of a change is left empty here
-        bool ok = false;
-        *b.value = Money::parse(text, &ok);
-        if (!ok || b.value->isNegative())
+        const auto typed = Money::typedNonNegative(text, 4);
+        if (!typed)
             return QString::fromUtf16(b.caption) + u"必须为数字！"_s;
+        *b.value = *typed;
     }
     return {};
 }

@@ -117,13 +117,12 @@ Outcome addLine(Tdbhouse &db, const Session &session, StockDoc doc, const StockL
     const QString quantityText = entry.quantity.trimmed();
     if (quantityText.isEmpty() || quantityText == u"0")
         return Outcome::refused(stocktext::quantityMissing(), u"Edit2"_s);
-    bool ok = false;
-    const Money quantity = Money::parse(quantityText, &ok);
-    if (!ok)
+    const auto quantity = Money::typedNonNegative(quantityText, 4);
+    if (!quantity)
         return Outcome::refused(stocktext::notANumber(d.quantityBox), u"Edit2"_s);
     const QString priceText = entry.price.trimmed().isEmpty() ? u"0"_s : entry.price.trimmed();
-    const Money price = Money::parse(priceText, &ok);
-    if (!ok)
+    const auto price = Money::typedNonNegative(priceText, 4);
+    if (!price)
         return Outcome::refused(stocktext::notANumber(d.priceBox), u"Edit3"_s);
     QDate date = Clock::today();
     if (!entry.date.trimmed().isEmpty()) {
@@ -133,25 +132,21 @@ Outcome addLine(Tdbhouse &db, const Session &session, StockDoc doc, const StockL
     }
     if (entry.xmmc.isEmpty())
         return Outcome::refused(stocktext::itemNameMissing());
-    if (quantity.isZero())
+    if (quantity->isZero())
         return Outcome::refused(d.zeroQuantity, u"Edit2"_s);
     QString operatorName = entry.operatorName;
     if (const QString refusal = fitText(operatorName, d.working, u"czy"_s, u"操作员"_s); !refusal.isEmpty())
         return Outcome::refused(refusal, u"Edit5"_s);
 
     return guarded(commontext::saveFailed(), [&] {
-        Money amount;
-        try {
-            amount = price.times(quantity).rounded(4);
-        } catch (const std::overflow_error &) {
-            return Outcome::refused(stocktext::notANumber(d.quantityBox), u"Edit2"_s);
-        }
+        // Both lie below the typed ceiling: the product fits.
+        const Money amount = price->times(*quantity).rounded(4);
         // One statement: a failed insert leaves nothing behind.
         db.exec(u"insert into %1(pyjsm, xmmc, %2, %3, %4, cplb, czy, %5, dw, %6) "
                 "values(:pyjsm, :xmmc, :sl, :dj, :je, :cplb, :czy, :rq, :dw, :owner)"_s.arg(
                     d.working, d.quantity, d.price, d.amount, d.date, StockLineOwner),
-            {{u"pyjsm"_s, entry.pyjsm}, {u"xmmc"_s, entry.xmmc}, {u"sl"_s, quantity.toVariant()},
-                {u"dj"_s, price.toVariant()}, {u"je"_s, amount.toVariant()}, {u"cplb"_s, entry.cplb},
+            {{u"pyjsm"_s, entry.pyjsm}, {u"xmmc"_s, entry.xmmc}, {u"sl"_s, quantity->toVariant()},
+                {u"dj"_s, price->toVariant()}, {u"je"_s, amount.toVariant()}, {u"cplb"_s, entry.cplb},
                 {u"czy"_s, operatorName}, {u"rq"_s, dbDateText(date)}, {u"dw"_s, entry.dw},
                 {u"owner"_s, session.CurrentUserCode}});
         return Outcome::done();

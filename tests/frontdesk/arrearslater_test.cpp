@@ -247,6 +247,8 @@ TEST_P(ArrearsLaterTest, RefusalsWriteNothing)
         {0, u"-1"_s, {}, {}, checkouttext::deductionOutOfRange()},
         {0, u"100.01"_s, {}, {}, checkouttext::deductionOutOfRange()},
         {0, u"abc"_s, {}, {}, checkouttext::failed()},
+        {0, u"0.005"_s, {}, {}, checkouttext::failed()},
+        {0, u"1000000000"_s, {}, {}, checkouttext::failed()},
         {10, u"abc"_s, {}, {}, checkouttext::voucherFailed()},
         {7, u"0"_s, u"C9"_s, {}, arrearstext::unknownCard()},
         {7, u"0"_s, u"C1"_s, u"999"_s, arrearstext::wrongPassword()},

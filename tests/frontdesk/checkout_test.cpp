@@ -270,6 +270,8 @@ TEST_P(CheckoutTest, RefusedInputsWriteNothingAndARetryStartsClean)
         {8, "0", false, "请先选择结帐方式！"},
         {7, "0", false, "卡号不存在,不能消费！"}, // the card path without a card number
         {0, "abc", false, "消费失败，请核对一下数据后，再重新消费"},
+        {0, "0.005", false, "消费失败，请核对一下数据后，再重新消费"}, // fractions of a cent
+        {0, "1000000000", false, "消费失败，请核对一下数据后，再重新消费"},
         {0, "-1", false, "优惠金额不能小于0，也不能大于消费金额！"},
         {0, "100.01", false, "优惠金额不能小于0，也不能大于消费金额！"},
         {10, "120", false, "优惠金额不能小于0，也不能大于消费金额！"},

@@ -99,7 +99,9 @@ TEST_P(ConsumptionTest, BadQuantityOrClosedRentalIsRefusedWithAMessage)
     for (const Case &c : {Case {"A01", "abc", u"消费数量格式不对，应为数字！"_s},
              Case {"A01", "1.2.3", u"消费数量格式不对，应为数字！"_s},
              Case {"A01", "-1", u"消费数量格式不对，应为数字！"_s},
-             Case {"A01", "99999999", u"消费数量格式不对，应为数字！"_s}, Case {"A02", "1", u"请先开台！"_s},
+             Case {"A01", "99999999", u"消费数量格式不对，应为数字！"_s},
+             Case {"A01", "1000000", u"消费数量格式不对，应为数字！"_s},
+             Case {"A01", "+1", u"消费数量格式不对，应为数字！"_s}, Case {"A02", "1", u"请先开台！"_s},
              Case {"Z99", "1", u"请先开台！"_s}}) {
         SCOPED_TRACE(std::string(c.boat) + " " + c.quantity);
         const Result<qint64> r = add(u"可乐"_s, QString::fromUtf8(c.quantity), QString::fromUtf8(c.boat));

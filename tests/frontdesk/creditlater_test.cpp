@@ -173,6 +173,12 @@ TEST_P(CreditLaterTest, RefusalsWriteNothing)
         {0, u"0"_s, true, {}, u"数据操作失败，请核对一下数据，再进行操作！"_s},
         {0, u"0"_s, true, u"x"_s, u"数据操作失败，请核对一下数据，再进行操作！"_s},
         {0, u"0"_s, true, u"-1"_s, u"数据操作失败，请核对一下数据，再进行操作！"_s},
+        // Counter money: at most two decimals, below the ceiling.
+        {0, u"0.005"_s, false, {}, u"数据操作失败，请核对一下数据，再进行操作！"_s},
+        {0, u"1e1"_s, false, {}, u"数据操作失败，请核对一下数据，再进行操作！"_s},
+        {0, u"0"_s, true, u"0.005"_s, u"数据操作失败，请核对一下数据，再进行操作！"_s},
+        {0, u"0"_s, true, u"12.345678"_s, u"数据操作失败，请核对一下数据，再进行操作！"_s},
+        {0, u"0"_s, true, u"1000000000"_s, u"数据操作失败，请核对一下数据，再进行操作！"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " " + std::to_string(c.method));

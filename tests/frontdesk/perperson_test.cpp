@@ -122,6 +122,10 @@ TEST_P(PerPersonTest, BadInputIsRefusedBeforeAnythingIsWritten)
         {"persons negative", input(u"-1"_s), u"消费人数格式不对，应为整数！"_s},
         {"unit price not a number", input(u"4"_s, u"2x"_s), u"单价格式不对！"_s},
         {"amount not a number", input(u"4"_s, u"25"_s, u"abc"_s), u"金额格式不对！"_s},
+        {"unit price past the cent", input(u"4"_s, u"0.005"_s), u"单价格式不对！"_s},
+        {"amount past the cent", input(u"4"_s, u"25"_s, u"100.001"_s), u"金额格式不对！"_s},
+        {"amount past the ceiling", input(u"4"_s, u"25"_s, u"1000000000"_s), u"金额格式不对！"_s},
+        {"unit price with a sign", input(u"4"_s, u"+25"_s), u"单价格式不对！"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <memory>
 
 #include <QString>
@@ -32,6 +36,20 @@ inline void dropConnection(Tdbhouse &db, Tdbhouse &admin)
     const qint64 pid = dbInt(db.scalar(QStringLiteral("select pg_backend_pid()")));
     admin.scalar(
         QStringLiteral("select pg_terminate_backend(cast(:pid as integer), 5000)"), {{QStringLiteral("pid"), pid}});
+}
+
+// A local port where nothing listens: the system picks a free one, which is closed again.
+inline int deadPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ::bind(s, reinterpret_cast<sockaddr *>(&a), size);
+    ::getsockname(s, reinterpret_cast<sockaddr *>(&a), &size);
+    ::close(s);
+    return ntohs(a.sin_port);
 }
 
 } // namespace quorvel::test
