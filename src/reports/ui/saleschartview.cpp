@@ -209,8 +209,9 @@ void SalesChartView::setPoints(const QList<SalesPoint> &points)
         m_bars3D->removeCustomItems();
         m_marks3D.clear();
         const auto label = [&](const QString &text, int i, double y) {
-            auto *item = new QCustom3DLabel(
-                text, m_chart->font(), QVector3D(float(i), float(y), 0), QVector3D(1, 1, 1), QQuaternion());
+            // In the axis labels' font, as large as theirs.
+            auto *item = new QCustom3DLabel(text, m_bars3D->activeTheme()->font(), QVector3D(float(i), float(y), 0),
+                QVector3D(1, 1, 1), QQuaternion());
             item->setFacingCamera(true);
             item->setBorderEnabled(false);
             m_bars3D->addCustomItem(item);
