@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +40,8 @@ TFormmain::TFormmain(TGlobal &settings, Session &session, Tloginfm::Connector co
 {
     setObjectName(QStringLiteral("Formmain"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The program's own icon, which every window without one of its own shows.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvel.png")));
 
     m_area = new QMdiArea(this);
     m_area->setObjectName(QStringLiteral("sbimg"));

@@ -22,9 +22,9 @@ struct CardSummary {
 };
 
 ReportLayout cardList(const QString &title, QPageSize::PageSizeId page, const QList<LayoutColumn> &columns,
-    const CardSummary &sum, const std::function<void(ReportBand &, double x)> &tail)
+    const CardSummary &sum, const std::function<void(ReportBand &, double x)> &tail, double fontPixels = 12)
 {
-    ReportLayout r = queryLayout({.title = title, .columns = columns});
+    ReportLayout r = queryLayout({.title = title, .columns = columns, .fontPixels = fontPixels});
     r.setPage(page, QPageLayout::Portrait);
     r.pageFooter() = ReportBand {};
     double at = 0;
@@ -32,7 +32,7 @@ ReportLayout cardList(const QString &title, QPageSize::PageSizeId page, const QL
         at += columns.at(i).width;
     const double width = columns.at(sum.under).width;
     ReportBand &summary = r.summary();
-    summary.addText({at - 25, 1, 25, RowHeight}, sum.label).aligned(Qt::AlignRight);
+    summary.addText({at - 27, 1, 25, RowHeight}, sum.label).aligned(Qt::AlignRight);
     summary.addExpression(sum.expression, {at, 1, width, RowHeight}, kMoney).named(u"sum"_s);
     tail(summary, at + width + 5);
     return r;
@@ -63,19 +63,20 @@ ReportLayout issuedCardsLayout()
 
 ReportLayout topUpsLayout()
 {
+    // Nine columns on a portrait page, each with room for 9999999.99.
     return cardList(u"充值查询报表"_s, QPageSize::A4,
-        {{u"凭证号"_s, u"czpzh"_s, 36, {}}, {u"卡号"_s, u"khkh"_s, 22, {}}, {u"客户名称"_s, u"khmc"_s, 22, {}},
-            {u"现收"_s, u"xsje"_s, 16, kMoney}, {u"充值金额"_s, u"czje"_s, 16, kMoney},
-            {u"原余额"_s, u"yye"_s, 16, kMoney}, {u"现余额"_s, u"xye"_s, 16, kMoney},
-            {u"充值日期"_s, u"czrq"_s, 34, kDateTime}, {u"经手人"_s, u"jsr"_s, 12, {}}},
-        {u"充值合计:"_s, 3, u"SUM(czcx.xsje)"_s}, printedAt(kDateTime));
+        {{u"凭证号"_s, u"czpzh"_s, 30, {}}, {u"卡号"_s, u"khkh"_s, 20, {}}, {u"客户名称"_s, u"khmc"_s, 14, {}},
+            {u"现收"_s, u"xsje"_s, 20, kMoney}, {u"充值金额"_s, u"czje"_s, 20, kMoney},
+            {u"原余额"_s, u"yye"_s, 20, kMoney}, {u"现余额"_s, u"xye"_s, 20, kMoney},
+            {u"充值日期"_s, u"czrq"_s, 36, kDateTime}, {u"经手人"_s, u"jsr"_s, 10, {}}},
+        {u"充值合计:"_s, 3, u"SUM(czcx.xsje)"_s}, printedAt(kDateTime), 11);
 }
 
 ReportLayout balancesLayout()
 {
     return cardList(u"余额查询报表"_s, QPageSize::JisB5,
-        {{u"卡号"_s, u"khkh"_s, 28, {}}, {u"客户名称"_s, u"khmc"_s, 26, {}}, {u"联系电话"_s, u"tell"_s, 26, {}},
-            {u"总充值金额"_s, u"cvalue"_s, 22, kMoney}, {u"余额"_s, u"ye"_s, 20, kMoney},
+        {{u"卡号"_s, u"khkh"_s, 24, {}}, {u"客户名称"_s, u"khmc"_s, 18, {}}, {u"联系电话"_s, u"tell"_s, 25, {}},
+            {u"总充值金额"_s, u"cvalue"_s, 23, kMoney}, {u"余额"_s, u"ye"_s, 23, kMoney},
             {u"充值日期"_s, u"bkrq"_s, 40, kDateTime}},
         {u"充值合计:"_s, 3, u"SUM(yecx.cvalue)"_s}, printedAt(u"yyyy-mm-dd"_s));
 }

@@ -137,9 +137,11 @@ ReportLayout dailyTopUpListLayout()
     double x = 0;
     double xsjeX = 0;
     for (const auto &c : columns) {
+        // Amounts stand right, texts left: an amount keeps clear of the text beside it.
         const Qt::Alignment align = c.money ? Qt::AlignRight : Qt::AlignLeft;
-        head.addText({x, 0, c.width - 1, 6}, c.caption).aligned(align);
-        detail.addField(c.column, {x, 0, c.width - 1, 6}, c.money ? u"0.00"_s : QString()).aligned(align);
+        const QRectF cell(x, 0, c.width - (c.money ? 4 : 1), 6);
+        head.addText(cell, c.caption).aligned(align);
+        detail.addField(c.column, cell, c.money ? u"0.00"_s : QString()).aligned(align);
         if (c.column == u"xsje"_s)
             xsjeX = x;
         x += c.width;
@@ -150,7 +152,7 @@ ReportLayout dailyTopUpListLayout()
     summary.height = 8;
     summary.addLine({0, 0.5, x, 0.5});
     summary.addText({0, 1, 30, 6}, u"合计:"_s);
-    summary.addExpression(u"SUM(xsje)"_s, {xsjeX, 1, 25, 6}, u"0.00"_s).aligned(Qt::AlignRight);
+    summary.addExpression(u"SUM(xsje)"_s, {xsjeX, 1, 22, 6}, u"0.00"_s).aligned(Qt::AlignRight);
 
     ReportBand &footer = r.pageFooter();
     footer.height = 8;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
 
@@ -42,6 +44,11 @@ QString ExportMessages::saveFailed(const QString &fileName)
 QString ExportMessages::cannotOpen()
 {
     return QStringLiteral("无法调用Excel/Excel没有安装office办公软件Excel或没有安装正确！");
+}
+
+QString ExportMessages::savedTo(const QString &fileName)
+{
+    return QStringLiteral("数据已经导出到：") + QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
 }
 
 namespace {

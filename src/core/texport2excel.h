@@ -36,6 +36,7 @@ struct ExportMessages {
     static QString textTooLong(qint64 row, qint64 column); // 1-based
     static QString saveFailed(const QString &fileName);
     static QString cannotOpen(); // no program opens the saved workbook
+    static QString savedTo(const QString &fileName); // saved, but no program opens it
 };
 
 // A minimal .xls worksheet: BOF, CODEPAGE (GBK), one LABEL (text in GBK) or

@@ -234,9 +234,9 @@ ReportLayout reservationListLayout()
         const char *column;
         double width;
         const char *mask;
-    } columns[] = {{"船号", "fjh", 18, ""}, {"船名称", "fjmc", 32, ""}, {"预定日期", "ydrq", 22, "yyyy-mm-dd"},
+    } columns[] = {{"船号", "fjh", 18, ""}, {"船名称", "fjmc", 32, ""}, {"预定日期", "ydrq", 24, "yyyy-mm-dd"},
         {"预定时间从", "ydsjc", 20, "hh:nn:ss"}, {"预定时间到", "ydsjd", 20, "hh:nn:ss"}, {"联系方式", "dh", 28, ""},
-        {"备注", "bz", 30, ""}, {"操作员", "czy", 20, ""}};
+        {"备注", "bz", 28, ""}, {"操作员", "czy", 20, ""}};
     ReportBand &head = r.columnHeader();
     ReportBand &detail = r.detail();
     head.height = 7;

@@ -204,7 +204,7 @@ ReportLayout staffCommissionLayout()
 {
     QueryLayoutShape s {u"员工提成报表"_s,
         {{u"项目名称"_s, u"xmmc"_s, 50, {}}, {u"数量"_s, u"sl"_s, 18, {}},
-            {u"单价"_s, u"xmdj"_s, 20, querymask::money()}, {u"单位提成金额"_s, u"dwtcje"_s, 28, querymask::money()},
+            {u"单价"_s, u"xmdj"_s, 22, querymask::money()}, {u"单位提成金额"_s, u"dwtcje"_s, 28, querymask::money()},
             {u"总提成金额"_s, u"ztcje"_s, 26, querymask::money()}, {u"日期"_s, u"rq"_s, 28, querymask::day()}},
         {{1, u"SUM(sl)"_s, {}}, {4, u"SUM(ztcje)"_s}}};
     s.groupBy = u"ygxm"_s;
@@ -224,10 +224,10 @@ ReportLayout itemSalesLayout()
 ReportLayout returnsGiftsLayout(bool gifts)
 {
     return queryLayout({gifts ? u"赠单查询报表"_s : u"退单查询报表"_s,
-        {{u"房间号"_s, u"fjh"_s, 16, {}}, {u"项目名称"_s, u"xmmc"_s, 40, {}},
-            {u"单价"_s, u"yfhdj"_s, 18, querymask::money()}, {analysistext::quantityCaption(gifts), u"sl"_s, 18, {}},
-            {u"金额"_s, u"je"_s, 20, querymask::money()}, {u"手工单号"_s, u"sgdh"_s, 20, {}},
-            {analysistext::reasonCaption(gifts), u"bz"_s, 30, {}}, {u"时间"_s, u"djsj"_s, 38, querymask::time()}},
+        {{u"房间号"_s, u"fjh"_s, 16, {}}, {u"项目名称"_s, u"xmmc"_s, 34, {}},
+            {u"单价"_s, u"yfhdj"_s, 22, querymask::money()}, {analysistext::quantityCaption(gifts), u"sl"_s, 16, {}},
+            {u"金额"_s, u"je"_s, 22, querymask::money()}, {u"手工单号"_s, u"sgdh"_s, 16, {}},
+            {analysistext::reasonCaption(gifts), u"bz"_s, 26, {}}, {u"时间"_s, u"djsj"_s, 37, querymask::time()}},
         {{3, u"SUM(sl)"_s, {}}, {4, u"SUM(je)"_s}}});
 }
 
@@ -235,11 +235,11 @@ ReportLayout creditBillsLayout()
 {
     // The settlement time stands under "结帐时间".
     return queryLayout({u"签单单位挂帐报表"_s,
-        {{u"餐台号"_s, u"fjh"_s, 15, {}}, {u"结帐时间"_s, u"jzsj"_s, 36, querymask::time()},
-            {u"消费金额"_s, u"xsje"_s, 20, querymask::money()}, {u"打折后金额"_s, u"zkhje"_s, 20, querymask::money()},
-            {u"吧台金额"_s, u"btje"_s, 20, querymask::money()}, {u"其它金额"_s, u"qtje"_s, 20, querymask::money()},
-            {u"结帐单号"_s, u"reallsh"_s, 32, {}}, {u"挂帐单位"_s, u"khkh"_s, 22, {}}, {u"人数"_s, u"rs"_s, 10, {}},
-            {u"发票金额"_s, u"fpje"_s, 20, querymask::money()}, {u"手工单号"_s, u"sgdh"_s, 22, {}}},
+        {{u"餐台号"_s, u"fjh"_s, 15, {}}, {u"结帐时间"_s, u"jzsj"_s, 39, querymask::time()},
+            {u"消费金额"_s, u"xsje"_s, 22, querymask::money()}, {u"打折后金额"_s, u"zkhje"_s, 22, querymask::money()},
+            {u"吧台金额"_s, u"btje"_s, 22, querymask::money()}, {u"其它金额"_s, u"qtje"_s, 22, querymask::money()},
+            {u"结帐单号"_s, u"reallsh"_s, 33, {}}, {u"挂帐单位"_s, u"khkh"_s, 22, {}}, {u"人数"_s, u"rs"_s, 10, {}},
+            {u"发票金额"_s, u"fpje"_s, 22, querymask::money()}, {u"手工单号"_s, u"sgdh"_s, 22, {}}},
         {{2, u"SUM(xsje)"_s}, {3, u"SUM(zkhje)"_s}, {4, u"SUM(btje)"_s}, {5, u"SUM(qtje)"_s}, {8, u"SUM(rs)"_s, u"0"_s},
             {9, u"SUM(fpje)"_s}},
         true});

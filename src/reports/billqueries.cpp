@@ -49,7 +49,7 @@ QueryDef billListQuery()
                "sgsryhje"_s;
     q.pageBy({u"iid"_s});
     q.totals = {{u"消费金额合计"_s, u"xsje"_s}, {u"打折后合计"_s, u"zkhje"_s}, {u"吧台金额合计"_s, u"btje"_s},
-        {QString(), u"cbje"_s}, {u"其它金额合计"_s, u"qtje"_s}};
+        {u"厨部金额合计"_s, u"cbje"_s}, {u"其它金额合计"_s, u"qtje"_s}};
     q.emptyText = querytext::noQueryData();
     q.hasDetail = true;
     q.layout = billListLayout;
@@ -66,7 +66,7 @@ QueryDef dailyTakingsQuery()
         col(u"sgsryhje"_s, u"其它优惠"_s, CellKind::Money)};
     q.select = u"djrq, xsje, btje, cbje, qtje, rs, fpje, zjje, sgsryhje"_s;
     q.pageBy({u"djrq"_s, u"iid"_s});
-    q.totals = {{u"销售合计"_s, u"xsje"_s}, {u"吧台合计"_s, u"btje"_s}, {QString(), u"cbje"_s},
+    q.totals = {{u"销售合计"_s, u"xsje"_s}, {u"吧台合计"_s, u"btje"_s}, {u"厨部合计"_s, u"cbje"_s},
         {u"其它合计"_s, u"qtje"_s}, {u"人数合计"_s, u"rs"_s, true}, {u"发票合计"_s, u"fpje"_s}};
     q.emptyText = querytext::noQueryData();
     q.layout = dailyTakingsLayout;
@@ -122,26 +122,28 @@ GridDef billLinesGrid()
 
 ReportLayout billListLayout()
 {
-    // The kitchen has no column of its own: its sum stands in the empty slot after "打折后金额".
-    return queryLayout({u"结帐汇总表"_s,
-        {{u"船号"_s, u"fjh"_s, 15, {}}, {u"结帐时间"_s, u"jzsj"_s, 34, TimeMask},
+    // Thirteen columns across the landscape page, each with room for 9999999.99.
+    QueryLayoutShape s {u"结帐汇总表"_s,
+        {{u"船号"_s, u"fjh"_s, 12, {}}, {u"结帐时间"_s, u"jzsj"_s, 36, TimeMask},
             {u"消费金额"_s, u"xsje"_s, 20, MoneyMask}, {u"打折后金额"_s, u"zkhje"_s, 20, MoneyMask},
-            {QString(), QString(), 18, {}}, {u"其它金额"_s, u"qtje"_s, 18, MoneyMask},
-            {u"结帐方式"_s, u"jzfs"_s, 22, {}}, {u"会员卡号/签单"_s, u"khkh"_s, 26, {}}, {u"人数"_s, u"rs"_s, 10, {}},
-            {u"发票金额"_s, u"fpje"_s, 18, MoneyMask}, {u"赠卷金额"_s, u"zjje"_s, 18, MoneyMask},
-            {u"其它(计时)优惠"_s, u"sgsryhje"_s, 24, MoneyMask}, {u"结帐单号"_s, u"reallsh"_s, 30, {}}},
+            {u"吧台金额"_s, u"btje"_s, 20, MoneyMask}, {u"其它金额"_s, u"qtje"_s, 20, MoneyMask},
+            {u"结帐方式"_s, u"jzfs"_s, 17, {}}, {u"会员卡号/签单"_s, u"khkh"_s, 22, {}}, {u"人数"_s, u"rs"_s, 10, {}},
+            {u"发票金额"_s, u"fpje"_s, 20, MoneyMask}, {u"赠卷金额"_s, u"zjje"_s, 20, MoneyMask},
+            {u"其它(计时)优惠"_s, u"sgsryhje"_s, 23, MoneyMask}, {u"结帐单号"_s, u"reallsh"_s, 31, {}}},
         {{2, u"SUM(xsje)"_s}, {3, u"SUM(zkhje)"_s}, {4, u"SUM(btje)"_s}, {5, u"SUM(qtje)"_s}, {8, u"SUM(rs)"_s, u"0"_s},
             {9, u"SUM(fpje)"_s}, {10, u"SUM(zjje)"_s}, {11, u"SUM(sgsryhje)"_s}},
-        true});
+        true};
+    s.fontPixels = 11;
+    return queryLayout(s);
 }
 
 ReportLayout dailyTakingsLayout()
 {
     return queryLayout({u"营业报表"_s,
-        {{u"日期"_s, u"djrq"_s, 25, DayMask}, {u"销售金额"_s, u"xsje"_s, 22, MoneyMask}, {QString(), QString(), 20, {}},
-            {u"其它(计时)金额"_s, u"qtje"_s, 26, MoneyMask}, {u"人数"_s, u"rs"_s, 12, {}},
-            {u"发票金额"_s, u"fpje"_s, 20, MoneyMask}, {u"赠卷金额"_s, u"zjje"_s, 20, MoneyMask},
-            {u"其它优惠"_s, u"sgsryhje"_s, 22, MoneyMask}},
+        {{u"日期"_s, u"djrq"_s, 23, DayMask}, {u"销售金额"_s, u"xsje"_s, 22, MoneyMask},
+            {u"吧台金额"_s, u"btje"_s, 22, MoneyMask}, {u"其它(计时)金额"_s, u"qtje"_s, 26, MoneyMask},
+            {u"人数"_s, u"rs"_s, 12, {}}, {u"发票金额"_s, u"fpje"_s, 22, MoneyMask},
+            {u"赠卷金额"_s, u"zjje"_s, 22, MoneyMask}, {u"其它优惠"_s, u"sgsryhje"_s, 22, MoneyMask}},
         {{1, u"SUM(xsje)"_s}, {2, u"SUM(btje)"_s}, {3, u"SUM(qtje)"_s}, {4, u"SUM(rs)"_s, u"0"_s}, {5, u"SUM(fpje)"_s},
             {6, u"SUM(zjje)"_s}, {7, u"SUM(sgsryhje)"_s}}});
 }
@@ -168,9 +170,9 @@ ReportLayout billLinesLayout()
 {
     return queryLayout({u"消费明细报表"_s,
         {{u"项目名称"_s, u"xmmcbz"_s, 36, {}}, {u"单位"_s, u"dw"_s, 12, {}}, {u"打几折"_s, u"zkd"_s, 14, {}},
-            {u"数量"_s, u"sl"_s, 16, {}}, {u"单价"_s, u"yfhdj"_s, 18, MoneyMask},
-            {u"实收金额"_s, u"zkhje"_s, 20, MoneyMask}, {u"登记时间"_s, u"djsj"_s, 38, TimeMask},
-            {u"记帐时间"_s, u"jzsj"_s, 38, TimeMask}, {u"会员卡号/签单"_s, u"khkh"_s, 30, {}},
+            {u"数量"_s, u"sl"_s, 16, {}}, {u"单价"_s, u"yfhdj"_s, 22, MoneyMask},
+            {u"实收金额"_s, u"zkhje"_s, 22, MoneyMask}, {u"登记时间"_s, u"djsj"_s, 39, TimeMask},
+            {u"记帐时间"_s, u"jzsj"_s, 39, TimeMask}, {u"会员卡号/签单"_s, u"khkh"_s, 30, {}},
             {u"操作员"_s, u"jzr"_s, 20, {}}},
         {}, true});
 }

@@ -69,10 +69,10 @@ QueryDef memberConsumptionQuery()
 ReportLayout memberConsumptionLayout()
 {
     QueryLayoutShape s {u"会员消息汇总表"_s,
-        {{u"自动流水号"_s, u"xhpzh"_s, 32, {}}, {u"会员卡号"_s, u"khkh"_s, 26, {}}, {u"会员名称"_s, u"khmc"_s, 26, {}},
-            {u"消费金额"_s, u"xhje"_s, 20, MoneyMask}, {u"打几折"_s, u"kzk"_s, 14, {}},
-            {u"折扣后金额"_s, u"yhhje"_s, 22, MoneyMask}, {u"现余额"_s, u"xye"_s, 20, MoneyMask},
-            {u"原余额"_s, u"yye"_s, 20, MoneyMask}, {u"是否储值卡"_s, u"kbz"_s, 20, {}},
+        {{u"自动流水号"_s, u"xhpzh"_s, 33, {}}, {u"会员卡号"_s, u"khkh"_s, 26, {}}, {u"会员名称"_s, u"khmc"_s, 26, {}},
+            {u"消费金额"_s, u"xhje"_s, 22, MoneyMask}, {u"打几折"_s, u"kzk"_s, 14, {}},
+            {u"折扣后金额"_s, u"yhhje"_s, 22, MoneyMask}, {u"现余额"_s, u"xye"_s, 22, MoneyMask},
+            {u"原余额"_s, u"yye"_s, 22, MoneyMask}, {u"是否储值卡"_s, u"kbz"_s, 20, {}},
             {u"消费日期"_s, u"drq"_s, 24, u"yyyy-mm-dd"_s}, {u"操作员"_s, u"czy"_s, 20, {}}},
         {{3, u"SUM(xhje)"_s}, {5, u"SUM(yhhje)"_s}}};
     s.landscape = true;

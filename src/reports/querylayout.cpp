@@ -14,7 +14,7 @@ ReportLayout queryLayout(const QueryLayoutShape &shape)
     ReportLayout r(shape.title, ReportUnit::Millimetre);
     r.setPage(QPageSize::A4, shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     r.setMargins(QMarginsF(10, 10, 10, 10));
-    r.setDefaultFont(ReportFont::pixels(u"宋体"_s, 12));
+    r.setDefaultFont(ReportFont::pixels(u"宋体"_s, shape.fontPixels));
     if (shape.twoColumns)
         r.setColumns(2, ColumnGap);
 

@@ -33,6 +33,7 @@ struct QueryLayoutShape {
     // report ends with "总计栏：" and the sums over all rows.
     QString groupBy;
     QString groupCaption;
+    double fontPixels = 12; // the captions, rows and sums; a wide list takes a smaller one
 };
 
 // The query layouts' one shape: title and captions on every page (captions

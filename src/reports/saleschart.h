@@ -111,6 +111,11 @@ struct SalesChartState {
 };
 
 namespace charttext {
+// The window's caption until a query or a period button names the chart shown.
+inline QString windowCaption()
+{
+    return QStringLiteral("销售分析图示");
+}
 // The 3D view needs OpenGL; without it the chart stays flat.
 inline QString no3D()
 {

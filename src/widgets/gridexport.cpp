@@ -50,6 +50,19 @@ QVariant typedByColumn(const QModelIndex &index, const QString &text)
     }
 }
 
+// A date-time the database keeps as text (the boarding time) in the stored
+// form goes out as a date-time; any other text stays text.
+QVariant dateTimeFromText(const QVariant &value)
+{
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return value;
+    const QString text = value.toString().trimmed();
+    if (text.size() != 19)
+        return value;
+    const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return t.isValid() ? QVariant(t) : value;
+}
+
 // The value a cell exports. The program's display delegate formats by the
 // value's type, so the typed value goes out and the sheet formats it alike;
 // under any other delegate only the text it shows is known.
@@ -63,7 +76,7 @@ QVariant cellValue(const QTableView *grid, const QModelIndex &index)
         && delegate->metaObject() != &QStyledItemDelegate::staticMetaObject)
         return delegate->displayText(value, grid->locale());
     if (value.metaType() == QMetaType::fromType<QString>())
-        return typedByColumn(index, value.toString());
+        return dateTimeFromText(typedByColumn(index, value.toString()));
     return value;
 }
 
@@ -287,9 +300,21 @@ bool GridExport::exec()
         return false;
     }
 
-    if (m_open && !QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath())))
-        messages.error(ExportMessages::cannotOpen());
+    if (m_open && !openSaved(fileName)) {
+        // A complete file that no program opens is still an export that worked.
+        if (QFileInfo::exists(fileName))
+            messages.info(ExportMessages::savedTo(fileName));
+        else
+            messages.error(ExportMessages::cannotOpen());
+    }
     return true;
+}
+
+bool GridExport::openSaved(const QString &fileName) const
+{
+    if (m_opener)
+        return m_opener(fileName);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
 }
 
 bool ExportGridToExcel(QTableView *grid)

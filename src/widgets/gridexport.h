@@ -35,6 +35,9 @@ public:
     using FileChooser = std::function<QString(QWidget *parent)>;
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
     void setOpenAfterSave(bool open) { m_open = open; }
+    // Opens the saved workbook with the desktop's program; false when none did.
+    using Opener = std::function<bool(const QString &fileName)>;
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
     void setRowLimit(qint64 sheetRows) { m_rowLimit = sheetRows; }
 
     // True when the workbook was saved or the file choice cancelled; false
@@ -48,8 +51,11 @@ public:
     static void writeWorkbook(const QString &fileName, const Sheet &sheet);
 
 private:
+    bool openSaved(const QString &fileName) const;
+
     QTableView *m_grid;
     FileChooser m_chooseFile;
+    Opener m_opener;
     bool m_open = true;
     qint64 m_rowLimit = SheetRows;
 };

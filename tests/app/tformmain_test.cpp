@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -309,6 +310,19 @@ TEST_F(MainWindowTest, RechoosingAnOpenWindowKeepsIt)
     EXPECT_EQ(m_window->openWindow(QStringLiteral("Tuserfm")), users.data());
     EXPECT_FALSE(desk);
     EXPECT_EQ(m_window->mdiArea()->subWindowList().size(), 1);
+}
+
+// The main window and its children show the program's own icon.
+TEST_F(MainWindowTest, WindowsShowTheProgramsIcon)
+{
+    const QIcon icon(QStringLiteral(":/icons/quorvel.png"));
+    ASSERT_FALSE(icon.isNull());
+    const auto same = [&](const QIcon &shown) { return shown.pixmap(32).toImage() == icon.pixmap(32).toImage(); };
+    EXPECT_TRUE(same(m_window->windowIcon()));
+    ASSERT_TRUE(loginAsAdmin());
+    m_window->runCommand(QStringLiteral("s_czygl"));
+    ASSERT_EQ(m_window->mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(same(m_window->mdiArea()->subWindowList().first()->windowIcon()));
 }
 
 // The weekday/holiday choice made in the login dialog shows on the main window.

@@ -7,6 +7,7 @@
 #include "frontdesk/rental.h"
 #include "frontdesk/rentalfixture.h"
 #include "frontdesk/reservations.h"
+#include "support/pagecheck.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -235,6 +236,10 @@ TEST_P(ReservationTest, ThePrintedListShowsOneLinePerReservation)
              u"2026-07-15"_s, u"09:00:00"_s, u"11:30:00"_s, u"13911112222"_s, u"李四"_s, u"当前页数："_s})
         EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " in " << texts.join(u'|').toStdString();
     EXPECT_EQ(texts.count(u"王先生"_s), 2);
+    // Its widest line keeps every text clear of the next.
+    expectRoomForWidestRow(reservationListLayout(),
+        {{u"fjh"_s, u"A001"_s}, {u"fjmc"_s, u"一号脚踏船"_s}, {u"dh"_s, u"13800138000"_s}, {u"bz"_s, u"生日聚会"_s},
+            {u"czy"_s, u"张三"_s}});
 }
 
 // A list longer than a page says its page number once, after its last line.

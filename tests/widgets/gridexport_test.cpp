@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMap>
 #include <QProcess>
@@ -169,6 +170,26 @@ TEST(GridExportTypes, ValuesBecomeCellsASpreadsheetComputesWith)
     EXPECT_EQ(readTypedCells(dir.filePath(QStringLiteral("typed.xlsx"))), expected);
 }
 
+TEST(GridExportTypes, BoardingTimeTextBecomesADateTimeCell)
+{
+    QTemporaryDir dir;
+    QStandardItemModel model(0, 1);
+    model.setHorizontalHeaderLabels({QStringLiteral("上船时间")});
+    for (const QString &text : {QStringLiteral("2024-05-01 15:30:05"), QString(), QStringLiteral("2024-05-01"),
+             QStringLiteral("2024-13-01 10:00:00"), QStringLiteral("没上船")})
+        model.appendRow(new QStandardItem(text));
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(new DisplayDelegate(&view));
+    const QString file = dir.filePath(QStringLiteral("t.xlsx"));
+    GridExport::writeWorkbook(file, GridExport::visibleColumns(&view));
+    EXPECT_EQ(readTypedCells(file),
+        (QStringList {QStringLiteral("A1 s General 上船时间"),
+            QStringLiteral("A2 d yyyy-mm-dd hh:mm:ss 2024-05-01 15:30:05"), // row 3 stays empty
+            QStringLiteral("A4 s General 2024-05-01"), QStringLiteral("A5 s General 2024-13-01 10:00:00"),
+            QStringLiteral("A6 s General 没上船")}));
+}
+
 TEST(GridExportTypes, MoneyTypedIntoAMasterDataGridIsExportedAsANumber)
 {
     TableRowsDef def;
@@ -200,6 +221,32 @@ TEST(GridExportTypes, MoneyTypedIntoAMasterDataGridIsExportedAsANumber)
         (QStringList {QStringLiteral("A2 s General 01"), QStringLiteral("B2 s General abc"),
             QStringLiteral("C2 n General 2"), QStringLiteral("A3 s General 01"), QStringLiteral("B3 n 0.00 7.25"),
             QStringLiteral("C3 n General 4")}));
+}
+
+// A written workbook that no program opens says where it is; it is no failure.
+TEST_F(GridExportTest, AWrittenFileNoProgramOpensSaysWhereItIs)
+{
+    QStringList opened;
+    bool opens = false;
+    const auto exportWith = [&](const QString &name) {
+        GridExport e = exporter(path(name));
+        e.setOpenAfterSave(true);
+        e.setOpener([&](const QString &file) {
+            opened << file;
+            return opens;
+        });
+        return e.exec();
+    };
+    EXPECT_TRUE(exportWith(QStringLiteral("a")));
+    const QString written = QDir::toNativeSeparators(QFileInfo(path(QStringLiteral("a.xlsx"))).absoluteFilePath());
+    EXPECT_EQ(messages.shown, QStringList {QStringLiteral("数据已经导出到：") + written});
+    EXPECT_EQ(opened, QStringList {path(QStringLiteral("a.xlsx"))});
+    EXPECT_EQ(readCells(path(QStringLiteral("a.xlsx"))).value(QStringLiteral("B2")), QStringLiteral("啤酒"));
+
+    messages.shown.clear();
+    opens = true;
+    EXPECT_TRUE(exportWith(QStringLiteral("b")));
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(GridExportTest, AsksBeforeReplacingTheFinalFile)

@@ -6,12 +6,16 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -244,12 +248,32 @@ void CardQueryWindow::runQuery()
     m_complete = found.value.complete;
     m_shown = typed;
     m_model->setRecords(m_rows, found.value.more, m_pageRows);
+    // After the columns have taken their contents' widths.
+    QTimer::singleShot(0, this, &CardQueryWindow::showWholeGrid);
     setTotals(found.value.totals);
     if (!found.ok()) {
         outcome::show(found, this);
         if (!m_boxes.isEmpty())
             m_boxes.first()->setFocus();
     }
+}
+
+void CardQueryWindow::showWholeGrid()
+{
+    // A window at its own size grows, within the main window's area, until
+    // its grid shows every column at the width its contents need.
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QWidget *sized = frame ? static_cast<QWidget *>(frame) : this;
+    if (m_query.maximised || sized->isMaximized())
+        return;
+    const int missing = m_grid->horizontalHeader()->length() + m_grid->verticalScrollBar()->sizeHint().width()
+        - m_grid->viewport()->width();
+    if (missing <= 0)
+        return;
+    int width = sized->width() + missing;
+    if (frame && frame->parentWidget())
+        width = std::min(width, frame->parentWidget()->width() - frame->x());
+    sized->resize(width, sized->height());
 }
 
 void CardQueryWindow::preview()

@@ -48,6 +48,7 @@ private:
     void setTotals(const QStringList &values);
     void enterPressed(int boxIndex);
     bool birthdayLeft();
+    void showWholeGrid();
 
     const CardQueryDef &m_query;
     QList<QLineEdit *> m_boxes; // in the order of the query's boxes

@@ -299,9 +299,16 @@ bool TFormxhjz::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::FocusIn && watched == m_quantity) {
+        // Entering the quantity selects it, so what is typed replaces the "1".
         if (m_quantity->text().isEmpty())
             m_quantity->setText(QStringLiteral("1"));
-        m_quantity->setCursorPosition(int(m_quantity->text().size()));
+        m_quantity->selectAll();
+        m_quantityClicked = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_quantity && m_quantityClicked) {
+        m_quantityClicked = false;
+        return true; // the press would put the caret where it landed
+    } else if (event->type() == QEvent::FocusOut && watched == m_quantity) {
+        m_quantityClicked = false;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -75,6 +75,7 @@ private:
     AppContext m_context;
     ConsumptionHandover m_handover;
     bool m_shown = false;
+    bool m_quantityClicked = false; // the click that focused the quantity keeps its text selected
 
     GuestDataDialog m_guestDataDialog;
     ReturnDialog m_returnDialog;

@@ -1,7 +1,9 @@
 #include "reports/ui/saleschartview.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QGraphicsLayout>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QOpenGLContext>
@@ -16,9 +18,13 @@
 #include <QtDataVisualization/Q3DBars>
 #include <QtDataVisualization/Q3DCamera>
 #include <QtDataVisualization/Q3DScene>
+#include <QtDataVisualization/Q3DTheme>
 #include <QtDataVisualization/QBar3DSeries>
 #include <QtDataVisualization/QBarDataProxy>
 #include <QtDataVisualization/QCategory3DAxis>
+#include <QtDataVisualization/QCustom3DLabel>
+#include <QtDataVisualization/QValue3DAxis>
+#include <QtDataVisualization/QValue3DAxisFormatter>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +50,7 @@ QAbstract3DSeries::Mesh meshOf(BarMesh mesh)
 }
 
 const QColor BarColour(0x3c, 0x78, 0xd8);
+constexpr double Zoom3D = 120; // percent: the bars fill more of the view
 
 QLinearGradient barGradient()
 {
@@ -53,6 +60,29 @@ QLinearGradient barGradient()
     g.setColorAt(1, BarColour.darker(130));
     return g;
 }
+
+// A round step (1, 2 or 5 times a power of ten) of at least raw; 1 for none.
+double niceStep(double raw)
+{
+    if (raw <= 0)
+        return 1;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    for (const double f : {1.0, 2.0, 5.0}) {
+        if (f * magnitude >= raw)
+            return f * magnitude;
+    }
+    return 10 * magnitude;
+}
+
+// The value axis's step below zero holds the dates: no figure stands there.
+class ValuesFromZero final : public QValue3DAxisFormatter {
+protected:
+    QValue3DAxisFormatter *createNewInstance() const override { return new ValuesFromZero; }
+    QString stringForValue(qreal value, const QString &format) const override
+    {
+        return value < 0 ? QString() : QValue3DAxisFormatter::stringForValue(value, format);
+    }
+};
 
 } // namespace
 
@@ -65,12 +95,19 @@ SalesChartView::SalesChartView(const ChartTexts &texts, bool with3D, QWidget *pa
     m_chart = new QChart;
     m_chart->setTitle(texts.title);
     m_chart->legend()->setAlignment(Qt::AlignRight);
+    // The plot takes what the window gives the chart.
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    m_chart->setBackgroundRoundness(0);
+    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
     m_set = new QBarSet(u"销售金额"_s);
     m_set->setColor(BarColour);
+    m_set->setLabelColor(Qt::black); // above the bar, on the chart's white
     m_series = new QBarSeries;
     m_series->append(m_set);
     m_series->setLabelsVisible(true);
-    m_series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    // Above the bar and upright: a narrow bar has no room for its value inside.
+    m_series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    m_series->setLabelsAngle(0);
     m_chart->addSeries(m_series);
     // Labelled ranges on a value axis: a page may span more places than it has
     // points (a scaled last page), which a category axis cannot show.
@@ -79,6 +116,7 @@ SalesChartView::SalesChartView(const ChartTexts &texts, bool with3D, QWidget *pa
     m_axisX->setTitleText(texts.foot);
     m_axisX->setGridLineVisible(false);
     m_axisX->setTruncateLabels(false);
+    m_axisX->setLabelsAngle(0);
     m_axisY = new QValueAxis;
     m_axisY->setLabelFormat(u"%.2f"_s);
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
@@ -96,8 +134,20 @@ SalesChartView::SalesChartView(const ChartTexts &texts, bool with3D, QWidget *pa
         m_series3D = new QBar3DSeries;
         m_series3D->setItemLabelFormat(u"@colLabel: @valueLabel"_s);
         m_bars3D->addSeries(m_series3D);
+        // The dates stand under the bars themselves; a foot would cover them.
         m_bars3D->columnAxis()->setTitle(texts.foot);
-        m_bars3D->columnAxis()->setTitleVisible(true);
+        m_bars3D->columnAxis()->setTitleVisible(false);
+        // Axis labels turn to face the viewer, so dates and values read upright.
+        for (QAbstract3DAxis *axis : {static_cast<QAbstract3DAxis *>(m_bars3D->columnAxis()),
+                 static_cast<QAbstract3DAxis *>(m_bars3D->valueAxis()),
+                 static_cast<QAbstract3DAxis *>(m_bars3D->rowAxis())}) {
+            axis->setLabelAutoRotation(90);
+            axis->setTitleFixed(false);
+        }
+        m_bars3D->valueAxis()->setLabelFormat(u"%.2f"_s);
+        m_bars3D->valueAxis()->setFormatter(new ValuesFromZero);
+        m_bars3D->activeTheme()->setLabelBackgroundEnabled(false);
+        m_bars3D->scene()->activeCamera()->setCameraPosition(0, 12);
         m_container3D = QWidget::createWindowContainer(m_bars3D, this);
         m_container3D->setObjectName(u"chart3D"_s);
         stack->addWidget(m_container3D);
@@ -146,7 +196,31 @@ void SalesChartView::setPoints(const QList<SalesPoint> &points)
         }
         auto *array = new QBarDataArray;
         array->append(row);
-        m_series3D->dataProxy()->resetArray(array, {m_chart->title()}, labels);
+        m_series3D->dataProxy()->resetArray(array, {QString()}, labels);
+        // The graph writes column labels along the floor, turned on their
+        // side; each bar gets its date below it and its value above it as
+        // labels that face the viewer instead. The value axis reaches one
+        // step below zero to hold the dates. Labels of bars off the page are
+        // out of the axis range and not drawn.
+        m_bars3D->columnAxis()->setLabels(QStringList(points.size(), QString()));
+        const double step = niceStep(top * 1.15 / 5);
+        m_bars3D->valueAxis()->setSegmentCount(6);
+        m_bars3D->valueAxis()->setRange(float(-step), float(5 * step));
+        m_bars3D->removeCustomItems();
+        m_marks3D.clear();
+        const auto label = [&](const QString &text, int i, double y) {
+            // In the axis labels' font, as large as theirs.
+            auto *item = new QCustom3DLabel(text, m_bars3D->activeTheme()->font(), QVector3D(float(i), float(y), 0),
+                QVector3D(1, 1, 1), QQuaternion());
+            item->setFacingCamera(true);
+            item->setBorderEnabled(false);
+            m_bars3D->addCustomItem(item);
+            return item;
+        };
+        for (int i = 0; i < points.size(); ++i) {
+            label(points.at(i).label, i, -step / 2);
+            m_marks3D << label(points.at(i).value.toString(2), i, values.at(i) + step / 3);
+        }
     }
 }
 
@@ -175,7 +249,9 @@ void SalesChartView::apply(const SalesChartState &state)
         m_bars3D->setBarThickness(float(barThickness(state.depth)));
         const int first = pages.firstPoint();
         m_bars3D->columnAxis()->setRange(first, first + std::max(pages.span(), 1) - 1);
-        m_bars3D->scene()->activeCamera()->setZoomLevel(float(100 * state.zoom.factor()));
+        m_bars3D->scene()->activeCamera()->setZoomLevel(float(Zoom3D * state.zoom.factor()));
+        for (QCustom3DLabel *mark : std::as_const(m_marks3D))
+            mark->setVisible(state.marks);
     }
     auto *stack = static_cast<QStackedLayout *>(layout());
     stack->setCurrentWidget(state.threeD && m_container3D ? m_container3D : static_cast<QWidget *>(m_view));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QWidget>
 
 #include "reports/saleschart.h"
@@ -13,6 +14,7 @@ class QChartView;
 class QValueAxis;
 class QBar3DSeries;
 class Q3DBars;
+class QCustom3DLabel;
 
 namespace quorvel {
 
@@ -50,6 +52,7 @@ private:
     Q3DBars *m_bars3D = nullptr;
     QWidget *m_container3D = nullptr;
     QBar3DSeries *m_series3D = nullptr;
+    QList<QCustom3DLabel *> m_marks3D; // owned by the graph
 };
 
 } // namespace quorvel

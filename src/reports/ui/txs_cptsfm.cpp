@@ -109,9 +109,17 @@ Txs_cptsfm::Txs_cptsfm(const AppContext &context, QWidget *parent)
     connect(m_ui->BitBtn6, &QPushButton::clicked, this, &Txs_cptsfm::savePicture);
 
     showPeriod(ChartPeriod::Day);
+    setWindowTitle(charttext::windowCaption());
 }
 
 Txs_cptsfm::~Txs_cptsfm() = default;
+
+QSize Txs_cptsfm::sizeHint() const
+{
+    // Its own size, not maximised: room enough that the chart, not its
+    // controls, takes most of the window.
+    return MdiChild::sizeHint().expandedTo(OpeningSize);
+}
 
 DateEdit *Txs_cptsfm::fromEdit() const
 {

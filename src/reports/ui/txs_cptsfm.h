@@ -24,8 +24,12 @@ public:
     // Asks where to save the picture: the chosen file, empty when cancelled.
     using PictureFileChooser = std::function<QString(QWidget *parent)>;
 
+    static constexpr QSize OpeningSize {960, 600};
+
     explicit Txs_cptsfm(const AppContext &context, QWidget *parent = nullptr);
     ~Txs_cptsfm() override;
+
+    QSize sizeHint() const override;
 
     void setPictureFileChooser(PictureFileChooser chooser) { m_chooseFile = std::move(chooser); }
 

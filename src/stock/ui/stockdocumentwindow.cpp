@@ -100,6 +100,8 @@ void StockDocumentWindow::prepare()
 
 void StockDocumentWindow::showItems(const QString &text, const QString &itemClass)
 {
+    m_listText = text;
+    m_listClass = itemClass;
     // The list is a help to pick from: a failed search leaves it as it was.
     try {
         m_items->setRecords(findStock(*context().db, text, itemClass));
@@ -174,6 +176,16 @@ void StockDocumentWindow::save()
         outcome::show(saved, this);
     });
     reloadLines();
+    refreshStock();
+}
+
+void StockDocumentWindow::refreshStock()
+{
+    // The list shows the stock as stored now, on the row it was on.
+    const int row = m_itemGrid->currentIndex().isValid() ? m_itemGrid->currentIndex().row() : 0;
+    showItems(m_listText, m_listClass);
+    if (row < m_items->rowCount())
+        m_itemGrid->selectRow(row);
 }
 
 } // namespace quorvel

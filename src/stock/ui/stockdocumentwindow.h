@@ -27,6 +27,7 @@ public:
 private:
     void prepare();
     void showItems(const QString &text, const QString &itemClass);
+    void refreshStock(); // the list again, after the stock changed
     void reloadLines();
     void addLine();
     void deleteLine();
@@ -39,6 +40,7 @@ private:
     QTableView *m_itemGrid = nullptr;
     QTableView *m_lineGrid = nullptr;
     Rows m_lineRows; // the lines shown, with their iid
+    QString m_listText, m_listClass; // what the item list was last asked for
 };
 
 } // namespace quorvel

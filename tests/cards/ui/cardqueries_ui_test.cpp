@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +94,30 @@ TEST_P(CardQueryWindows, QueryWindowListsTotalsClearsAndExports)
     EXPECT_TRUE(QFile::exists(dir.filePath(u"cards.xls"_s)));
     EXPECT_EQ(messages.shown, QStringList {u"数据已经导出"_s});
     w->close();
+}
+
+// The balance query opens at its own size in the main window's area; after a
+// query it is wide enough to show every column of its grid at the width its
+// values need.
+TEST_P(CardQueryWindows, BalanceGridShowsEveryColumnWhole)
+{
+    for (const QString &khkh : {u"8800123456"_s, u"8800123457"_s})
+        addCard(khkh, u"普通卡"_s, u"888"_s, u"987654.25"_s);
+    RecordingMessages messages;
+    QMdiArea area;
+    area.resize(1240, 650);
+    area.show();
+    auto *w = new CardQueryWindow(CardQueryKind::Balances, AppContext {&db(), &m_session, m_settings.get()});
+    QMdiSubWindow *frame = area.addSubWindow(w);
+    frame->show();
+    click(w, u"BitBtn1"_s);
+    QTest::qWait(50);
+    auto *grid = child<QTableView>(*w, u"DBGrid1"_s);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LE(frame->x() + frame->width(), area.width());
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
 }
 
 TEST_P(CardQueryWindows, ExchangeThenReverseFromTheQueryWindow)

@@ -46,10 +46,7 @@ protected:
         QTest::keyClick(search, Qt::Key_Return);
         ASSERT_TRUE(amount->hasFocus());
         ASSERT_EQ(amount->text(), u"1");
-        if (!quantity.isEmpty()) {
-            QTest::keyClick(amount, Qt::Key_Backspace);
-            QTest::keyClicks(amount, quantity);
-        }
+        QTest::keyClicks(amount, quantity); // replaces the "1"
         QTest::keyClick(amount, Qt::Key_Return);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), u"spSkinButton1"); // "添加"
@@ -131,6 +128,24 @@ TEST_P(ConsumptionWindowTest, EntersLinesByKeyboardAndDeletes)
     EXPECT_EQ(messages.shown, QStringList {u"此船已准备结帐了，不能修改消费数据！"_s});
     EXPECT_EQ(lineCount(), 2);
     EXPECT_TRUE(search->hasFocus());
+}
+
+// Clicked into, the quantity's "1" is selected: typing 2 books 2, not 12.
+TEST_P(ConsumptionWindowTest, ClickingIntoTheQuantitySelectsIt)
+{
+    RecordingMessages messages;
+    auto w = window();
+    auto *amount = child<QLineEdit>(*w, u"Edit2"_s);
+    QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(amount->width() - 4, amount->height() / 2));
+    ASSERT_TRUE(amount->hasFocus());
+    EXPECT_EQ(amount->selectedText(), u"1");
+    QTest::keyClicks(amount, u"2"_s);
+    EXPECT_EQ(amount->text(), u"2");
+
+    // A second click inside the focused box places the caret as usual.
+    QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(amount->width() - 4, amount->height() / 2));
+    QTest::keyClicks(amount, u"5"_s);
+    EXPECT_EQ(amount->text(), u"25");
 }
 
 TEST_P(ConsumptionWindowTest, ReturnGiftAndPackageThroughTheirDialogs)

@@ -1,5 +1,8 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +58,13 @@ TEST_P(QueryWindowTest, QueriesPreviewsExportsAndClearsOnEmpty)
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join(u' ').toStdString();
     EXPECT_EQ(w.model()->rowCount(), 3);
     EXPECT_EQ(w.totalTexts(), (QStringList {u"63.5"_s, u"35"_s, u"28.5"_s, u"0"_s, u"9"_s, u"30"_s}));
+    // Every total, the kitchen's too, has the room its figure needs.
+    QApplication::processEvents();
+    const QList<QLabel *> totals = w.findChildren<QLabel *>(QRegularExpression(u"^total_"_s));
+    ASSERT_EQ(totals.size(), 6);
+    for (const QLabel *value : totals)
+        EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text()))
+            << value->objectName().toStdString();
 
     click(&w, u"BitBtn2"_s);
     ASSERT_EQ(printer.previewed.size(), 1);

@@ -1,7 +1,11 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -69,7 +73,7 @@ TEST_P(SalesChartWindowTest, DayChartPagesAndZooms)
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
     EXPECT_EQ(w.objectName(), u"xs_cptsfm");
-    EXPECT_EQ(w.windowTitle(), u"日销售图示");
+    EXPECT_EQ(w.windowTitle(), u"销售分析图示");
     EXPECT_EQ(controls(w), (PageControls {u"1/1页"_s, false, false, false, false, false}));
 
     w.fromEdit()->setText(u"2026-07-01"_s);
@@ -116,6 +120,40 @@ TEST_P(SalesChartWindowTest, DayChartPagesAndZooms)
     w.toEdit()->clear();
     click(&w, u"BitBtn1"_s);
     EXPECT_EQ(messages.shown, QStringList {u"日期不能为空！"_s});
+}
+
+// Opened in the main window's area on a 1366x768 screen, the window keeps its
+// own size, the chart takes at least half of it, and every bar of a page is
+// wide enough for its value and its date, written upright.
+TEST_P(SalesChartWindowTest, OpensWithRoomForTheChart)
+{
+    RecordingMessages messages;
+    QMdiArea area;
+    area.resize(1240, 650); // what the main window leaves its children at 1366x768
+    area.show();
+    auto *w = new Txs_cptsfm(context());
+    QMdiSubWindow *frame = area.addSubWindow(w);
+    frame->show();
+    w->fromEdit()->setText(u"2026-07-01"_s);
+    click(w, u"BitBtn1"_s);
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_LE(frame->width(), area.width());
+    EXPECT_LE(frame->height(), area.height());
+
+    SalesChartView *day = w->chartView(ChartPeriod::Day);
+    const QRectF plot = day->chart()->plotArea();
+    EXPECT_GE(plot.height(), w->height() / 2.0) << plot.height() << " of " << w->height();
+
+    EXPECT_EQ(day->series()->labelsAngle(), 0);
+    EXPECT_EQ(day->series()->labelsPosition(), QAbstractBarSeries::LabelsOutsideEnd);
+    EXPECT_EQ(day->axisX()->labelsAngle(), 0);
+    const double barWidth = plot.width() / w->state(ChartPeriod::Day).pages.span() * day->series()->barWidth();
+    const QFontMetricsF values(day->bars()->labelFont());
+    EXPECT_GE(barWidth, values.horizontalAdvance(u"9999999.99"_s));
+    const QFontMetricsF dates(day->axisX()->labelsFont());
+    EXPECT_GE(plot.width() / w->state(ChartPeriod::Day).pages.span(), dates.horizontalAdvance(u"2026-07-01"_s));
+    EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 // The radio buttons switch the chart shown without querying; the month chart

@@ -12,6 +12,7 @@
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"
 #include "support/widgettest.h"
+#include "widgets/displaydelegate.h"
 
 using namespace quorvel;
 using namespace quorvel::test;
@@ -26,6 +27,17 @@ protected:
         w->show();
         QApplication::setActiveWindow(w.get());
         return w;
+    }
+    // The stock the item list shows for an item, as the grid shows it.
+    static QString shownStock(QWidget &w, const QString &item)
+    {
+        const QTableView *grid = child<QTableView>(w, u"DBGrid1"_s);
+        const QAbstractItemModel *model = grid->model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, 2).data().toString() == item)
+                return DisplayDelegate::text(model->index(r, 4).data());
+        }
+        return {};
     }
 };
 
@@ -65,10 +77,14 @@ TEST_P(StockWindowsTest, ReceiptByKeyboardThenSave)
     EXPECT_EQ(quantity->text(), u"1");
     EXPECT_EQ(price->text(), u"0");
 
+    const QString before = shownStock(*w, u"矿泉水"_s);
     click(w.get(), u"spSkinButton1"_s); // 保存
     EXPECT_EQ(lines->model()->rowCount(), 0);
     EXPECT_EQ(number->text(), u"RK26030100100002");
     EXPECT_EQ(stockOf(u"矿泉水"_s), m("14"));
+    // The item list shows the stock as stored after the save.
+    EXPECT_NE(before, u"14");
+    EXPECT_EQ(shownStock(*w, u"矿泉水"_s), u"14");
     EXPECT_EQ(dbText(db().scalar(u"select djh from cprkbbak"_s)), u"RK26030100100001");
 }
 
@@ -87,6 +103,13 @@ TEST_P(StockWindowsTest, IssueLineDeletedAfterTheQuestion)
     click(w.get(), u"spSkinButton2"_s);
     EXPECT_EQ(lines->model()->rowCount(), 0);
     EXPECT_EQ(messages.asked, QStringList(2, u"您确定要删除项目名称：可乐此条记录吗？"_s));
+
+    // An issue saved: the list shows the lowered stock.
+    const Money stock = stockOf(u"可乐"_s);
+    click(w.get(), u"BitBtn1"_s);
+    click(w.get(), u"spSkinButton1"_s); // 保存
+    EXPECT_EQ(stockOf(u"可乐"_s), stock - m("1"));
+    EXPECT_EQ(shownStock(*w, u"可乐"_s), (stock - m("1")).toPlainString());
 }
 
 // The count window: start (asking before an open count is dropped), type a counted quantity
