@@ -407,9 +407,9 @@ TEST_P(CardIssueTest, AnUpgradeNamesTheIssueVouchersOfEarlierCards)
     EXPECT_EQ(named,
         (QStringList {u"A001 "_s + reissued, u"B001 "_s + replacedOnce, u"E001 "_s + twice, u"G001 "_s, u"P001 "_s}));
 
-    // As an earlier version left them: no card names its voucher, and the refund of G001 took
-    // none of the vouchers under F001.
-    db().exec(u"update bkpzh set czpzh = null"_s);
+    // As an earlier version left them: the issue record has no voucher column, and the refund of
+    // G001 took none of the vouchers under F001.
+    db().exec(u"alter table bkpzh drop column czpzh"_s);
     db().exec(u"insert into czpzb(czpzh, khkh, fkbz, czrq) values(:n, 'F001', '是', :t)"_s,
         {{u"n"_s, refunded}, {u"t"_s, dbDateText(now().addSecs(300))}});
     db().exec(u"update schema_version set version = 8"_s);

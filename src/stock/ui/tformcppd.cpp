@@ -111,6 +111,7 @@ void TFormcppd::reload()
     if (!showingDbErrors([&] { rows = openCount(*context().db); }))
         return;
     m_rows = rows;
+    m_workedOn = dbInt(m_rows.value(0).value(u"iid"_s));
     const GridDef def = countGrid();
     m_loading = true;
     m_model->setRowCount(0);
@@ -160,7 +161,11 @@ void TFormcppd::counted(QStandardItem *cell)
     Outcome stored;
     showingDbErrors([&] { stored = setCounted(*context().db, iid, cell->data(Qt::EditRole).toString()); });
     if (!outcome::show(stored, this)) {
+        // The grid shows the count open now, perhaps started afresh elsewhere; a "盘点完成" already
+        // on its way (its click moved the focus here) still means the count the operator worked on.
+        const qint64 workedOn = m_workedOn;
         reload();
+        m_workedOn = workedOn;
         return;
     }
     // Counting goes down the column.
@@ -172,9 +177,10 @@ void TFormcppd::finishCount()
 {
     if (m_model->rowCount() == 0)
         return;
+    // Read before the commit below, which may find that count gone.
+    const qint64 shownLine = m_workedOn;
     // A value still in its editor is stored first: the editor commits as it loses the focus.
     m_grid->setFocus();
-    const qint64 shownLine = dbInt(m_rows.value(0).value(u"iid"_s));
     showingDbErrors([&] { outcome::show(quorvel::finishCount(*context().db, shownLine), this); });
     reload();
 }

@@ -39,6 +39,7 @@ private:
     QTableView *m_grid = nullptr;
     QStandardItemModel *m_model = nullptr;
     Rows m_rows; // the open count as shown, with each row's iid
+    qint64 m_workedOn = 0; // a line of the count the operator works on: the one "盘点完成" finishes
     int m_countedColumn = -1;
     bool m_loading = false;
     SaveDialog m_saveDialog;

@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
+#include "stock/stockcount.h"
 #include "stock/stockfixture.h"
 #include "stock/ui/tformcpck.h"
 #include "stock/ui/tformcppd.h"
@@ -160,6 +162,44 @@ TEST_P(StockWindowsTest, CountStartEditPrintFinish)
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_EQ(stockOf(u"可乐"_s), m("2"));
     EXPECT_EQ(stockOf(u"矿泉水"_s), m("10"));
+}
+
+// Another PC started a count afresh while a value was still in the editor: "盘点完成", by mouse
+// (the click commits the value) or by key (the command does), finishes neither the count shown
+// nor the new one, which the operator has not seen; pressed again, it finishes the new one.
+TEST_P(StockWindowsTest, FinishingNeverTakesACountStartedElsewhereMeanwhile)
+{
+    for (const bool byMouse : {true, false}) {
+        SCOPED_TRACE(byMouse ? "mouse" : "key");
+        RecordingMessages messages;
+        auto w = window<TFormcppd>();
+        auto *grid = child<QTableView>(*w, u"DBGrid1"_s);
+        child<QComboBox>(*w, u"ComboBox1"_s)->setCurrentText(u"饮料"_s);
+        messages.answers = {true};
+        click(w.get(), u"spSkinButton1"_s);
+        ASSERT_EQ(grid->model()->rowCount(), 2);
+        grid->setCurrentIndex(grid->model()->index(0, 5)); // 可乐, 5 on hand
+        grid->setFocus();
+        QTest::keyClick(grid, '3');
+        ASSERT_NE(QApplication::focusWidget(), grid); // the value is still in its editor
+
+        ASSERT_TRUE(startCount(db(), m_session, u"所有类别"_s).ok());
+        const qint64 lines = count(u"select count(*) from cppdb"_s);
+        auto *finish = child<QPushButton>(*w, u"spSkinButton2"_s);
+        if (byMouse)
+            QTest::mouseClick(finish, Qt::LeftButton);
+        else
+            finish->click();
+        EXPECT_TRUE(messages.shown.contains(u"此次盘点已经完成！"_s)) << messages.shown.join(u' ').toStdString();
+        EXPECT_EQ(count(u"select count(*) from cppdb"_s), lines);
+        EXPECT_EQ(count(u"select count(*) from cppdbbak"_s), 0);
+        EXPECT_EQ(grid->model()->rowCount(), lines);
+
+        QTest::mouseClick(finish, Qt::LeftButton);
+        EXPECT_EQ(count(u"select count(*) from cppdb"_s), 0);
+        db().exec(u"delete from cppdbbak"_s);
+    }
+    EXPECT_EQ(stockOf(u"可乐"_s), m("5"));
 }
 
 QUORVEL_BACKENDS(StockWindowsTest);
