@@ -64,7 +64,8 @@ PointsQueryWindow::PointsQueryWindow(Kind kind, const AppContext &context, QWidg
         return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
     })
 {
-    // The two queries share their behaviour; each has its own form.
+    // The two queries share their behaviour; each has its own form. The exchange
+    // dates have pickers, the earned-points dates are typed.
     const auto adopt = [this](auto &ui) {
         ui.setupUi(this);
         m_from = ui.Edit1;
