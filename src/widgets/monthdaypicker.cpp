@@ -1,47 +1,24 @@
 #include "widgets/monthdaypicker.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include "core/clock.h"
-#include "widgets/formhelpers.h"
+#include "ui_monthdaypicker.h"
 
 namespace quorvel {
 
 MonthDayPicker::MonthDayPicker(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("MonthDayForm"));
-    setWindowTitle(QStringLiteral("选择日期"));
-
-    m_month = new QComboBox(this);
-    m_month->setObjectName(QStringLiteral("ComboBox1"));
-    for (int m = 1; m <= 12; ++m)
-        m_month->addItem(QStringLiteral("%1月").arg(m));
-    m_day = new QSpinBox(this);
-    m_day->setObjectName(QStringLiteral("SpinEdit1"));
-    m_day->setSuffix(QStringLiteral("日"));
+    Ui::MonthDayPicker ui;
+    ui.setupUi(this);
+    m_month = ui.ComboBox1;
+    m_day = ui.SpinEdit1;
     connect(m_month, &QComboBox::currentIndexChanged, this, &MonthDayPicker::monthChanged);
-
-    QPushButton *ok = makeButton(this, QStringLiteral("OkButton"), QStringLiteral("确定&Y"));
-    QPushButton *close = makeButton(this, QStringLiteral("CloseButton"), QStringLiteral("关闭&C "));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *fields = new QHBoxLayout;
-    fields->addWidget(m_month);
-    fields->addWidget(m_day);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
+    connect(ui.OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui.CloseButton, &QPushButton::clicked, this, &QDialog::reject);
 
     setDate(Clock::today());
 }

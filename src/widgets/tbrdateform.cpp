@@ -2,68 +2,31 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "core/clock.h"
+#include "ui_tbrdateform.h"
 
 namespace quorvel {
 
 TBrDateForm::TBrDateForm(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("BrDateForm"));
-    setWindowTitle(QStringLiteral("选择日期"));
-
-    m_calendar = new QCalendarWidget(this);
-    m_calendar->setObjectName(QStringLiteral("MonthCalendar1"));
-    m_calendar->setFirstDayOfWeek(Qt::Sunday);
+    Ui::TBrDateForm ui;
+    ui.setupUi(this);
+    m_calendar = ui.MonthCalendar1;
     m_calendar->setSelectedDate(Clock::today());
-
-    m_year = new QLabel(this);
-    m_year->setObjectName(QStringLiteral("Label1"));
-    m_month = new QLabel(this);
-    m_month->setObjectName(QStringLiteral("Label2"));
-    m_day = new QLabel(this);
-    m_day->setObjectName(QStringLiteral("Label3"));
-
-    const auto button = [this](const QString &name, const QString &caption) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton *previousMonth = button(QStringLiteral("PrevMonthButton"), QStringLiteral("上月&S"));
-    QPushButton *nextMonth = button(QStringLiteral("NextMonthButton"), QStringLiteral("下月&X"));
-    QPushButton *previousYear = button(QStringLiteral("PrevYearButton"), QStringLiteral("上年&P"));
-    QPushButton *nextYear = button(QStringLiteral("NextYearButton"), QStringLiteral("下年&N"));
-    QPushButton *ok = button(QStringLiteral("OkButton"), QStringLiteral("确定&Y"));
-    QPushButton *close = button(QStringLiteral("CloseButton"), QStringLiteral("关闭&C "));
-    ok->setDefault(true);
-
-    auto *labels = new QHBoxLayout;
-    labels->addWidget(m_year);
-    labels->addWidget(m_month);
-    labels->addWidget(m_day);
-    labels->addStretch();
-
-    auto *buttons = new QGridLayout;
-    buttons->addWidget(previousMonth, 0, 0);
-    buttons->addWidget(nextMonth, 0, 1);
-    buttons->addWidget(previousYear, 0, 2);
-    buttons->addWidget(nextYear, 0, 3);
-    buttons->addWidget(ok, 1, 2);
-    buttons->addWidget(close, 1, 3);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(labels);
-    layout->addWidget(m_calendar);
-    layout->addLayout(buttons);
+    m_year = ui.Label1;
+    m_month = ui.Label2;
+    m_day = ui.Label3;
+    QPushButton *previousMonth = ui.PrevMonthButton;
+    QPushButton *nextMonth = ui.NextMonthButton;
+    QPushButton *previousYear = ui.PrevYearButton;
+    QPushButton *nextYear = ui.NextYearButton;
+    QPushButton *ok = ui.OkButton;
+    QPushButton *close = ui.CloseButton;
 
     connect(previousMonth, &QPushButton::clicked, this, [this] { moveBy(-1); });
     connect(nextMonth, &QPushButton::clicked, this, [this] { moveBy(1); });

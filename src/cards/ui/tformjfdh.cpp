@@ -1,14 +1,12 @@
 #include "cards/ui/tformjfdh.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 #include "cards/cardmodel.h"
 #include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/tglobal.h"
+#include "ui_tformjfdh.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/showoutcome.h"
@@ -18,52 +16,22 @@ namespace quorvel {
 TFormjfdh::TFormjfdh(const AppContext &context, QWidget *parent)
     : MaximizedMdiChild(context, parent)
 {
-    setObjectName(QStringLiteral("Formjfdh"));
-    setWindowTitle(QStringLiteral("积分兑换"));
-
-    auto *search = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("查询条件"));
-    m_number
-        = makeLineEdit(search, QStringLiteral("Edit1"), columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
-    m_password = makeLineEdit(search, QStringLiteral("Edit2"));
-    m_password->setEchoMode(QLineEdit::Password);
-    auto *find = makeButton(search, QStringLiteral("BitBtn1"), QStringLiteral("查询"));
-    auto *searchForm = new QFormLayout(search);
-    searchForm->addRow(QStringLiteral("会员卡号"), m_number);
-    searchForm->addRow(QStringLiteral("会员密码"), m_password);
-    searchForm->addRow(new QLabel(QStringLiteral("提示：如果会员没有密码则为空！"), search));
-    searchForm->addRow(find);
-
-    auto *info = makeGroupBox(this, QStringLiteral("GroupBox2"), QStringLiteral("会员信息"));
-    m_name = makeReadOnlyEdit(info, QStringLiteral("Edit3"));
-    m_phone = makeReadOnlyEdit(info, QStringLiteral("Edit4"));
-    m_address = makeReadOnlyEdit(info, QStringLiteral("Edit5"));
-    m_available = makeReadOnlyEdit(info, QStringLiteral("Edit6"));
-    auto *infoForm = new QFormLayout(info);
-    infoForm->addRow(QStringLiteral("会员名称"), m_name);
-    infoForm->addRow(QStringLiteral("联系电话"), m_phone);
-    infoForm->addRow(QStringLiteral("联系地址"), m_address);
-    infoForm->addRow(QStringLiteral("可兑换积分"), m_available);
-
-    m_points = makeLineEdit(this, QStringLiteral("Edit7"), 18);
+    Ui::TFormjfdh ui;
+    ui.setupUi(this);
+    m_number = ui.Edit1;
+    m_password = ui.Edit2;
+    m_name = ui.Edit3;
+    m_phone = ui.Edit4;
+    m_address = ui.Edit5;
+    m_available = ui.Edit6;
+    m_points = ui.Edit7;
+    m_remark = ui.Edit8;
+    m_number->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
+    m_remark->setMaxLength(columnWidth(QStringLiteral("jfdhmxb"), QStringLiteral("sm")));
     NumericKeyFilter::install(m_points);
-    m_remark
-        = makeLineEdit(this, QStringLiteral("Edit8"), columnWidth(QStringLiteral("jfdhmxb"), QStringLiteral("sm")));
-    auto *go = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("兑换"));
-    auto *back = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("返回"));
-    auto *exchangeForm = new QFormLayout;
-    exchangeForm->addRow(QStringLiteral("准备兑换积分"), m_points);
-    exchangeForm->addRow(QStringLiteral("备注"), m_remark);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(go);
-    buttons->addWidget(back);
-    buttons->addStretch();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(search);
-    layout->addWidget(info);
-    layout->addLayout(exchangeForm);
-    layout->addLayout(buttons);
-    layout->addStretch();
+    QPushButton *find = ui.BitBtn1;
+    QPushButton *go = ui.BitBtn2;
+    QPushButton *back = ui.BitBtn3;
 
     // The card shown belongs to the number looked up: another number shows none, and "兑换"
     // is refused until it is looked up.

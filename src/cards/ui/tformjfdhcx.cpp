@@ -1,12 +1,9 @@
 #include "cards/ui/tformjfdhcx.h"
 
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -18,7 +15,8 @@
 #include "core/messages.h"
 #include "core/texport2excel.h"
 #include "core/vocabulary.h"
-#include "widgets/dateedit.h"
+#include "ui_tformjfdhcx.h"
+#include "ui_tformjfsc.h"
 #include "widgets/formhelpers.h"
 #include "widgets/gridhelpers.h"
 #include "widgets/printservice.h"
@@ -66,73 +64,42 @@ PointsQueryWindow::PointsQueryWindow(Kind kind, const AppContext &context, QWidg
         return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
     })
 {
-    const bool exchanges = kind == Kind::Exchanges;
-    setObjectName(exchanges ? QStringLiteral("Formjfdhcx") : QStringLiteral("Formjfsc"));
-    setWindowTitle(exchanges ? QStringLiteral("积分兑换查询") : QStringLiteral("消费积分生成查询"));
-
-    // The exchange dates have pickers; the earned-points dates are typed.
-    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-    for (QLineEdit **box : {&m_from, &m_to}) {
-        *box = exchanges ? new DateEdit(this) : new QLineEdit(this);
-        (*box)->setObjectName(box == &m_from ? QStringLiteral("Edit1") : QStringLiteral("Edit2"));
-        (*box)->setText(today);
-    }
-    m_card = makeLineEdit(this, QStringLiteral("Edit3"), columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("日期从"), m_from);
-    form->addRow(QStringLiteral("到"), m_to);
-    form->addRow(QStringLiteral("会员卡号"), m_card);
-    if (exchanges) {
-        auto *normal = new QRadioButton(exchangestate::normal(), this);
-        normal->setObjectName(QStringLiteral("RadioButton1"));
-        normal->setChecked(true);
-        m_reversed = new QRadioButton(exchangestate::reversed(), this);
-        m_reversed->setObjectName(QStringLiteral("RadioButton2"));
-        auto *states = new QHBoxLayout;
-        states->addWidget(normal);
-        states->addWidget(m_reversed);
-        states->addStretch();
-        form->addRow(states);
-    }
-
-    auto *tools = new QHBoxLayout;
-    auto *query = makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("查询"));
-    connect(query, &QPushButton::clicked, this, &PointsQueryWindow::runQuery);
-    tools->addWidget(query);
-    if (exchanges) {
-        auto *print = makeButton(this, QStringLiteral("BitBtn4"), QStringLiteral("打印预览"));
-        connect(print, &QPushButton::clicked, this, &PointsQueryWindow::preview);
-        tools->addWidget(print);
-        auto *reverse = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("兑换冲正"));
-        connect(reverse, &QPushButton::clicked, this, &PointsQueryWindow::reverseSelected);
-        tools->addWidget(reverse);
+    // The two queries share their behaviour; each has its own form. The exchange
+    // dates have pickers, the earned-points dates are typed.
+    const auto adopt = [this](auto &ui) {
+        ui.setupUi(this);
+        m_from = ui.Edit1;
+        m_to = ui.Edit2;
+        m_card = ui.Edit3;
+        m_total = ui.Total1;
+        connect(ui.BitBtn1, &QPushButton::clicked, this, &PointsQueryWindow::runQuery);
+        connect(ui.BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+        ui.StatusBar1->addWidget(ui.Label4);
+        ui.StatusBar1->addWidget(ui.Total1);
+        return ui.gridArea;
+    };
+    QVBoxLayout *gridArea = nullptr;
+    if (kind == Kind::Exchanges) {
+        Ui::TFormjfdhcx ui;
+        gridArea = adopt(ui);
+        ui.RadioButton1->setText(exchangestate::normal());
+        ui.RadioButton2->setText(exchangestate::reversed());
+        m_reversed = ui.RadioButton2;
+        connect(ui.BitBtn4, &QPushButton::clicked, this, &PointsQueryWindow::preview);
+        connect(ui.BitBtn3, &QPushButton::clicked, this, &PointsQueryWindow::reverseSelected);
     } else {
-        auto *toExcel = makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("导出Excel"));
-        connect(toExcel, &QPushButton::clicked, this, &PointsQueryWindow::exportRows);
-        tools->addWidget(toExcel);
+        Ui::TFormjfsc ui;
+        gridArea = adopt(ui);
+        connect(ui.BitBtn3, &QPushButton::clicked, this, &PointsQueryWindow::exportRows);
     }
-    auto *back = makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("返回"));
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-    tools->addWidget(back);
-    tools->addStretch();
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    m_from->setText(today);
+    m_to->setText(today);
+    m_card->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
 
     m_model = new RowSetModel(gridOf(kind), this);
     m_grid = makeReadOnlyGrid(this, QStringLiteral("DBGrid1"), m_model, 22);
-
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    status->setSizeGripEnabled(false);
-    status->addWidget(new QLabel(exchanges ? QStringLiteral("兑换积分合计") : QStringLiteral("积分合计"), status));
-    m_total = new QLabel(status);
-    m_total->setObjectName(QStringLiteral("Total1"));
-    m_total->setMinimumWidth(80);
-    status->addWidget(m_total);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(tools);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(status);
+    gridArea->addWidget(m_grid);
     m_from->setFocus();
 }
 

@@ -1,17 +1,16 @@
 #include "cards/ui/tmmlr1_fm.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include "cards/ui/tmmlr99_fm.h"
 #include "core/messages.h"
+#include "ui_tmmlr1_fm.h"
 #include "widgets/numerickeyfilter.h"
 
 namespace quorvel {
@@ -32,15 +31,10 @@ QChar typedChar(const QKeyEvent *e)
     return text.at(0);
 }
 
-QLineEdit *passwordBox(QWidget *parent, const QString &name, const QString &allowed)
+// Keys are filtered as they are typed; this also keeps pasted text in line.
+void allowOnly(QLineEdit *edit, const QString &allowed)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setEchoMode(QLineEdit::Password);
-    edit->setMaxLength(7);
-    // Keys are filtered as they are typed; this also keeps pasted text in line.
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(allowed), edit));
-    return edit;
 }
 
 } // namespace
@@ -48,35 +42,17 @@ QLineEdit *passwordBox(QWidget *parent, const QString &name, const QString &allo
 Tmmlr1_fm::Tmmlr1_fm(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("mmlr1_fm"));
-    setWindowTitle(QStringLiteral("密码录入框"));
-    setModal(true);
+    Ui::Tmmlr1_fm ui;
+    ui.setupUi(this);
     Tmmlr99_fm::maskWithStars(this);
-
-    m_old = passwordBox(this, QStringLiteral("Edit1"), QStringLiteral("[0-9]*"));
-    m_new = passwordBox(this, QStringLiteral("Edit2"), QStringLiteral("[0-9]*"));
-    m_confirm = passwordBox(this, QStringLiteral("Edit3"), QStringLiteral("[0-9.]*"));
-    m_status = new QLabel(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-
-    auto *form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("请输入你的旧密码:"), this), 0, 0);
-    form->addWidget(m_old, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("请确认你的新密码:"), this), 1, 0);
-    form->addWidget(m_new, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("请确认你的新密码:"), this), 2, 0);
-    form->addWidget(m_confirm, 2, 1);
-
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &Tmmlr1_fm::confirm);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("提示：密码为数字,且最长不超过7位！"), this));
-    layout->addWidget(ok, 0, Qt::AlignRight);
-    layout->addWidget(m_status);
+    m_old = ui.Edit1;
+    m_new = ui.Edit2;
+    m_confirm = ui.Edit3;
+    m_status = ui.StatusBar1;
+    allowOnly(m_old, QStringLiteral("[0-9]*"));
+    allowOnly(m_new, QStringLiteral("[0-9]*"));
+    allowOnly(m_confirm, QStringLiteral("[0-9.]*"));
+    connect(ui.btnOk, &QPushButton::clicked, this, &Tmmlr1_fm::confirm);
 
     auto *quit = new QAction(QStringLiteral("退出"), this);
     quit->setObjectName(QStringLiteral("N1"));
