@@ -1,57 +1,34 @@
 #include "admin/ui/tdialogfm.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 #include "admin/operators.h"
 #include "admin/texts.h"
 #include "core/messages.h"
+#include "ui_tdialogfm.h"
 
 namespace quorvel {
 
 TDialogfm::TDialogfm(QWidget *parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TDialogfm>())
 {
-    setObjectName(QStringLiteral("Dialogfm"));
-    setWindowTitle(QStringLiteral("对话输入框"));
-    setModal(true);
-
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(QStringLiteral("Edit1"));
-    m_edit->setEchoMode(QLineEdit::Password);
-    m_edit->setMaxLength(7);
-    m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_edit));
-    m_edit->installEventFilter(this);
-
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("btnOk"));
-    ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("btnCancel"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("请输入密码"), this));
-    layout->addWidget(m_edit);
-    layout->addWidget(new QLabel(QStringLiteral("提示：密码为数字,且最长不超过7位！"), this));
-    layout->addLayout(buttons);
+    m_ui->setupUi(this);
+    m_ui->Edit1->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ui->Edit1));
+    m_ui->Edit1->installEventFilter(this);
+    connect(m_ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TDialogfm::~TDialogfm() = default;
 
 QString TDialogfm::text() const
 {
-    return m_edit->text();
+    return m_ui->Edit1->text();
 }
 
 std::optional<QString> TDialogfm::ask(QWidget *parent)
@@ -64,11 +41,11 @@ std::optional<QString> TDialogfm::ask(QWidget *parent)
 
 bool TDialogfm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_edit || event->type() != QEvent::KeyPress)
+    if (watched != m_ui->Edit1 || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (!m_edit->text().isEmpty())
+        if (!m_ui->Edit1->text().isEmpty())
             accept();
         return true;
     }

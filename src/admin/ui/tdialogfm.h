@@ -1,19 +1,24 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QDialog>
 #include <QString>
 
-class QLineEdit;
+namespace Ui {
+class TDialogfm;
+}
 
 namespace quorvel {
 
 // The password box of the operator window: one masked box of up to seven digits.
-class TDialogfm : public QDialog {
+class TDialogfm final : public QDialog {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TDialogfm)
 public:
     explicit TDialogfm(QWidget *parent = nullptr);
+    ~TDialogfm() override;
 
     QString text() const;
 
@@ -24,7 +29,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QLineEdit *m_edit = nullptr;
+    std::unique_ptr<Ui::TDialogfm> m_ui;
 };
 
 } // namespace quorvel

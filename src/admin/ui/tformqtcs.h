@@ -1,11 +1,16 @@
 #pragma once
 
+#include <memory>
+
 #include "admin/parameters.h"
 #include "masterdata/boattypeservice.h"
 #include "widgets/mdichild.h"
 
+namespace Ui {
+class TFormqtcs;
+}
+
 class QComboBox;
-class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -14,10 +19,12 @@ namespace quorvel {
 // The parameters window: pick lists (units, posts, departments, item
 // classes), boat-type deletion, slip texts, the manual-discount password, the
 // help phone and ticket office, the commission rate and the timing mode.
-class TFormqtcs : public MdiChild {
+class TFormqtcs final : public MdiChild {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormqtcs)
 public:
     explicit TFormqtcs(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormqtcs() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -28,7 +35,7 @@ private:
         QComboBox *box = nullptr;
     };
 
-    QGroupBox *buildListGroup(const QString &caption, const QString &label, const QString &name, PickList list);
+    void addListGroup(PickList list, QComboBox *box, QPushButton *save, QPushButton *remove);
     void load();
     void reloadList(QComboBox *box, const QStringList &entries);
 
@@ -53,24 +60,7 @@ private:
     bool m_loaded = false;
 
     QList<ListGroup> m_lists;
-    QComboBox *m_boatType = nullptr;
-    QLineEdit *m_boatPrice = nullptr;
-    QLineEdit *m_company = nullptr;
-    QLineEdit *m_remark = nullptr;
-    QLineEdit *m_left = nullptr;
-    QLineEdit *m_password = nullptr;
-    QLineEdit *m_helpPhone = nullptr;
-    QLineEdit *m_ticketOffice = nullptr;
-    QComboBox *m_handheld = nullptr;
-    QLineEdit *m_commission = nullptr;
-    QComboBox *m_deposit = nullptr;
-    QComboBox *m_meal = nullptr;
-    QLineEdit *m_mealStart = nullptr;
-    QLineEdit *m_mealEnd = nullptr;
-    QLineEdit *m_over = nullptr;
-    QLineEdit *m_under = nullptr;
-    QLineEdit *m_perMinute = nullptr;
-    QLineEdit *m_minutes = nullptr;
+    std::unique_ptr<Ui::TFormqtcs> m_ui;
 };
 
 } // namespace quorvel

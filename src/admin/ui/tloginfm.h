@@ -8,7 +8,10 @@
 
 #include "admin/login.h"
 
-class QLineEdit;
+namespace Ui {
+class Tloginfm;
+}
+
 class QRadioButton;
 
 namespace quorvel {
@@ -19,14 +22,16 @@ struct Session;
 
 // The login dialog: connects to the database at the server typed, checks the
 // operator's code and password and prepares the working day.
-class Tloginfm : public QDialog {
+class Tloginfm final : public QDialog {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tloginfm)
 public:
     // Opens the database for the server typed in Edit3; throws DbError.
     using Connector = std::function<std::unique_ptr<Tdbhouse>(const QString &server)>;
 
     Tloginfm(Session &session, TGlobal &settings, Connector connector, std::unique_ptr<Tdbhouse> &database,
         QWidget *parent = nullptr);
+    ~Tloginfm() override;
 
     bool connectionFailed() const { return m_connectionFailed; }
     bool attemptedLookUp() const { return m_service.attemptedLookUp(); }
@@ -47,11 +52,7 @@ private:
     QStringList m_granted;
     bool m_connectionFailed = false;
 
-    QLineEdit *m_code;
-    QLineEdit *m_password;
-    QLineEdit *m_server;
-    QRadioButton *m_weekday;
-    QRadioButton *m_holiday;
+    std::unique_ptr<Ui::Tloginfm> m_ui;
     QRadioButton *m_venue[3];
 };
 

@@ -1,20 +1,16 @@
 #include "admin/ui/tuserfm.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "admin/ui/tdialogfm.h"
 #include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/tdbhouse.h"
+#include "ui_tuserfm.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/rowsetmodel.h"
@@ -27,9 +23,9 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
     , m_service(*context.db)
     , m_passwordDialog([](QWidget *p) { return TDialogfm::ask(p); })
     , m_passwordChangeDialog([](QWidget *p) { return Tmmlr1_fm::ask(p); })
+    , m_ui(std::make_unique<Ui::Tuserfm>())
 {
-    setObjectName(QStringLiteral("userfm"));
-    setWindowTitle(QStringLiteral("用户管理"));
+    m_ui->setupUi(this);
 
     m_model = new RowSetModel({{
                                   {.name = QStringLiteral("dm"), .caption = QStringLiteral("用户代码")},
@@ -37,59 +33,28 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
                                   {.name = QStringLiteral("userid"), .caption = QStringLiteral("用户ID")},
                               }},
         this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    m_ui->DBGrid1->setModel(m_model);
+    connect(m_ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex &current) { rowChosen(current.row()); });
 
     const QString users = QStringLiteral("userk");
-    m_code = makeLineEdit(this, operatorbox::code(), columnWidth(users, QStringLiteral("dm")));
-    m_name = makeLineEdit(this, operatorbox::name(), columnWidth(users, QStringLiteral("loginuser")));
-    m_id = makeLineEdit(this, operatorbox::id(), columnWidth(users, QStringLiteral("userid")));
-    for (QLineEdit *e : {m_code, m_name, m_id}) {
+    m_ui->editCode->setMaxLength(columnWidth(users, QStringLiteral("dm")));
+    m_ui->editName->setMaxLength(columnWidth(users, QStringLiteral("loginuser")));
+    m_ui->editId->setMaxLength(columnWidth(users, QStringLiteral("userid")));
+    for (QLineEdit *e : {m_ui->editCode, m_ui->editName, m_ui->editId}) {
         e->installEventFilter(this);
         connect(e, &QLineEdit::textEdited, this, &Tuserfm::startEditOnTyping);
     }
-    connect(m_code, &QLineEdit::textChanged, this, &Tuserfm::guardCodeBox);
-    NumericKeyFilter::install(m_id);
+    connect(m_ui->editCode, &QLineEdit::textChanged, this, &Tuserfm::guardCodeBox);
+    NumericKeyFilter::install(m_ui->editId);
 
-    auto *form = new QGridLayout;
-    form->addWidget(new QLabel(QStringLiteral("用户代号:"), this), 0, 0);
-    form->addWidget(m_code, 0, 1);
-    form->addWidget(new QLabel(QStringLiteral("用户姓名:"), this), 1, 0);
-    form->addWidget(m_name, 1, 1);
-    form->addWidget(new QLabel(QStringLiteral("用户ID"), this), 2, 0);
-    form->addWidget(m_id, 2, 1);
-    form->addWidget(new QLabel(QStringLiteral("注：用户ID号不能有重复！"), this), 3, 0, 1, 2);
-    form->addWidget(
-        new QLabel(QStringLiteral("admin用户是系统默认用户不能删除和更改，可以修改密码！"), this), 4, 0, 1, 2);
-    form->addWidget(new QLabel(QStringLiteral("输入用户ID后请直接回车或点击上面的“保存”按钮"), this), 5, 0, 1, 2);
-
-    auto *add = makeButton(this, QStringLiteral("btnAdd"), QStringLiteral("新增"));
-    auto *change = makeButton(this, QStringLiteral("btnEdit"), QStringLiteral("修改"));
-    auto *del = makeButton(this, QStringLiteral("btnDelete"), QStringLiteral("删除"));
-    auto *undo = makeButton(this, QStringLiteral("btnCancel"), QStringLiteral("取消"));
-    m_save = makeButton(this, QStringLiteral("btnSave"), QStringLiteral("保存"));
-    auto *password = makeButton(this, QStringLiteral("btnPassword"), QStringLiteral("密码修改"));
-    auto *back = makeButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
-    connect(add, &QPushButton::clicked, this, &Tuserfm::addNew);
-    connect(change, &QPushButton::clicked, this, &Tuserfm::edit);
-    connect(del, &QPushButton::clicked, this, &Tuserfm::remove);
-    connect(undo, &QPushButton::clicked, this, &Tuserfm::cancel);
-    connect(m_save, &QPushButton::clicked, this, &Tuserfm::save);
-    connect(password, &QPushButton::clicked, this, &Tuserfm::changePassword);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-
-    auto *tools = new QHBoxLayout;
-    for (QPushButton *b : {add, change, del, undo, m_save, password, back})
-        tools->addWidget(b);
-    tools->addStretch();
+    connect(m_ui->btnAdd, &QPushButton::clicked, this, &Tuserfm::addNew);
+    connect(m_ui->btnEdit, &QPushButton::clicked, this, &Tuserfm::edit);
+    connect(m_ui->btnDelete, &QPushButton::clicked, this, &Tuserfm::remove);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &Tuserfm::cancel);
+    connect(m_ui->btnSave, &QPushButton::clicked, this, &Tuserfm::save);
+    connect(m_ui->btnPassword, &QPushButton::clicked, this, &Tuserfm::changePassword);
+    connect(m_ui->btnReturn, &QPushButton::clicked, this, &QWidget::close);
 
     auto *menuPassword = new QAction(QStringLiteral("密码修改"), this);
     menuPassword->setObjectName(QStringLiteral("N1"));
@@ -97,25 +62,22 @@ Tuserfm::Tuserfm(const AppContext &context, QWidget *parent)
     addAction(menuPassword);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(form);
-
     showingDbErrors([this] { reload(); });
     cancel();
 }
 
+Tuserfm::~Tuserfm() = default;
+
 const OperatorRow *Tuserfm::currentRow() const
 {
-    const int row = m_grid->currentIndex().row();
+    const int row = m_ui->DBGrid1->currentIndex().row();
     return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
 }
 
 void Tuserfm::reload(const QString &currentCode)
 {
     m_rows = m_service.operators();
-    const QSignalBlocker block(m_grid->selectionModel());
+    const QSignalBlocker block(m_ui->DBGrid1->selectionModel());
     QList<QVariantMap> rows;
     int current = m_rows.isEmpty() ? -1 : 0;
     for (int i = 0; i < m_rows.size(); ++i) {
@@ -126,16 +88,16 @@ void Tuserfm::reload(const QString &currentCode)
             current = i;
     }
     m_model->setRows(std::move(rows));
-    m_grid->setCurrentIndex(m_model->index(current, 0));
+    m_ui->DBGrid1->setCurrentIndex(m_model->index(current, 0));
     rowChosen(current);
 }
 
 void Tuserfm::showRow(int row)
 {
     const bool valid = row >= 0 && row < m_rows.size();
-    m_code->setText(valid ? m_rows.at(row).dm : QString());
-    m_name->setText(valid ? m_rows.at(row).loginuser : QString());
-    m_id->setText(valid ? m_rows.at(row).userid : QString());
+    m_ui->editCode->setText(valid ? m_rows.at(row).dm : QString());
+    m_ui->editName->setText(valid ? m_rows.at(row).loginuser : QString());
+    m_ui->editId->setText(valid ? m_rows.at(row).userid : QString());
 }
 
 void Tuserfm::rowChosen(int row)
@@ -148,7 +110,7 @@ void Tuserfm::rowChosen(int row)
         return;
     m_selectedCode = m_rows.at(row).dm.trimmed().toUpper();
     if (OperatorService::isBuiltIn(m_selectedCode))
-        m_code->setReadOnly(true);
+        m_ui->editCode->setReadOnly(true);
 }
 
 // Typing into a box of the resting row edits that row (or starts a new one in an empty list).
@@ -161,33 +123,33 @@ void Tuserfm::startEditOnTyping()
 
 void Tuserfm::guardCodeBox()
 {
-    m_code->setReadOnly(OperatorService::isBuiltIn(m_code->text()));
+    m_ui->editCode->setReadOnly(OperatorService::isBuiltIn(m_ui->editCode->text()));
 }
 
 void Tuserfm::setEditing(Mode mode)
 {
     m_mode = mode;
     // The list stays put while a row is being edited.
-    m_grid->setEnabled(mode == Mode::Browse);
+    m_ui->DBGrid1->setEnabled(mode == Mode::Browse);
 }
 
 void Tuserfm::addNew()
 {
     setEditing(Mode::Insert);
     showRow(-1);
-    m_code->setReadOnly(false);
-    m_name->setReadOnly(false);
-    m_name->setFocus();
+    m_ui->editCode->setReadOnly(false);
+    m_ui->editName->setReadOnly(false);
+    m_ui->editName->setFocus();
 }
 
 void Tuserfm::edit()
 {
-    if (!outcome::show(m_service.checkEdit(m_code->text(), m_selectedCode), this)) {
-        m_code->setReadOnly(true);
+    if (!outcome::show(m_service.checkEdit(m_ui->editCode->text(), m_selectedCode), this)) {
+        m_ui->editCode->setReadOnly(true);
         return;
     }
-    m_code->setReadOnly(false);
-    m_name->setReadOnly(false);
+    m_ui->editCode->setReadOnly(false);
+    m_ui->editName->setReadOnly(false);
     if (m_mode == Mode::Browse)
         setEditing(currentRow() ? Mode::Edit : Mode::Insert);
 }
@@ -195,13 +157,13 @@ void Tuserfm::edit()
 void Tuserfm::cancel()
 {
     setEditing(Mode::Browse);
-    rowChosen(m_grid->currentIndex().row());
-    m_code->setReadOnly(true);
-    m_name->setReadOnly(true);
-    if (m_code->text().isEmpty())
-        m_code->setReadOnly(false);
-    if (m_name->text().isEmpty())
-        m_name->setReadOnly(false);
+    rowChosen(m_ui->DBGrid1->currentIndex().row());
+    m_ui->editCode->setReadOnly(true);
+    m_ui->editName->setReadOnly(true);
+    if (m_ui->editCode->text().isEmpty())
+        m_ui->editCode->setReadOnly(false);
+    if (m_ui->editName->text().isEmpty())
+        m_ui->editName->setReadOnly(false);
 }
 
 void Tuserfm::save()
@@ -215,7 +177,7 @@ void Tuserfm::saveRow()
     const OperatorRow *row = currentRow();
     if (m_mode == Mode::Edit || (m_mode == Mode::Browse && row))
         editing = row ? row->dm : QString();
-    const OperatorInput input {m_code->text(), m_name->text(), m_id->text()};
+    const OperatorInput input {m_ui->editCode->text(), m_ui->editName->text(), m_ui->editId->text()};
 
     if (!outcome::show(m_service.checkSave(input, editing), this))
         return;
@@ -228,8 +190,8 @@ void Tuserfm::saveRow()
     }
     setEditing(Mode::Browse);
     reload(input.dm.trimmed());
-    m_code->setReadOnly(true);
-    m_name->setReadOnly(true);
+    m_ui->editCode->setReadOnly(true);
+    m_ui->editName->setReadOnly(true);
 }
 
 void Tuserfm::remove()
@@ -242,7 +204,7 @@ void Tuserfm::removeRow()
     const Outcome checked = m_service.checkDelete(m_selectedCode);
     if (!checked.ok()) {
         if (OperatorService::isBuiltIn(m_selectedCode))
-            m_code->setReadOnly(true);
+            m_ui->editCode->setReadOnly(true);
         outcome::show(checked, this);
         return;
     }
@@ -265,23 +227,23 @@ void Tuserfm::changePasswordOfCode()
     const std::optional<PasswordChange> typed = m_passwordChangeDialog(this);
     if (!typed || typed->oldPassword.isEmpty() || typed->newPassword.isEmpty())
         return;
-    outcome::show(m_service.changePassword(m_code->text(), typed->oldPassword, typed->newPassword), this);
+    outcome::show(m_service.changePassword(m_ui->editCode->text(), typed->oldPassword, typed->newPassword), this);
 }
 
 bool Tuserfm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_code && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    if (watched == m_ui->editCode && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         guardCodeBox();
     if (event->type() != QEvent::KeyPress)
         return MdiChild::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (watched == m_code)
-            m_name->setFocus();
-        else if (watched == m_name)
-            m_id->setFocus();
-        else if (watched == m_id)
-            m_save->click();
+        if (watched == m_ui->editCode)
+            m_ui->editName->setFocus();
+        else if (watched == m_ui->editName)
+            m_ui->editId->setFocus();
+        else if (watched == m_ui->editId)
+            m_ui->btnSave->click();
         return true;
     }
     return MdiChild::eventFilter(watched, event);

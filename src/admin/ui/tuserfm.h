@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QList>
@@ -10,9 +11,9 @@
 #include "cards/ui/tmmlr1_fm.h"
 #include "widgets/mdichild.h"
 
-class QLineEdit;
-class QPushButton;
-class QTableView;
+namespace Ui {
+class Tuserfm;
+}
 
 namespace quorvel {
 
@@ -20,13 +21,15 @@ class RowSetModel;
 
 // The operator window: the list of operators, adding, editing and deleting
 // them, and their password changes.
-class Tuserfm : public MdiChild {
+class Tuserfm final : public MdiChild {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tuserfm)
 public:
     using PasswordDialog = std::function<std::optional<QString>(QWidget *parent)>;
     using PasswordChangeDialog = std::function<std::optional<PasswordChange>(QWidget *parent)>;
 
     explicit Tuserfm(const AppContext &context, QWidget *parent = nullptr);
+    ~Tuserfm() override;
 
     // The modal boxes this window opens; tests put scripted answers in their place.
     void setPasswordDialog(PasswordDialog dialog) { m_passwordDialog = std::move(dialog); }
@@ -60,12 +63,8 @@ private:
     PasswordDialog m_passwordDialog;
     PasswordChangeDialog m_passwordChangeDialog;
 
-    QTableView *m_grid = nullptr;
+    std::unique_ptr<Ui::Tuserfm> m_ui;
     RowSetModel *m_model = nullptr;
-    QLineEdit *m_code = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_id = nullptr;
-    QPushButton *m_save = nullptr;
 
     QList<OperatorRow> m_rows;
     Mode m_mode = Mode::Browse;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QList>
 #include <QPalette>
 #include <QString>
@@ -7,20 +9,20 @@
 #include "admin/rights.h"
 #include "widgets/mdichild.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QTableView;
-class QPushButton;
+namespace Ui {
+class Tyhsqglfm;
+}
 
 namespace quorvel {
 
 // The rights window: grants operators main-menu functions from the catalogs
 // and revokes them; they take effect at the operator's next login.
-class Tyhsqglfm : public MdiChild {
+class Tyhsqglfm final : public MdiChild {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Tyhsqglfm)
 public:
     explicit Tyhsqglfm(const AppContext &context, QWidget *parent = nullptr);
+    ~Tyhsqglfm() override;
 
     void grant();
     void grantAll();
@@ -44,19 +46,7 @@ private:
     void report(const Outcome &result);
 
     RightsService m_service;
-    QComboBox *m_code = nullptr;
-    QLineEdit *m_name = nullptr;
-    QTableView *m_main = nullptr;
-    QTableView *m_sub = nullptr;
-    QTableView *m_rights = nullptr;
-    QLabel *m_mainTitle = nullptr;
-    QLabel *m_subTitle = nullptr;
-    QLabel *m_rightsTitle = nullptr;
-    QPushButton *m_grant = nullptr;
-    QPushButton *m_grantAll = nullptr;
-    QPushButton *m_revoke = nullptr;
-    QPushButton *m_revokeAll = nullptr;
-
+    std::unique_ptr<Ui::Tyhsqglfm> m_ui;
     QList<MainFunction> m_mains;
     QList<SubFunction> m_subs;
     QList<RightRow> m_rightRows;

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <QWidget>
 
 #include "masterdata/chargeitems.h"
+
+namespace Ui {
+class ItemFilterPanel;
+}
 
 class QComboBox;
 class QLineEdit;
@@ -13,10 +19,12 @@ class MasterDataGrid;
 
 // The four filter boxes of the item query and the batch price change: name
 // prefix, initials, category and class.
-class ItemFilterPanel : public QWidget {
+class ItemFilterPanel final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ItemFilterPanel)
 public:
     explicit ItemFilterPanel(QWidget *parent = nullptr);
+    ~ItemFilterPanel() override;
 
     // Fills the category and class lists; both boxes start empty.
     void fill(ChargeItems &items);
@@ -25,16 +33,13 @@ public:
     // matched or the database failed (the failure is shown to the operator).
     bool showMatches(ChargeItems &items, MasterDataGrid *grid, const GridDef &def) const;
 
-    QLineEdit *nameBox() const { return m_name; }
-    QLineEdit *initialsBox() const { return m_initials; }
-    QComboBox *categoryBox() const { return m_category; }
-    QComboBox *classBox() const { return m_class; }
+    QLineEdit *nameBox() const;
+    QLineEdit *initialsBox() const;
+    QComboBox *categoryBox() const;
+    QComboBox *classBox() const;
 
 private:
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_initials = nullptr;
-    QComboBox *m_category = nullptr;
-    QComboBox *m_class = nullptr;
+    std::unique_ptr<Ui::ItemFilterPanel> m_ui;
 };
 
 } // namespace quorvel

@@ -1,23 +1,28 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 
 #include <QWidget>
 
 #include "masterdata/tariffs.h"
 
+namespace Ui {
+class TariffBoxes;
+}
+
 class QComboBox;
-class QDialog;
 class QLineEdit;
 
 namespace quorvel {
 
 // The boxes of the tariff dialogs: the holiday flag (chosen, never typed), the
 // boat type (typed or chosen) and the five numbers.
-class TariffBoxes : public QWidget {
+class TariffBoxes final : public QWidget {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TariffBoxes)
 public:
     explicit TariffBoxes(QWidget *parent = nullptr);
+    ~TariffBoxes() override;
 
     TariffInput input() const;
     void setInput(const TariffInput &input);
@@ -26,23 +31,13 @@ public:
     // Only the digits 0 to 9 (and the edit keys) get into the number boxes.
     void acceptDigitsOnly();
 
-    QComboBox *holidayBox() const { return m_holiday; }
-    QComboBox *typeBox() const { return m_type; }
-    QLineEdit *baseMinutesBox() const { return m_jbsj; }
-    QList<QLineEdit *> numberBoxes() const { return {m_jbsj, m_jbjg, m_cgsj, m_cgjg, m_waitsj}; }
+    QComboBox *holidayBox() const;
+    QComboBox *typeBox() const;
+    QLineEdit *baseMinutesBox() const;
+    QList<QLineEdit *> numberBoxes() const;
 
 private:
-    QComboBox *m_holiday = nullptr;
-    QComboBox *m_type = nullptr;
-    QLineEdit *m_jbsj = nullptr;
-    QLineEdit *m_jbjg = nullptr;
-    QLineEdit *m_cgsj = nullptr;
-    QLineEdit *m_cgjg = nullptr;
-    QLineEdit *m_waitsj = nullptr;
+    std::unique_ptr<Ui::TariffBoxes> m_ui;
 };
-
-// Lays a tariff dialog out: the boxes above a row of "保存", which runs save,
-// and "返回", which closes the dialog; a note, if any, stands at the row's left.
-void layOutTariffDialog(QDialog *dialog, TariffBoxes *boxes, const QString &note, const std::function<void()> &save);
 
 } // namespace quorvel

@@ -1,14 +1,11 @@
 #include "masterdata/ui/tformfyxg.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/columnwidth.h"
+#include "ui_tformfyxg.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/showoutcome.h"
@@ -28,37 +25,31 @@ TFormfyxg::TFormfyxg(const AppContext &context, bool fromBoatSetup, QWidget *par
     , m_context(context)
     , m_types(*context.db)
     , m_fromBoatSetup(fromBoatSetup)
+    , m_ui(std::make_unique<Ui::TFormfyxg>())
 {
-    setObjectName(u"Formfyxg"_s);
-    setWindowTitle(u"计时费用修改"_s);
-    auto *group = makeGroupBox(this, u"GroupBox1"_s, u"台号类型维护"_s);
-    m_type = makeEditableCombo(group, u"cbType"_s, columnWidth(u"ftlxb"_s, u"ftlx"_s));
-    m_type->setInsertPolicy(QComboBox::InsertAtBottom); // Enter puts a newly typed type into the list
-    m_price = makeLineEdit(group, u"edtPrice"_s, 18);
-    NumericKeyFilter::install(m_price);
-    auto *grid = new QGridLayout(group);
-    grid->addWidget(new QLabel(u"台号类型"_s, group), 0, 0);
-    grid->addWidget(m_type, 0, 1);
-    grid->addWidget(new QLabel(u"此种台号每小时计时价"_s, group), 1, 0);
-    grid->addWidget(m_price, 1, 1);
-
-    auto *saveButton = makeButton(this, u"btnSave"_s, u"保存"_s);
-    auto *deleteButton = makeButton(this, u"btnDelete"_s, u"删除"_s);
-    auto *back = makeButton(this, u"btnReturn"_s, u"返回"_s);
-    connect(saveButton, &QPushButton::clicked, this, &TFormfyxg::save);
-    connect(deleteButton, &QPushButton::clicked, this, &TFormfyxg::remove);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    for (QPushButton *b : {saveButton, deleteButton, back})
-        buttons->addWidget(b);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    m_ui->setupUi(this);
+    // The form lets Enter put a newly typed type into the type list.
+    m_ui->cbType->lineEdit()->setMaxLength(columnWidth(u"ftlxb"_s, u"ftlx"_s));
+    NumericKeyFilter::install(m_ui->edtPrice);
+    connect(m_ui->btnSave, &QPushButton::clicked, this, &TFormfyxg::save);
+    connect(m_ui->btnDelete, &QPushButton::clicked, this, &TFormfyxg::remove);
+    connect(m_ui->btnReturn, &QPushButton::clicked, this, &QDialog::reject);
 
     reloadTypes();
-    connect(m_type, &QComboBox::textActivated, this,
-        [this](const QString &type) { showingDbErrors([&] { m_price->setText(m_types.priceText(type)); }); });
+    connect(m_ui->cbType, &QComboBox::textActivated, this,
+        [this](const QString &type) { showingDbErrors([&] { m_ui->edtPrice->setText(m_types.priceText(type)); }); });
+}
+
+TFormfyxg::~TFormfyxg() = default;
+
+QComboBox *TFormfyxg::typeBox() const
+{
+    return m_ui->cbType;
+}
+
+QLineEdit *TFormfyxg::priceBox() const
+{
+    return m_ui->edtPrice;
 }
 
 void TFormfyxg::open(const AppContext &context, bool fromBoatSetup, QWidget *parent)
@@ -71,28 +62,29 @@ void TFormfyxg::reloadTypes()
 {
     showingDbErrors([this] {
         const QStringList names = m_types.names();
-        m_type->clear();
-        m_type->addItems(names);
+        m_ui->cbType->clear();
+        m_ui->cbType->addItems(names);
     });
-    m_type->setCurrentIndex(-1);
-    m_type->setEditText(QString());
+    m_ui->cbType->setCurrentIndex(-1);
+    m_ui->cbType->setEditText(QString());
 }
 
 void TFormfyxg::save()
 {
     Outcome r;
-    if (!showingDbErrors([&] { r = m_types.savePrice(m_type->currentText(), m_price->text(), m_fromBoatSetup); }))
+    if (!showingDbErrors(
+            [&] { r = m_types.savePrice(m_ui->cbType->currentText(), m_ui->edtPrice->text(), m_fromBoatSetup); }))
         return;
     if (!outcome::show(r, this, Plain))
         return;
     reloadTypes();
-    m_price->clear();
+    m_ui->edtPrice->clear();
     m_fromBoatSetup = true;
 }
 
 void TFormfyxg::remove()
 {
-    const QString type = m_type->currentText();
+    const QString type = m_ui->cbType->currentText();
     Outcome check;
     if (!showingDbErrors([&] { check = m_types.checkRemove(type); }))
         return;
@@ -102,7 +94,7 @@ void TFormfyxg::remove()
     if (showingDbErrors([&] { r = m_types.remove(type); }))
         outcome::show(r, this, Plain);
     reloadTypes();
-    m_price->clear();
+    m_ui->edtPrice->clear();
 }
 
 } // namespace quorvel

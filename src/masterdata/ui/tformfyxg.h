@@ -1,9 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "core/appcontext.h"
 #include "masterdata/boattypeservice.h"
+
+namespace Ui {
+class TFormfyxg;
+}
 
 class QComboBox;
 class QLineEdit;
@@ -12,11 +18,13 @@ namespace quorvel {
 
 // The boat-type price window: a type's hourly price saved (a new type with its
 // charge item) or the type deleted. Reached only through hidden commands.
-class TFormfyxg : public QDialog {
+class TFormfyxg final : public QDialog {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormfyxg)
 public:
     // fromBoatSetup: saving a price also reprices the boats of the type.
     TFormfyxg(const AppContext &context, bool fromBoatSetup, QWidget *parent = nullptr);
+    ~TFormfyxg() override;
 
     // Shows the window modally.
     static void open(const AppContext &context, bool fromBoatSetup, QWidget *parent);
@@ -24,8 +32,8 @@ public:
     // Every successful save turns it on for the saves that follow.
     bool fromBoatSetup() const { return m_fromBoatSetup; }
 
-    QComboBox *typeBox() const { return m_type; }
-    QLineEdit *priceBox() const { return m_price; }
+    QComboBox *typeBox() const;
+    QLineEdit *priceBox() const;
 
     void save(); // "保存"
     void remove(); // "删除"
@@ -36,8 +44,7 @@ private:
     AppContext m_context;
     BoatTypeService m_types;
     bool m_fromBoatSetup = false;
-    QComboBox *m_type = nullptr;
-    QLineEdit *m_price = nullptr;
+    std::unique_ptr<Ui::TFormfyxg> m_ui;
 };
 
 } // namespace quorvel

@@ -1,14 +1,13 @@
 #include "masterdata/ui/tformjfsz.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/columnwidth.h"
 #include "masterdata/ui/tformxgjs.h"
 #include "masterdata/ui/tformxzsz.h"
+#include "ui_tformjfsz.h"
 #include "widgets/formhelpers.h"
 #include "widgets/gridexport.h"
 #include "widgets/masterdatagrid.h"
@@ -24,70 +23,58 @@ TFormjfsz::TFormjfsz(const AppContext &context, QWidget *parent)
     , m_addDialog([context](QWidget *p) { TFormxzsz::open(context, p); })
     , m_changeDialog([context](QWidget *p, const TariffInput &current) { TFormxgjs::open(context, current, p); })
     , m_exporter([](QTableView *grid) { return ExportGridToExcel(grid); })
+    , m_ui(std::make_unique<Ui::TFormjfsz>())
 {
-    setObjectName(u"Formjfsz"_s);
-    setWindowTitle(u"交费设置"_s);
-
-    auto *filter = makeGroupBox(this, u"GroupBox1"_s, u"查询条件"_s);
-    m_type = makeEditableCombo(filter, u"cbType"_s, columnWidth(u"x_csb"_s, u"clx"_s));
-    m_type->setMinimumWidth(140);
-    m_holiday = new QComboBox(filter);
-    m_holiday->setObjectName(u"cbHoliday"_s);
-    m_holiday->addItem(QString()); // any flag
-    m_holiday->addItems(Tariffs::holidayFlags());
-    auto *query = makeButton(filter, u"btnQuery"_s, u"查询"_s);
-    auto *filterRow = new QHBoxLayout(filter);
-    filterRow->addWidget(new QLabel(u"船类别"_s, filter));
-    filterRow->addWidget(m_type);
-    filterRow->addWidget(new QLabel(u"是否节假日"_s, filter));
-    filterRow->addWidget(m_holiday);
-    filterRow->addWidget(query);
-    filterRow->addStretch();
-
-    auto *add = makeButton(this, u"btnAdd"_s, u"新增"_s);
-    auto *change = makeButton(this, u"btnChange"_s, u"修改"_s);
-    auto *del = makeButton(this, u"btnDelete"_s, u"删除"_s);
-    auto *toExcel = makeButton(this, u"btnExport"_s, u"导出Excel"_s);
-    auto *back = makeButton(this, u"btnReturn"_s, u"返回"_s);
-    connect(query, &QPushButton::clicked, this, &TFormjfsz::runQuery);
-    connect(add, &QPushButton::clicked, this, &TFormjfsz::addTariff);
-    connect(change, &QPushButton::clicked, this, &TFormjfsz::changeTariff);
-    connect(del, &QPushButton::clicked, this, &TFormjfsz::deleteTariff);
-    connect(toExcel, &QPushButton::clicked, this, &TFormjfsz::exportToExcel);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-    auto *tools = new QHBoxLayout;
-    for (QPushButton *b : {add, change, del, toExcel, back})
-        tools->addWidget(b);
-    tools->addStretch();
-
-    m_grid = new MasterDataGrid(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(filter);
-    layout->addLayout(tools);
-    layout->addWidget(m_grid, 1);
+    m_ui->setupUi(this);
+    m_ui->cbType->lineEdit()->setMaxLength(columnWidth(u"x_csb"_s, u"clx"_s));
+    m_ui->cbHoliday->addItem(QString()); // any flag
+    m_ui->cbHoliday->addItems(Tariffs::holidayFlags());
+    connect(m_ui->btnQuery, &QPushButton::clicked, this, &TFormjfsz::runQuery);
+    connect(m_ui->btnAdd, &QPushButton::clicked, this, &TFormjfsz::addTariff);
+    connect(m_ui->btnChange, &QPushButton::clicked, this, &TFormjfsz::changeTariff);
+    connect(m_ui->btnDelete, &QPushButton::clicked, this, &TFormjfsz::deleteTariff);
+    connect(m_ui->btnExport, &QPushButton::clicked, this, &TFormjfsz::exportToExcel);
+    connect(m_ui->btnReturn, &QPushButton::clicked, this, &QWidget::close);
 
     reload();
     reloadTypes();
 }
 
+TFormjfsz::~TFormjfsz() = default;
+
+QComboBox *TFormjfsz::typeBox() const
+{
+    return m_ui->cbType;
+}
+
+QComboBox *TFormjfsz::holidayBox() const
+{
+    return m_ui->cbHoliday;
+}
+
+MasterDataGrid *TFormjfsz::grid() const
+{
+    return m_ui->DBGrid1;
+}
+
 void TFormjfsz::reload()
 {
-    showingDbErrors([this] { m_grid->setReadOnlyRows(Tariffs::listDef(), m_tariffs.query(m_filter)); });
+    showingDbErrors([this] { m_ui->DBGrid1->setReadOnlyRows(Tariffs::listDef(), m_tariffs.query(m_filter)); });
 }
 
 void TFormjfsz::reloadTypes()
 {
     showingDbErrors([this] {
-        const QString typed = m_type->currentText();
-        m_type->clear();
-        m_type->addItems(m_tariffs.types());
-        m_type->setEditText(typed);
+        const QString typed = m_ui->cbType->currentText();
+        m_ui->cbType->clear();
+        m_ui->cbType->addItems(m_tariffs.types());
+        m_ui->cbType->setEditText(typed);
     });
 }
 
 void TFormjfsz::runQuery()
 {
-    m_filter = {m_type->currentText(), m_holiday->currentText()};
+    m_filter = {m_ui->cbType->currentText(), m_ui->cbHoliday->currentText()};
     reload();
 }
 
@@ -101,7 +88,7 @@ void TFormjfsz::addTariff()
 
 void TFormjfsz::changeTariff()
 {
-    const auto row = m_grid->currentRow();
+    const auto row = m_ui->DBGrid1->currentRow();
     if (!row || !m_changeDialog)
         return;
     m_changeDialog(this, Tariffs::inputOf(*row));
@@ -110,7 +97,7 @@ void TFormjfsz::changeTariff()
 
 void TFormjfsz::deleteTariff()
 {
-    const auto row = m_grid->currentRow();
+    const auto row = m_ui->DBGrid1->currentRow();
     if (!row)
         return;
     if (!Messages::instance().question(Tariffs::deleteQuestion()))
@@ -125,9 +112,9 @@ void TFormjfsz::deleteTariff()
 
 void TFormjfsz::exportToExcel()
 {
-    if (m_grid->rowCount() == 0 || !m_exporter)
+    if (m_ui->DBGrid1->rowCount() == 0 || !m_exporter)
         return;
-    m_exporter(m_grid);
+    m_exporter(m_ui->DBGrid1);
 }
 
 } // namespace quorvel

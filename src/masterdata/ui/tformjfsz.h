@@ -1,9 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "masterdata/tariffs.h"
 #include "widgets/maximizedmdichild.h"
+
+namespace Ui {
+class TFormjfsz;
+}
 
 class QComboBox;
 class QTableView;
@@ -14,8 +19,9 @@ class MasterDataGrid;
 
 // The tariff list: the tariffs of every boat type for ordinary days and
 // holidays, queried by type and flag, added, changed, deleted and exported.
-class TFormjfsz : public MaximizedMdiChild {
+class TFormjfsz final : public MaximizedMdiChild {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormjfsz)
 public:
     // The modal dialogs and the export; tests put their own in place.
     using AddDialog = std::function<void(QWidget *parent)>;
@@ -23,14 +29,15 @@ public:
     using Exporter = std::function<bool(QTableView *grid)>;
 
     explicit TFormjfsz(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormjfsz() override;
 
     void setAddDialog(AddDialog dialog) { m_addDialog = std::move(dialog); }
     void setChangeDialog(ChangeDialog dialog) { m_changeDialog = std::move(dialog); }
     void setExporter(Exporter exporter) { m_exporter = std::move(exporter); }
 
-    QComboBox *typeBox() const { return m_type; }
-    QComboBox *holidayBox() const { return m_holiday; }
-    MasterDataGrid *grid() const { return m_grid; }
+    QComboBox *typeBox() const;
+    QComboBox *holidayBox() const;
+    MasterDataGrid *grid() const;
 
     void runQuery(); // "查询"
     void addTariff(); // "新增"
@@ -47,9 +54,7 @@ private:
     AddDialog m_addDialog;
     ChangeDialog m_changeDialog;
     Exporter m_exporter;
-    QComboBox *m_type = nullptr;
-    QComboBox *m_holiday = nullptr;
-    MasterDataGrid *m_grid = nullptr;
+    std::unique_ptr<Ui::TFormjfsz> m_ui;
 };
 
 } // namespace quorvel

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "masterdata/chargeitems.h"
 #include "widgets/maximizedmdichild.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
+namespace Ui {
+class TFormsfxmdjxg;
+}
 
 namespace quorvel {
 
@@ -16,13 +16,15 @@ class MasterDataGrid;
 
 // The batch price change: the items of a query get their sales or cost
 // prices raised or lowered by a percentage.
-class TFormsfxmdjxg : public MaximizedMdiChild {
+class TFormsfxmdjxg final : public MaximizedMdiChild {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormsfxmdjxg)
 public:
     explicit TFormsfxmdjxg(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormsfxmdjxg() override;
 
-    ItemFilterPanel *filterPanel() const { return m_filter; }
-    MasterDataGrid *grid() const { return m_grid; }
+    ItemFilterPanel *filterPanel() const;
+    MasterDataGrid *grid() const;
 
     void runQuery();
     void adjust();
@@ -33,16 +35,7 @@ private:
     BatchPriceChange change() const;
 
     ChargeItems m_items;
-    ItemFilterPanel *m_filter = nullptr;
-    MasterDataGrid *m_grid = nullptr;
-    QRadioButton *m_up = nullptr;
-    QRadioButton *m_down = nullptr;
-    QLineEdit *m_upPercent = nullptr;
-    QLineEdit *m_downPercent = nullptr;
-    QLabel *m_upLabel = nullptr;
-    QLabel *m_downLabel = nullptr;
-    QComboBox *m_kind = nullptr;
-    QCheckBox *m_round = nullptr;
+    std::unique_ptr<Ui::TFormsfxmdjxg> m_ui;
 };
 
 } // namespace quorvel

@@ -3,9 +3,9 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "masterdata/ui/tformxztc.h"
+#include "ui_tformtcsz.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
@@ -18,51 +18,42 @@ TFormtcsz::TFormtcsz(const AppContext &context, QWidget *parent)
     : MdiChild(context, parent)
     , m_packages(*context.db, *context.session)
     , m_createDialog([context](QWidget *p) { TFormxztc::open(context, p); })
+    , m_ui(std::make_unique<Ui::TFormtcsz>())
 {
-    setObjectName(u"Formtcsz"_s);
-    setWindowTitle(u"套餐设置"_s);
+    m_ui->setupUi(this);
+    m_ui->DBGrid1->setReadOnlyRows(Packages::listDef(), {});
+    m_ui->DBGrid2->setReadOnlyRows(Packages::itemsDef(), {});
+    m_ui->tools->insertWidget(4, makeHelpButton(this));
+    connect(m_ui->btnAddPackage, &QPushButton::clicked, this, &TFormtcsz::createPackage);
+    connect(m_ui->btnDeletePackage, &QPushButton::clicked, this, &TFormtcsz::deletePackage);
+    connect(m_ui->btnDeleteItem, &QPushButton::clicked, this, &TFormtcsz::deleteItem);
+    connect(m_ui->btnReturn, &QPushButton::clicked, this, &QWidget::close);
 
-    m_packageGrid = new MasterDataGrid(this);
-    m_packageGrid->setObjectName(u"DBGrid1"_s);
-    m_packageGrid->setReadOnlyRows(Packages::listDef(), {});
-    m_itemGrid = new MasterDataGrid(this);
-    m_itemGrid->setObjectName(u"DBGrid2"_s);
-    m_itemGrid->setReadOnlyRows(Packages::itemsDef(), {});
-
-    auto *create = makeButton(this, u"btnAddPackage"_s, u"新增套餐"_s);
-    auto *dropPackage = makeButton(this, u"btnDeletePackage"_s, u"删除套餐"_s);
-    auto *dropItem = makeButton(this, u"btnDeleteItem"_s, u"删除一条记录"_s);
-    auto *back = makeButton(this, u"btnReturn"_s, u"返回"_s);
-    auto *helpButton = makeHelpButton(this);
-    connect(create, &QPushButton::clicked, this, &TFormtcsz::createPackage);
-    connect(dropPackage, &QPushButton::clicked, this, &TFormtcsz::deletePackage);
-    connect(dropItem, &QPushButton::clicked, this, &TFormtcsz::deleteItem);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-    auto *tools = new QHBoxLayout;
-    for (QPushButton *b : {create, dropPackage, dropItem, back, helpButton})
-        tools->addWidget(b);
-    tools->addStretch();
-
-    auto *grids = new QHBoxLayout;
-    grids->addWidget(m_packageGrid, 1);
-    grids->addWidget(m_itemGrid, 3);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
-    layout->addLayout(grids, 1);
-
-    connect(m_packageGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFormtcsz::showItems);
+    connect(m_ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFormtcsz::showItems);
     reloadPackages();
+}
+
+TFormtcsz::~TFormtcsz() = default;
+
+MasterDataGrid *TFormtcsz::packageGrid() const
+{
+    return m_ui->DBGrid1;
+}
+
+MasterDataGrid *TFormtcsz::itemGrid() const
+{
+    return m_ui->DBGrid2;
 }
 
 QString TFormtcsz::currentPackage() const
 {
-    const auto row = m_packageGrid->currentRow();
+    const auto row = m_ui->DBGrid1->currentRow();
     return row ? row->text(u"tcmc"_s) : QString();
 }
 
 void TFormtcsz::reloadPackages()
 {
-    showingDbErrors([this] { m_packageGrid->setReadOnlyRows(Packages::listDef(), m_packages.packages()); });
+    showingDbErrors([this] { m_ui->DBGrid1->setReadOnlyRows(Packages::listDef(), m_packages.packages()); });
     showItems();
 }
 
@@ -70,10 +61,10 @@ void TFormtcsz::showItems()
 {
     const QString package = currentPackage();
     if (package.isEmpty()) {
-        m_itemGrid->setReadOnlyRows(Packages::itemsDef(), {});
+        m_ui->DBGrid2->setReadOnlyRows(Packages::itemsDef(), {});
         return;
     }
-    showingDbErrors([&] { m_itemGrid->setReadOnlyRows(Packages::itemsDef(), m_packages.items(package)); });
+    showingDbErrors([&] { m_ui->DBGrid2->setReadOnlyRows(Packages::itemsDef(), m_packages.items(package)); });
 }
 
 void TFormtcsz::createPackage()
@@ -96,7 +87,7 @@ void TFormtcsz::deletePackage()
 
 void TFormtcsz::deleteItem()
 {
-    const auto item = m_itemGrid->currentRow();
+    const auto item = m_ui->DBGrid2->currentRow();
     if (!item)
         return;
     if (!Messages::instance().question(Packages::itemDeleteQuestion(item->text(u"xmmc"_s))))

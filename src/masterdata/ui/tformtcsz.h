@@ -1,9 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "masterdata/packages.h"
 #include "widgets/mdichild.h"
+
+namespace Ui {
+class TFormtcsz;
+}
 
 namespace quorvel {
 
@@ -11,18 +16,20 @@ class MasterDataGrid;
 
 // The package list: the packages on the left, the items of the chosen one on
 // the right; packages are created in the creation dialog.
-class TFormtcsz : public MdiChild {
+class TFormtcsz final : public MdiChild {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormtcsz)
 public:
     // The creation dialog (modal); tests put their own in place.
     using CreateDialog = std::function<void(QWidget *parent)>;
 
     explicit TFormtcsz(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormtcsz() override;
 
     void setCreateDialog(CreateDialog dialog) { m_createDialog = std::move(dialog); }
 
-    MasterDataGrid *packageGrid() const { return m_packageGrid; }
-    MasterDataGrid *itemGrid() const { return m_itemGrid; }
+    MasterDataGrid *packageGrid() const;
+    MasterDataGrid *itemGrid() const;
 
     void createPackage(); // "新增套餐"
     void deletePackage(); // "删除套餐"
@@ -35,8 +42,7 @@ private:
 
     Packages m_packages;
     CreateDialog m_createDialog;
-    MasterDataGrid *m_packageGrid = nullptr;
-    MasterDataGrid *m_itemGrid = nullptr;
+    std::unique_ptr<Ui::TFormtcsz> m_ui;
 };
 
 } // namespace quorvel

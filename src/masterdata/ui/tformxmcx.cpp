@@ -3,11 +3,11 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/messages.h"
 #include "masterdata/texts.h"
 #include "masterdata/ui/itemfilterpanel.h"
+#include "ui_tformxmcx.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
@@ -21,40 +21,34 @@ TFormxmcx::TFormxmcx(const AppContext &context, QWidget *parent)
     , m_saveDialog([](QWidget *p, const QString &proposed) {
         return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
     })
+    , m_ui(std::make_unique<Ui::TFormxmcx>())
 {
-    setObjectName(QStringLiteral("Formxmcx"));
-    setWindowTitle(QStringLiteral("收费项目查询"));
+    m_ui->setupUi(this);
+    m_ui->DBGrid1->setReadOnlyRows(ChargeItems::tableDef(), {});
+    m_ui->tools->insertWidget(4, makeHelpButton(this));
+    connect(m_ui->btnQuery, &QPushButton::clicked, this, &TFormxmcx::runQuery);
+    connect(m_ui->btnExport, &QPushButton::clicked, this, &TFormxmcx::exportToExcel);
+    connect(m_ui->btnDelete, &QPushButton::clicked, this, &TFormxmcx::deleteOne);
+    connect(m_ui->btnReturn, &QPushButton::clicked, this, &QWidget::close);
 
-    m_filter = new ItemFilterPanel(this);
-    m_grid = new MasterDataGrid(this);
-    m_grid->setReadOnlyRows(ChargeItems::tableDef(), {});
+    showingDbErrors([this] { m_ui->filterPanel->fill(m_items); });
+}
 
-    auto *query = makeButton(this, QStringLiteral("btnQuery"), QStringLiteral("查询"));
-    auto *toExcel = makeButton(this, QStringLiteral("btnExport"), QStringLiteral("导出Excel"));
-    auto *del = makeButton(this, QStringLiteral("btnDelete"), QStringLiteral("单条删除"));
-    auto *back = makeButton(this, QStringLiteral("btnReturn"), QStringLiteral("返回"));
-    auto *helpButton = makeHelpButton(this);
-    connect(query, &QPushButton::clicked, this, &TFormxmcx::runQuery);
-    connect(toExcel, &QPushButton::clicked, this, &TFormxmcx::exportToExcel);
-    connect(del, &QPushButton::clicked, this, &TFormxmcx::deleteOne);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+TFormxmcx::~TFormxmcx() = default;
 
-    auto *tools = new QHBoxLayout;
-    for (QPushButton *b : {query, toExcel, del, back, helpButton})
-        tools->addWidget(b);
-    tools->addStretch();
+ItemFilterPanel *TFormxmcx::filterPanel() const
+{
+    return m_ui->filterPanel;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_filter);
-    layout->addLayout(tools);
-    layout->addWidget(m_grid, 1);
-
-    showingDbErrors([this] { m_filter->fill(m_items); });
+MasterDataGrid *TFormxmcx::grid() const
+{
+    return m_ui->DBGrid1;
 }
 
 bool TFormxmcx::fetch()
 {
-    return m_filter->showMatches(m_items, m_grid, ChargeItems::tableDef());
+    return m_ui->filterPanel->showMatches(m_items, m_ui->DBGrid1, ChargeItems::tableDef());
 }
 
 void TFormxmcx::runQuery()
@@ -66,7 +60,7 @@ void TFormxmcx::runQuery()
 void TFormxmcx::exportToExcel()
 {
     TRowDatas rows;
-    showingDbErrors([&] { rows = m_items.exportRows(m_filter->filter()); });
+    showingDbErrors([&] { rows = m_items.exportRows(m_ui->filterPanel->filter()); });
     if (rows.isEmpty()) {
         Messages::instance().message(itemtext::noData());
         return;
@@ -85,7 +79,7 @@ void TFormxmcx::exportToExcel()
 
 void TFormxmcx::deleteOne()
 {
-    const auto item = m_grid->currentRow();
+    const auto item = m_ui->DBGrid1->currentRow();
     if (!item)
         return;
     Outcome check;

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "masterdata/chargeitems.h"
 #include "widgets/maximizedmdichild.h"
+
+namespace Ui {
+class TFormxmcx;
+}
 
 namespace quorvel {
 
@@ -12,18 +17,20 @@ class MasterDataGrid;
 
 // The charge-item query: items by name, initials, category and class, with
 // the export to an .xls file and the delete of one item with its stock row.
-class TFormxmcx : public MaximizedMdiChild {
+class TFormxmcx final : public MaximizedMdiChild {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormxmcx)
 public:
     // Asks for the file to write, proposing a name; empty when cancelled.
     using SaveDialog = std::function<QString(QWidget *parent, const QString &proposed)>;
 
     explicit TFormxmcx(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormxmcx() override;
 
     void setSaveDialog(SaveDialog dialog) { m_saveDialog = std::move(dialog); }
 
-    ItemFilterPanel *filterPanel() const { return m_filter; }
-    MasterDataGrid *grid() const { return m_grid; }
+    ItemFilterPanel *filterPanel() const;
+    MasterDataGrid *grid() const;
 
     void runQuery();
     void exportToExcel();
@@ -34,8 +41,7 @@ private:
 
     ChargeItems m_items;
     SaveDialog m_saveDialog;
-    ItemFilterPanel *m_filter = nullptr;
-    MasterDataGrid *m_grid = nullptr;
+    std::unique_ptr<Ui::TFormxmcx> m_ui;
 };
 
 } // namespace quorvel

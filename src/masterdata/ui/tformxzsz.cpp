@@ -1,27 +1,34 @@
 #include "masterdata/ui/tformxzsz.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "masterdata/ui/tariffboxes.h"
+#include "ui_tformxzsz.h"
 #include "widgets/formhelpers.h"
 #include "widgets/showoutcome.h"
 
 namespace quorvel {
 
-using namespace Qt::StringLiterals;
-
 TFormxzsz::TFormxzsz(const AppContext &context, QWidget *parent)
     : QDialog(parent)
     , m_tariffs(*context.db)
+    , m_ui(std::make_unique<Ui::TFormxzsz>())
 {
-    setObjectName(u"Formxzsz"_s);
-    setWindowTitle(u"新增设置(节假日收费设置)"_s);
-    m_boxes = new TariffBoxes(this);
-    m_boxes->acceptDigitsOnly();
-    layOutTariffDialog(this, m_boxes, u"提示：时间单位都为分钟！"_s, [this] { save(); });
+    m_ui->setupUi(this);
+    m_ui->boxes->acceptDigitsOnly();
+    connect(m_ui->btnSave, &QPushButton::clicked, this, &TFormxzsz::save);
+    connect(m_ui->btnReturn, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_boxes->clearNumbers();
+    m_ui->boxes->clearNumbers();
     reloadTypes();
+}
+
+TFormxzsz::~TFormxzsz() = default;
+
+TariffBoxes *TFormxzsz::boxes() const
+{
+    return m_ui->boxes;
 }
 
 void TFormxzsz::open(const AppContext &context, QWidget *parent)
@@ -32,19 +39,19 @@ void TFormxzsz::open(const AppContext &context, QWidget *parent)
 
 void TFormxzsz::reloadTypes()
 {
-    showingDbErrors([this] { m_boxes->setTypes(m_tariffs.types()); });
+    showingDbErrors([this] { m_ui->boxes->setTypes(m_tariffs.types()); });
 }
 
 void TFormxzsz::save()
 {
     Outcome r;
-    if (!showingDbErrors([&] { r = m_tariffs.add(m_boxes->input()); }))
+    if (!showingDbErrors([&] { r = m_tariffs.add(m_ui->boxes->input()); }))
         return;
     outcome::show(r, this, outcome::Box::Plain);
     if (!r.ok())
         return;
-    m_boxes->clearNumbers();
-    m_boxes->baseMinutesBox()->setFocus();
+    m_ui->boxes->clearNumbers();
+    m_ui->boxes->baseMinutesBox()->setFocus();
     reloadTypes();
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "core/appcontext.h"
 #include "masterdata/packages.h"
+
+namespace Ui {
+class TFormxztc;
+}
 
 class QComboBox;
 class QLineEdit;
@@ -16,21 +22,23 @@ class MasterDataGrid;
 // The package creation dialog: charge items found by their initials or class
 // are put into a named package at a package price, one per "设置>>>". The
 // search box keeps the focus while Up and Down move through the item list.
-class TFormxztc : public QDialog {
+class TFormxztc final : public QDialog {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormxztc)
 public:
     explicit TFormxztc(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormxztc() override;
 
     static void open(const AppContext &context, QWidget *parent); // modal
 
-    QLineEdit *nameBox() const { return m_name; }
-    QLineEdit *priceBox() const { return m_price; }
-    QLineEdit *quantityBox() const { return m_quantity; }
-    QLineEdit *searchBox() const { return m_search; }
-    QComboBox *classBox() const { return m_class; }
-    MasterDataGrid *itemGrid() const { return m_items; }
-    MasterDataGrid *packageGrid() const { return m_chosen; }
-    QPushButton *setButton() const { return m_set; }
+    QLineEdit *nameBox() const;
+    QLineEdit *priceBox() const;
+    QLineEdit *quantityBox() const;
+    QLineEdit *searchBox() const;
+    QComboBox *classBox() const;
+    MasterDataGrid *itemGrid() const;
+    MasterDataGrid *packageGrid() const;
+    QPushButton *setButton() const;
 
     void addItem(); // "设置>>>"
     void removeItem(); // "<<<取消"
@@ -47,14 +55,7 @@ private:
     void showItems(const QList<TableRow> &rows);
 
     Packages m_packages;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_price = nullptr;
-    QLineEdit *m_quantity = nullptr;
-    QLineEdit *m_search = nullptr;
-    QComboBox *m_class = nullptr;
-    MasterDataGrid *m_items = nullptr;
-    MasterDataGrid *m_chosen = nullptr;
-    QPushButton *m_set = nullptr;
+    std::unique_ptr<Ui::TFormxztc> m_ui;
 };
 
 } // namespace quorvel
