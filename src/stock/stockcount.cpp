@@ -74,7 +74,7 @@ std::optional<Money> countedQuantity(const QString &typed)
     static const QRegularExpression form(u"^([0-9]+\\.?[0-9]{0,4}|\\.[0-9]{1,4})$"_s);
     if (!form.match(typed).hasMatch())
         return std::nullopt;
-    return Money::fromTyped(typed);
+    return Money::typedNonNegative(typed, 4);
 }
 
 } // namespace

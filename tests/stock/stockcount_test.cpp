@@ -70,8 +70,8 @@ TEST_P(StockCountTest, CountedQuantityTakesDigitsAndOnePointOnly)
     ASSERT_TRUE(startCount(db(), m_session, u"零食"_s).ok());
     const qint64 iid = countLine(u"薯片"_s);
     const auto stored = [&] { return Money::fromVariant(db().scalar(u"select pdsl from cppdb"_s)); };
-    for (const QString &typed :
-        {u"-3"_s, u"+2"_s, u"0.00001"_s, u"2x"_s, u"1.2.3"_s, u""_s, u" 1"_s, u"."_s, u"１"_s, u"1e2"_s}) {
+    for (const QString &typed : {u"-3"_s, u"+2"_s, u"0.00001"_s, u"2x"_s, u"1.2.3"_s, u""_s, u" 1"_s, u"."_s, u"１"_s,
+             u"1e2"_s, u"1000000000"_s}) {
         const Outcome r = setCounted(db(), iid, typed);
         EXPECT_EQ(r.text(), u"盘点数量格式不对，应为数字！") << typed.toStdString();
         EXPECT_EQ(stored(), m("3")) << typed.toStdString();
