@@ -83,7 +83,7 @@ void registerLatePage(const std::string &name, const std::string &backend, OpenL
     for (const bool atEnd : {true, false}) {
         benchmark::RegisterBenchmark((name + "LatePage" + backend + (atEnd ? "/operation" : "/floor")).c_str(),
             [page, atEnd](benchmark::State &state) { page(state, atEnd); })
-            ->Iterations(20)
+            ->Iterations(50)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
     }
