@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include "core/keysetpages.h"
 #include "widgets/rowsetmodel.h"
 
@@ -95,7 +97,9 @@ void registerScrolledList(const std::string &name, const std::string &backend, G
     benchmark::RegisterBenchmark((name + "Scrolled" + backend).c_str(),
         [grid, open](benchmark::State &state) {
             for (auto _ : state) {
-                // The peak is counted from here: "5" resets it to what is resident now.
+                // The peak is counted from here: freed memory goes back first (an earlier list of the
+                // run), and "5" resets the peak to what is resident now.
+                malloc_trim(0);
                 std::ofstream("/proc/self/clear_refs") << "5";
                 const qint64 before = residentKb("VmRSS:");
                 auto [first, more] = open();

@@ -244,18 +244,21 @@ Row aggregates(Tdbhouse &db, CardQueryKind kind, const Clauses &c)
     QStringList select {QStringLiteral("count(*) as n")};
     for (int i = 0; i < sums.size(); ++i)
         select << QStringLiteral("%1 as s%2").arg(db.moneySumSql(sums.at(i))).arg(i);
-    // PostgreSQL reads each bound alone, one probe of the key's index each: beside the count they
-    // turned its index-only count into a read of the table. SQLite, without statistics, would walk
-    // a date range for a probe: it takes them in the count's one pass.
+    // Each bound alone is one probe of the key's index: beside the count they turned an index-only
+    // count into a read of the table. SQLite, without statistics, would walk a date range for a
+    // probe instead: with dates it takes them in the count's one pass.
     const bool bounded = c.key.size() == 1;
     const QString key = bounded ? c.key.front().column : QString();
-    if (bounded && !db.isPostgres())
+    const bool probed = bounded
+        && (db.isPostgres()
+            || !(c.where.params.contains(QStringLiteral("d0")) || c.where.params.contains(QStringLiteral("d1"))));
+    if (bounded && !probed)
         select << QStringLiteral("min(%1) as klo, max(%1) as khi").arg(key);
     Row out = db.selectOne(QStringLiteral("select ") + select.join(u", ") + QStringLiteral(" from ") + table(kind)
                         + c.where.sql,
                     params)
                   .value_or(Row());
-    if (bounded && db.isPostgres() && dbInt(out.value(QStringLiteral("n"))) > 0) {
+    if (probed && dbInt(out.value(QStringLiteral("n"))) > 0) {
         for (const auto &[name, bound] : {std::pair {"klo", "min"}, std::pair {"khi", "max"}}) {
             QSqlField f(QString::fromLatin1(name));
             f.setValue(db.scalar(
