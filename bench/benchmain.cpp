@@ -18,6 +18,7 @@
 #include "analysisbench.h"
 #include "cardbench.h"
 #include "counterbench.h"
+#include "listbench.h"
 #include "querybench.h"
 #include "stockbench.h"
 
@@ -315,6 +316,19 @@ int main(int argc, char **argv)
                     add("All", "operation", &QueryBench::allOperation, year ? 3 : 10);
                     add("All", "floor", &QueryBench::allFloor, year ? 3 : 10);
                 }
+                if (c.paged && year) {
+                    Tdbhouse *db = &benches[k]->db();
+                    const std::string backend = '/' + benches[k]->backend().toStdString();
+                    const auto open = [db, &c] { return openQuery(*db, c.query, c.input, QueryBench::PageRows).value; };
+                    registerLatePage(
+                        c.name.toStdString(), backend, [open] { return open().more; }, goal);
+                    if (c.name.startsWith(u"WaiterLines"_s)) {
+                        registerScrolledList(c.name.toStdString(), backend, c.query.grid, [open] {
+                            QueryOpening o = open();
+                            return std::pair {std::move(o.first), std::move(o.more)};
+                        });
+                    }
+                }
             }
         }
         for (const auto &b : benches) {
@@ -327,6 +341,7 @@ int main(int argc, char **argv)
                 ->Arg(8)
                 ->Arg(20)
                 ->Iterations(1)
+                ->Repetitions(3) // in one process: a run must not slow the next down
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -7,6 +7,7 @@
 #include "cards/cardqueries.h"
 #include "counterbench.h"
 #include "historygenerator.h"
+#include "listbench.h"
 
 using namespace Qt::StringLiterals;
 
@@ -136,7 +137,8 @@ void registerCardBenchmarks(const std::vector<std::unique_ptr<CounterBench>> &be
         if (paged) {
             // Reading every row has no goal of its own; the window's totals and first screen do.
             goal(QString::fromLatin1(c.name), 0, 0);
-            goal(QString::fromLatin1(c.name) + u"First"_s, 200, 0);
+            // The totals and the first screen within 1.3x the count and the first page read alone.
+            goal(QString::fromLatin1(c.name) + u"First"_s, 0, 1.3);
         }
         for (const auto &b : benches) {
             CounterBench *bench = b.get();
@@ -149,6 +151,9 @@ void registerCardBenchmarks(const std::vector<std::unique_ptr<CounterBench>> &be
                 c.name + std::string("First") + backend + "/operation", 10, [bench, c] { openFirst(*bench, c); });
             addBenchmark(
                 c.name + std::string("First") + backend + "/floor", 10, [bench, c] { floor(*bench, c, c.firstFloor); });
+            registerLatePage(
+                c.name, backend,
+                [bench, c] { return openCardQuery(bench->db(), c.kind, c.criteria, ScreenRows).value.more; }, goal);
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/clock.h"
+#include "core/dbvalue.h"
 #include "core/money.h"
 #include "core/routines.h"
 #include "core/tdbhouse.h"
@@ -730,6 +731,14 @@ void CounterBench::concurrentCheckout(benchmark::State &state)
     }
     settle();
 
+    // The stock rows every checkout updates: how many of their updates stayed on their page (HOT),
+    // and how large the table and its indexes grew.
+    const auto stockStats = [this] {
+        m_db->exec(u"select pg_stat_clear_snapshot()"_s);
+        return *m_db->selectOne(u"select n_tup_upd, n_tup_hot_upd, pg_total_relation_size('cpkcb') as size "
+                                "from pg_stat_user_tables where relname = 'cpkcb'"_s);
+    };
+    const Row statsBefore = stockStats();
     for (auto _ : state) {
         std::vector<std::vector<double>> latencies(pcs);
         std::atomic<int> failures {0};
@@ -775,6 +784,13 @@ void CounterBench::concurrentCheckout(benchmark::State &state)
         state.counters["p50_ms"] = percentile(0.50);
         state.counters["p99_ms"] = percentile(0.99);
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // the PCs' statistics reach the server
+    const Row statsAfter = stockStats();
+    const auto grew = [&](const char *column) {
+        return double(dbInt(statsAfter.value(QLatin1String(column))) - dbInt(statsBefore.value(QLatin1String(column))));
+    };
+    state.counters["stock_hot_pct"] = grew("n_tup_upd") > 0 ? 100.0 * grew("n_tup_hot_upd") / grew("n_tup_upd") : 0;
+    state.counters["stock_kb"] = dbInt(statsAfter.value(u"size"_s)) / 1024.0;
     removeBoatsAbove(200);
 }
 

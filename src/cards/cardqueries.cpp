@@ -1,5 +1,9 @@
 #include "cards/cardqueries.h"
 
+#include <utility>
+
+#include <QSqlField>
+
 #include "cards/cardmodel.h"
 #include "core/dbvalue.h"
 #include "core/keysetpages.h"
@@ -248,13 +252,30 @@ Row aggregates(Tdbhouse &db, CardQueryKind kind, const Clauses &c)
     QStringList select {QStringLiteral("count(*) as n")};
     for (int i = 0; i < sums.size(); ++i)
         select << QStringLiteral("%1 as s%2").arg(db.moneySumSql(sums.at(i))).arg(i);
-    if (c.key.size() == 1)
-        select << QStringLiteral("min(%1) as klo, max(%1) as khi").arg(c.key.front().column);
-    return db
-        .selectOne(
-            QStringLiteral("select ") + select.join(u", ") + QStringLiteral(" from ") + table(kind) + c.where.sql,
-            params)
-        .value_or(Row());
+    // Each bound alone is one probe of the key's index: beside the count they turned an index-only
+    // count into a read of the table. SQLite, without statistics, would walk a date range for a
+    // probe instead: with dates it takes them in the count's one pass.
+    const bool bounded = c.key.size() == 1;
+    const QString key = bounded ? c.key.front().column : QString();
+    const bool probed = bounded
+        && (db.isPostgres()
+            || !(c.where.params.contains(QStringLiteral("d0")) || c.where.params.contains(QStringLiteral("d1"))));
+    if (bounded && !probed)
+        select << QStringLiteral("min(%1) as klo, max(%1) as khi").arg(key);
+    Row out = db.selectOne(QStringLiteral("select ") + select.join(u", ") + QStringLiteral(" from ") + table(kind)
+                        + c.where.sql,
+                    params)
+                  .value_or(Row());
+    if (probed && dbInt(out.value(QStringLiteral("n"))) > 0) {
+        for (const auto &[name, bound] : {std::pair {"klo", "min"}, std::pair {"khi", "max"}}) {
+            QSqlField f(QString::fromLatin1(name));
+            f.setValue(db.scalar(
+                QStringLiteral("select %1(%2) from %3%4").arg(QLatin1String(bound), key, table(kind), c.where.sql),
+                c.where.params));
+            out.append(f);
+        }
+    }
+    return out;
 }
 
 QStringList totals(CardQueryKind kind, const Row &sums)

@@ -38,6 +38,12 @@ public:
     // were there when its totals were read.
     void cap(const QString &column, const QVariant &highest);
 
+    // Continues after this key (one value per key part), as if the row with it had been read last;
+    // an empty key starts again at the first row.
+    void resumeAfter(const QVariantList &key);
+    // The key of a row these pages read.
+    QVariantList keyOf(const Row &row) const;
+
     Rows next(int count) override { return read(count); }
     Rows rest() override { return read(0); }
 
@@ -49,9 +55,12 @@ private:
     Tdbhouse &m_db;
     QList<PageKeyPart> m_key;
     Params m_params;
-    QString m_head; // select ... where ...
+    QString m_select; // select ... from ...
+    QString m_where; // the conditions, each after " and "
     QString m_tail; // order by ...
-    QString m_after; // the rows after the last key read
+    QString m_after; // the rows after the last key read, first of the conditions
+    QString m_from; // the first key part from the last key read on, next
+    bool m_bounded = false; // the single key part is bounded by :klo and :khi
     QVariantList m_last;
     bool m_end = false;
 };

@@ -131,6 +131,8 @@ QStringList Schema::ddl(const TableDef &t, bool pg)
         parts << QStringLiteral("primary key (%1)").arg(t.primaryKey.join(u", "));
     QStringList out;
     out << QStringLiteral("create table %1 (%2)").arg(t.name, parts.join(u", "));
+    if (pg && t.fillFactor > 0)
+        out.back() += QStringLiteral(" with (fillfactor = %1)").arg(t.fillFactor);
     for (const IndexDef &i : t.indexes)
         out << indexDdl(t, i, pg);
     return out;

@@ -50,6 +50,9 @@ struct TableDef {
     QList<ColumnDef> columns;
     QStringList primaryKey; // besides an Identity column, which is the key by itself
     QList<IndexDef> indexes;
+    // PostgreSQL: the percent of a page filled by inserts (0: its default). The rest lets an
+    // update of a row written all day stay on its page (SQLite has none).
+    int fillFactor = 0;
 
     // A table of the same layout (a copy chain): the identity becomes a plain integer.
     TableDef copyAs(const QString &newName) const;

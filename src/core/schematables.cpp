@@ -93,6 +93,17 @@ QList<Migration> migrations()
     // The staff commission list is read a page at a time, ordered up to a unique iid.
     m << Migration {8, [](Tdbhouse &db) { addIdentity(db, "ygtcb"); }};
     m << cardMigrations();
+    // The staff commission pages follow an index of their order; the stock rows every checkout
+    // updates leave room on their pages (PostgreSQL), rewritten so that the rows there now do too.
+    m << Migration {
+        10, [](Tdbhouse &db) {
+            db.exec(QStringLiteral("create index if not exists ygtcb_order on ygtcb (ygxm, rq, zdlsh, xmmc, iid)"));
+            if (!db.isPostgres())
+                return;
+            const TableDef &stock = *Schema::table(QStringLiteral("cpkcb"));
+            db.exec(QStringLiteral("alter table cpkcb set (fillfactor = %1)").arg(stock.fillFactor));
+            db.exec(QStringLiteral("cluster cpkcb using cpkcb_xmmc"));
+        }};
     return m;
 }
 

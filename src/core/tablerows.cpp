@@ -92,42 +92,37 @@ QString TableRows::selectSql() const
     return u"select "_s + names.join(u',') + u" from "_s + m_def.table;
 }
 
+QVariant TableRows::cellOf(const GridColumn &column, const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    switch (column.kind) {
+    case CellKind::Text:
+    case CellKind::PickList:
+        return dbText(v);
+    case CellKind::Money:
+        return QVariant::fromValue(Money::fromVariant(v));
+    case CellKind::Number:
+        return QVariant::fromValue(dbInt(v));
+    case CellKind::Flag:
+        return dbInt(v) != 0 ? 1 : 0;
+    case CellKind::Quantity:
+        return dbDouble(v);
+    case CellKind::Date:
+        return dbDateTime(v).date();
+    case CellKind::DateTime:
+        return dbDateTime(v);
+    }
+    return {};
+}
+
 TableRow TableRows::fromRecord(const GridDef &def, const QSqlRecord &record)
 {
     TableRow row;
     row.iid = dbInt(record.value(u"iid"_s));
     for (const GridColumn &c : def.columns) {
-        if (record.indexOf(c.name) < 0)
-            continue;
-        const QVariant v = record.value(c.name);
-        if (v.isNull()) {
-            row.set(c.name, QVariant());
-            continue;
-        }
-        switch (c.kind) {
-        case CellKind::Text:
-        case CellKind::PickList:
-            row.set(c.name, dbText(v));
-            break;
-        case CellKind::Money:
-            row.set(c.name, QVariant::fromValue(Money::fromVariant(v)));
-            break;
-        case CellKind::Number:
-            row.set(c.name, QVariant::fromValue(dbInt(v)));
-            break;
-        case CellKind::Flag:
-            row.set(c.name, dbInt(v) != 0 ? 1 : 0);
-            break;
-        case CellKind::Quantity:
-            row.set(c.name, dbDouble(v));
-            break;
-        case CellKind::Date:
-            row.set(c.name, dbDateTime(v).date());
-            break;
-        case CellKind::DateTime:
-            row.set(c.name, dbDateTime(v));
-            break;
-        }
+        if (record.indexOf(c.name) >= 0)
+            row.set(c.name, cellOf(c, record.value(c.name)));
     }
     row.loaded = row.values;
     return row;

@@ -94,6 +94,8 @@ public:
 
     // Builds a row from a database record by the description's columns.
     static TableRow fromRecord(const GridDef &def, const QSqlRecord &record);
+    // One stored value as fromRecord gives it for its column (NULL: an invalid QVariant).
+    static QVariant cellOf(const GridColumn &column, const QVariant &stored);
     // Typed text turned into the column's value; false (value untouched) when it does not fit.
     static bool normalize(const GridColumn &column, QVariant &value);
     static QString badNumberMessage(const GridColumn &column);

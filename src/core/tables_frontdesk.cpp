@@ -134,7 +134,10 @@ QList<TableDef> frontdeskTables()
             numeric(u"sl"_s, 19, 4), money(u"dwtcje"_s), money(u"ztcje"_s), datetime(u"rq"_s),
             varchar(u"zdlsh"_s, width::BillNo), money(u"xmdj"_s),
             identity()}, // makes the list's order unique, so it can be read a page at a time
-        {}, {plain(u"ygtcb_zdlsh"_s, {u"zdlsh"_s}), plain(u"ygtcb_rq"_s, {u"rq"_s})}};
+        {},
+        {plain(u"ygtcb_zdlsh"_s, {u"zdlsh"_s}), plain(u"ygtcb_rq"_s, {u"rq"_s}),
+            // the list's order: a page is read from its place in the index, not sorted from the range
+            plain(u"ygtcb_order"_s, {u"ygxm"_s, u"rq"_s, u"zdlsh"_s, u"xmmc"_s, u"iid"_s})}};
 
     // Points earned by a card-paid bill; a reopened and settled again bill may carry two rows.
     t << TableDef {u"xfjfhzb"_s,

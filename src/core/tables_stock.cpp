@@ -16,6 +16,7 @@ constexpr int Initials = width::Initials;
 constexpr int Unit = width::Unit;
 constexpr int Operator = width::OperatorName;
 constexpr int DocNumber = 20; // "RK"/"CK" + yymmdd + operator id + five digits
+constexpr int StockRowsFillFactor = 20; // a page of stock rows keeps four fifths free for their updates
 
 // The operator code of the session that typed a document line: each operator enters and saves
 // only his own lines. Last in the row, where an upgraded table gets it too, so that working
@@ -55,7 +56,10 @@ QList<TableDef> stockTables()
         {},
         // Every stock change names its row by item name: a second row would take half the moves.
         {{QStringLiteral("cpkcb_xmmc"), {QStringLiteral("xmmc")}, true},
-            {QStringLiteral("cpkcb_pyjsm"), {QStringLiteral("pyjsm")}, false, true}}};
+            {QStringLiteral("cpkcb_pyjsm"), {QStringLiteral("pyjsm")}, false, true}},
+        // Every checkout updates the rows of the items it sold: room on their page keeps the
+        // updates in place, with no new index entries and no chain of row versions to walk.
+        StockRowsFillFactor};
 
     // Receipt lines: the shared working table and its archive, copied by whole rows.
     const TableDef receipts {QStringLiteral("cprkb"),

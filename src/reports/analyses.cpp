@@ -83,6 +83,7 @@ QueryDef staffCommissionQuery()
     q.select = u"xmmc, xmdj, sl, dwtcje, ztcje, ygxm, rq"_s;
     // A year holds 200,000 rows: the grid reads them a page at a time.
     q.pageBy({u"ygxm"_s, u"rq"_s, u"zdlsh"_s, u"xmmc"_s, u"iid"_s});
+    q.orderIndexed = true; // ygtcb_order
     q.insertionOrder = u"iid"_s;
     q.totals = {{u"数量合计"_s, u"sl"_s}, {u"总提成金额合计"_s, u"ztcje"_s}};
     q.emptyText = analysistext::noResult();

@@ -30,6 +30,7 @@ QString totalText(const QVariant &raw, bool whole)
 // What the typed dates and criteria add to the statement.
 struct Conditions {
     QString where; // empty, or " where ..."
+    QString pageWhere; // where, as the pages read it
     QString widerWhere; // without the criteria that only narrow; null when there are none
     QString order; // the chosen ordering, after the tail
     Params params;
@@ -74,6 +75,15 @@ Result<Conditions> conditionsOf(Tdbhouse &db, const QueryDef &query, const Query
     if (to) {
         clauses << u"%1< :rq1"_s.arg(query.dateColumn);
         out.params.insert(u"rq1"_s, to->addDays(1));
+    }
+    // SQLite, without statistics, prefers the date's index and sorts the range for every page;
+    // over more than a month the order's own index is cheaper, the dates only filtering ("+").
+    const bool filterDates
+        = query.orderIndexed && !db.isPostgres() && !clauses.isEmpty() && (!from || !to || from->daysTo(*to) > 31);
+    QStringList pageDates = clauses;
+    if (filterDates) {
+        for (QString &c : pageDates)
+            c.prepend(u'+');
     }
     if (!query.condition.isEmpty())
         clauses << query.condition;
@@ -133,8 +143,10 @@ Result<Conditions> conditionsOf(Tdbhouse &db, const QueryDef &query, const Query
             break;
         }
     }
-    if (!clauses.isEmpty())
+    if (!clauses.isEmpty()) {
         out.where = u" where "_s + clauses.join(u" and "_s);
+        out.pageWhere = u" where "_s + (pageDates + clauses.mid(pageDates.size())).join(u" and "_s);
+    }
     QStringList wider;
     for (qsizetype i = 0; i < clauses.size(); ++i) {
         if (!narrowing.contains(i))
@@ -188,7 +200,7 @@ std::shared_ptr<KeysetPages> pagesOf(Tdbhouse &db, const QueryDef &query, const 
     const QStringList &columns, const QString &select, const PageBounds &bounds)
 {
     auto pages = std::make_shared<KeysetPages>(
-        db, columns, query.table, c.where, c.params, ascendingKey(query.pageKey), tailOf(query, c), select);
+        db, columns, query.table, c.pageWhere, c.params, ascendingKey(query.pageKey), tailOf(query, c), select);
     if (bounds.keyBounded)
         pages->bound(bounds.lowest, bounds.highest);
     if (bounds.capped)

@@ -98,6 +98,8 @@ struct QueryDef {
     QStringList pageKey;
     // Pages by the key and orders the rows by it (the tail).
     void pageBy(const QStringList &key);
+    // The page key has an index of its own, which the pages of a long range read in order.
+    bool orderIndexed = false;
     // A column (or a scalar expression over the row) that grows with every row inserted: a paged
     // list stops at the last row there when its totals were read. Empty: the table has none.
     QString insertionOrder;

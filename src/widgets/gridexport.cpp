@@ -167,6 +167,16 @@ GridExport::GridExport(QTableView *grid)
 
 GridExport::Sheet GridExport::visibleColumns(QTableView *grid, qint64 maxRows)
 {
+    Sheet sheet = streamedColumns(grid, maxRows);
+    for (qint64 r = 0; r < sheet.moreRows; ++r)
+        sheet.rows << sheet.moreRow(r);
+    sheet.moreRows = 0;
+    sheet.moreRow = nullptr;
+    return sheet;
+}
+
+GridExport::Sheet GridExport::streamedColumns(QTableView *grid, qint64 maxRows)
+{
     Sheet sheet;
     QAbstractItemModel *model = grid ? grid->model() : nullptr;
     if (!model)
@@ -186,18 +196,20 @@ GridExport::Sheet GridExport::visibleColumns(QTableView *grid, qint64 maxRows)
     if (const auto *display = qobject_cast<const DisplayDelegate *>(grid->itemDelegate()))
         sheet.moneyDecimals = display->moneyDecimals();
 
+    QList<int> shown; // the rows not hidden
     const int rowCount = model->rowCount();
-    for (int r = 0; r < rowCount; ++r) {
-        if (maxRows >= 0 && sheet.rows.size() >= maxRows)
-            break;
-        if (grid->isRowHidden(r))
-            continue;
+    for (int r = 0; r < rowCount && (maxRows < 0 || shown.size() < maxRows); ++r) {
+        if (!grid->isRowHidden(r))
+            shown << r;
+    }
+    sheet.moreRows = shown.size();
+    sheet.moreRow = [grid, model, columns, shown](qint64 i) {
         QVariantList row;
         row.reserve(columns.size());
-        for (int c : std::as_const(columns))
-            row << cellValue(grid, model->index(r, c));
-        sheet.rows << row;
-    }
+        for (int c : columns)
+            row << cellValue(grid, model->index(shown.at(i), c));
+        return row;
+    };
     return sheet;
 }
 
@@ -205,7 +217,7 @@ void GridExport::writeWorkbook(const QString &fileName, const Sheet &sheet)
 {
     const QStringList &captions = sheet.captions;
     const QList<QVariantList> &rows = sheet.rows;
-    if (rows.size() + 1 > SheetRows)
+    if (rows.size() + sheet.moreRows + 1 > SheetRows)
         throw ExportError(ExportMessages::rowLimit(SheetRows));
     qsizetype columns = captions.size();
     for (const QVariantList &row : rows)
@@ -222,7 +234,10 @@ void GridExport::writeWorkbook(const QString &fileName, const Sheet &sheet)
     const QByteArray tempName = QFile::encodeName(temp.fileName());
     temp.close();
 
-    std::unique_ptr<lxw_workbook, WorkbookFree> book(workbook_new(tempName.constData()));
+    // Each row goes to the file as it is written: a long list is never held as cells.
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    std::unique_ptr<lxw_workbook, WorkbookFree> book(workbook_new_opt(tempName.constData(), &options));
     lxw_worksheet *ws = book ? workbook_add_worksheet(book.get(), nullptr) : nullptr;
     if (!ws)
         throw ExportError(ExportMessages::saveFailed(fileName));
@@ -246,11 +261,14 @@ void GridExport::writeWorkbook(const QString &fileName, const Sheet &sheet)
     };
     for (qsizetype c = 0; c < captions.size(); ++c)
         put(0, c, captions.at(c), bold);
-    for (qsizetype r = 0; r < rows.size(); ++r) {
-        const QVariantList &row = rows.at(r);
-        for (qsizetype c = 0; c < row.size(); ++c)
+    const auto putRow = [&](qint64 r, const QVariantList &row) {
+        for (qsizetype c = 0; c < std::min(row.size(), widths.size()); ++c)
             put(lxw_row_t(r + 1), c, row.at(c), nullptr);
-    }
+    };
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        putRow(r, rows.at(r));
+    for (qint64 r = 0; r < sheet.moreRows; ++r)
+        putRow(rows.size() + r, sheet.moreRow(r));
     for (qsizetype c = 0; c < widths.size(); ++c)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), double(std::min<qsizetype>(widths[c], 60)) + 2, nullptr);
 
@@ -294,7 +312,7 @@ bool GridExport::exec()
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-        writeWorkbook(fileName, visibleColumns(m_grid, dataRowLimit));
+        writeWorkbook(fileName, streamedColumns(m_grid, dataRowLimit));
     } catch (const ExportError &e) {
         messages.error(e.message());
         return false;

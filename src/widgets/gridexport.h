@@ -27,6 +27,10 @@ public:
         // or QDateTime; null for an empty cell.
         QList<QVariantList> rows;
         int moneyDecimals = 2; // as the grid shows money
+        // Rows after rows, each read as it is written, so that the export of a long list holds
+        // no copy of it: moreRow(i) for i below moreRows.
+        qint64 moreRows = 0;
+        std::function<QVariantList(qint64)> moreRow;
     };
 
     explicit GridExport(QTableView *grid);
@@ -46,6 +50,8 @@ public:
 
     // The visible columns in the order shown, and at most maxRows rows (-1: all).
     static Sheet visibleColumns(QTableView *grid, qint64 maxRows = -1);
+    // The same with the rows read from the grid as they are written (moreRow).
+    static Sheet streamedColumns(QTableView *grid, qint64 maxRows = -1);
     // Writes a workbook with a title row; an existing file is replaced only
     // when the new one is complete. Throws ExportError.
     static void writeWorkbook(const QString &fileName, const Sheet &sheet);

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
+#include <QSet>
+#include <QStringList>
 #include <QVariantMap>
 
 #include "core/griddef.h"
@@ -15,8 +17,10 @@
 namespace quorvel {
 
 // Rows a window only shows: one column per shown column of the grid
-// description, values by column name. Money, numbers and dates keep their
-// types, so DisplayDelegate shows them the house way.
+// description. Money, numbers and dates keep their types, so DisplayDelegate
+// shows them the house way. A row holds its values by column position (the
+// names are kept once) and repeated texts share one copy: a list of a million
+// rows stays a few hundred bytes a row.
 class RowSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -31,7 +35,8 @@ public:
     void setRecords(const Rows &first, std::shared_ptr<RowPages> more, int pageSize);
     // Reads what is still to come: for what needs every row.
     void fetchAll();
-    const QVariantMap &row(int row) const { return m_rows.at(row); }
+    // The values of a row by column name, hidden columns too.
+    QVariantMap row(int row) const;
     // The text colour of each row; an invalid colour leaves the view's own.
     void setRowColour(std::function<QColor(const QVariantMap &row)> colour) { m_colour = std::move(colour); }
 
@@ -44,12 +49,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    void reset(QList<QVariantMap> rows, std::shared_ptr<RowPages> more, int pageSize);
+    void reset(std::shared_ptr<RowPages> more, int pageSize);
     void append(const std::function<Rows(RowPages &)> &read);
+    void store(const Rows &records);
+    void store(QVariant value, qsizetype position);
 
     GridDef m_def; // the shown columns only
     GridDef m_all; // every column, hidden ones too: rows keep their keys
-    QList<QVariantMap> m_rows;
+    QStringList m_names; // the columns by position: every column of the description, then any further key
+    QList<qsizetype> m_shown; // the position of each shown column
+    QList<QVariant> m_cells; // row after row, a value per position
+    qsizetype m_rowCount = 0;
+    QList<QSet<QString>> m_texts; // per position, the texts kept: an equal text shares their copy
     std::shared_ptr<RowPages> m_more;
     int m_pageSize = 0;
     std::function<QColor(const QVariantMap &)> m_colour;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/keysetpages.h"
 #include "core/schema.h"
 #include "core/vocabulary.h"
 #include "reports/analyses.h"
@@ -62,6 +63,9 @@ TEST_P(AnalysisPagesTest, PagesGiveTheWholeResultInOrder)
         {"waiter lines by prefix", waiterLinesQuery(), {d13, d15, {{u"Edit3"_s, u"张"_s}}}, 6},
         {"staff commission", staffCommissionQuery(), {d13, d15, {{u"ygxm"_s, u"所有员工"_s}}}, 7},
         {"staff commission of a waiter", staffCommissionQuery(), {d13, d15, {{u"ygxm"_s, u"张三"_s}}}, 4},
+        // Over more than a month SQLite reads the pages by the order's index.
+        {"staff commission of a quarter", staffCommissionQuery(),
+            {u"2026-06-01"_s, u"2026-08-31"_s, {{u"ygxm"_s, u"所有员工"_s}}}, 7},
         {"member consumption", memberConsumptionQuery(), {d13, u"2026-07-14"_s, {}}, 4},
         {"member consumption of a card", memberConsumptionQuery(), {d13, d15, {{u"khkh"_s, u"C1"_s}}}, 3},
     };
@@ -132,6 +136,46 @@ TEST_P(AnalysisPagesTest, APreviewHoldsTheRowsTheGridAndItsTotalsHold)
     }
 }
 
+// A list resumed after any row it read (a page late in the range) reads the rows that followed
+// that row: its own bound at the page never drops a row at the range's start or a tie of the
+// first key part.
+TEST_P(AnalysisPagesTest, APageStartedAnywhereGivesTheRowsThatFollow)
+{
+    const QString d13 = u"2026-07-13"_s, d15 = u"2026-07-15"_s;
+    const struct {
+        const char *what;
+        QueryDef query;
+        QueryInput input;
+    } cases[] {
+        {"returns", returnsGiftsQuery(), {d13, d15, {{u"ComboBox1"_s, linemarker::returned()}}}},
+        {"waiter lines", waiterLinesQuery(), {d13, d15, {}}},
+        {"waiter lines, no dates", waiterLinesQuery(), {{}, {}, {}}},
+        {"staff commission", staffCommissionQuery(), {d13, d15, {{u"ygxm"_s, u"所有员工"_s}}}},
+        {"staff commission of a quarter", staffCommissionQuery(),
+            {u"2026-06-01"_s, u"2026-08-31"_s, {{u"ygxm"_s, u"所有员工"_s}}}},
+        {"member consumption", memberConsumptionQuery(), {u"2026-07-14"_s, d15, {}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto open = [&] {
+            Result<QueryOpening> opened = openQuery(db(), c.query, c.input, 1);
+            EXPECT_TRUE(opened.ok());
+            return opened.value;
+        };
+        const QueryOpening all = open();
+        auto *keyset = dynamic_cast<KeysetPages *>(all.more.get());
+        ASSERT_NE(keyset, nullptr);
+        const Rows rows = pagedRows(all, 1);
+        ASSERT_GE(rows.size(), 3);
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const QueryOpening later = open();
+            auto *pages = dynamic_cast<KeysetPages *>(later.more.get());
+            pages->resumeAfter(keyset->keyOf(rows.at(k)));
+            EXPECT_EQ(gridTexts(c.query, pages->rest()), gridTexts(c.query, rows.mid(k + 1))) << "after row " << k;
+        }
+    }
+}
+
 // A paged list that finds nothing says so as the whole query does.
 TEST_P(AnalysisPagesTest, NothingFoundIsRefusedWithTheQuerysText)
 {
@@ -169,6 +213,7 @@ TEST_P(AnalysisPagesTest, AnOlderDatabaseGetsTheCommissionIdentity)
     // The table as it was, without the column, holding the same rows.
     TableDef old = *Schema::table(u"ygtcb"_s);
     old.columns.removeIf([](const ColumnDef &c) { return c.type == ColType::Identity; });
+    old.indexes.removeIf([](const IndexDef &i) { return i.columns.contains(u"iid"_s); });
     db().exec(u"create table ygtcb_was as select %1 from ygtcb"_s.arg(columns));
     db().exec(u"drop table ygtcb"_s);
     for (const QString &sql : Schema::ddl(old, db().isPostgres()))
@@ -179,7 +224,7 @@ TEST_P(AnalysisPagesTest, AnOlderDatabaseGetsTheCommissionIdentity)
     upgradeWithout({}, 7); // the step before it
     EXPECT_EQ(rows(u"iid"_s), before);
     EXPECT_EQ(count(u"select count(distinct iid) from ygtcb"_s), before.size());
-    EXPECT_EQ(indexesPresent({u"ygtcb_zdlsh"_s, u"ygtcb_rq"_s}), 2);
+    EXPECT_EQ(indexesPresent({u"ygtcb_zdlsh"_s, u"ygtcb_rq"_s, u"ygtcb_order"_s}), 3);
     EXPECT_EQ(count(u"select max(version) from schema_version"_s), Schema::currentVersion());
 
     db().exec(u"insert into ygtcb (ygxm, xmmc, sl, rq, zdlsh) values ('王五', '可乐', 1, '2026-07-16', 'X16')"_s);

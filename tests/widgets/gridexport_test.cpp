@@ -49,6 +49,11 @@ QMap<QString, QString> readCells(const QString &file)
     const QString sheet = QString::fromUtf8(unzipped(file, QStringLiteral("xl/worksheets/sheet1.xml")));
     for (const auto &m : cell.globalMatch(sheet))
         cells.insert(m.captured(1), strings.value(m.captured(2).toInt()));
+    // A sheet written row by row holds its texts in the cells.
+    static const QRegularExpression inlineCell(
+        QStringLiteral("<c r=\"([A-Z]+[0-9]+)\"[^>]*t=\"inlineStr\"[^>]*>\\s*<is>\\s*<t[^>]*>(.*?)</t>\\s*</is>"));
+    for (const auto &m : inlineCell.globalMatch(sheet))
+        cells.insert(m.captured(1), m.captured(2));
     return cells;
 }
 

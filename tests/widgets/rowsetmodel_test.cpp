@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "core/money.h"
 #include "widgets/displaydelegate.h"
 #include "widgets/rowsetmodel.h"
 
@@ -71,4 +74,70 @@ TEST(RowSetModel, ColoursRowsAndIsReadOnly)
     EXPECT_EQ(model.index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::green));
     EXPECT_FALSE(model.index(1, 0).data(Qt::ForegroundRole).isValid());
     EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+namespace {
+
+// Pages handed out one after another.
+class FixedPages final : public RowPages {
+public:
+    explicit FixedPages(QList<Rows> pages)
+        : m_pages(std::move(pages))
+    {
+    }
+    Rows next(int) override { return m_pages.isEmpty() ? Rows() : m_pages.takeFirst(); }
+    Rows rest() override
+    {
+        Rows all;
+        while (!m_pages.isEmpty())
+            all += m_pages.takeFirst();
+        return all;
+    }
+    bool atEnd() const override { return m_pages.isEmpty(); }
+
+private:
+    QList<Rows> m_pages;
+};
+
+} // namespace
+
+// Rows read a page at a time keep every value by its column, hidden ones too, whether the view
+// scrolls a page at a time or an export asks for the rest; a column a page lacks stays empty.
+TEST(RowSetModel, PagedRowsKeepEveryValueByColumn)
+{
+    const GridDef grid {{
+        {.name = u"fwy"_s, .caption = u"服务员"_s},
+        {.name = u"tcje"_s, .caption = u"提成"_s, .kind = CellKind::Money},
+        {.name = u"reallsh"_s, .caption = u"单号"_s, .hidden = true},
+    }};
+    const auto page = [](int from, int to) {
+        Rows rows;
+        for (int i = from; i < to; ++i)
+            rows << record({{u"fwy"_s, i % 2 ? u"张三"_s : u"李四"_s}, {u"tcje"_s, QString::number(i)},
+                {u"reallsh"_s, u"B%1"_s.arg(i)}});
+        return rows;
+    };
+    for (const bool scrolled : {true, false}) {
+        SCOPED_TRACE(scrolled ? "scrolled" : "rest at once");
+        RowSetModel model(grid);
+        model.setRecords(
+            page(0, 2), std::make_shared<FixedPages>(QList<Rows> {page(2, 4), {record({{u"fwy"_s, u"王五"_s}})}}), 2);
+        if (scrolled) {
+            while (model.canFetchMore({}))
+                model.fetchMore({});
+        } else {
+            model.fetchAll();
+        }
+        ASSERT_EQ(model.rowCount(), 5);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(model.row(i),
+                (QVariantMap {{u"fwy"_s, i % 2 ? u"张三"_s : u"李四"_s},
+                    {u"tcje"_s, QVariant::fromValue(Money::fromString(QString::number(i)))},
+                    {u"reallsh"_s, u"B%1"_s.arg(i)}}));
+            EXPECT_EQ(shown(model, i, 1), u"%1.00"_s.arg(i));
+        }
+        EXPECT_EQ(model.row(4).value(u"fwy"_s), u"王五"_s);
+        EXPECT_FALSE(model.row(4).value(u"reallsh"_s).isValid());
+        EXPECT_FALSE(model.index(4, 1).data().isValid());
+    }
 }

@@ -53,18 +53,18 @@ void StockQueryWindow::exportXls()
     saveXls(rows.value, chosen, stocktext::exported());
 }
 
-const QVariantMap *StockQueryWindow::currentLine() const
+std::optional<QVariantMap> StockQueryWindow::currentLine() const
 {
     const QModelIndex current = grid()->currentIndex();
     if (model()->rowCount() == 0)
-        return nullptr;
-    return &model()->row(current.isValid() ? current.row() : 0);
+        return std::nullopt;
+    return model()->row(current.isValid() ? current.row() : 0);
 }
 
 void StockQueryWindow::correct(const std::function<Outcome(const QVariantMap &)> &check,
     const std::function<Outcome(const QVariantMap &)> &perform)
 {
-    const QVariantMap *shown = currentLine();
+    const std::optional<QVariantMap> shown = currentLine();
     if (!shown)
         return;
     const QVariantMap line = *shown; // the grid is reloaded below

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "reports/stockqueries.h"
 #include "widgets/querywindow.h"
@@ -26,8 +27,8 @@ public:
     void deleteLine(); // "删除一条记录"
 
 private:
-    // The line under the grid's cursor; null when no row is shown.
-    const QVariantMap *currentLine() const;
+    // The line under the grid's cursor; none when no row is shown.
+    std::optional<QVariantMap> currentLine() const;
     void correct(const std::function<Outcome(const QVariantMap &)> &check,
         const std::function<Outcome(const QVariantMap &)> &perform);
 
