@@ -13,15 +13,20 @@ QTableView *makeReadOnlyGrid(QWidget *parent, const QString &name, QAbstractItem
 {
     auto *view = new QTableView(parent);
     view->setObjectName(name);
-    view->setModel(model);
-    view->setItemDelegate(new DisplayDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->setVisible(false);
     view->verticalHeader()->setDefaultSectionSize(rowHeight);
-    fitColumnsToContents(view, ColumnFit::Contents);
+    setReadOnlyGridModel(view, model);
     return view;
+}
+
+void setReadOnlyGridModel(QTableView *view, QAbstractItemModel *model)
+{
+    view->setModel(model);
+    view->setItemDelegate(new DisplayDelegate(view));
+    fitColumnsToContents(view, ColumnFit::Contents);
 }
 
 void selectFirstRow(QTableView *view)

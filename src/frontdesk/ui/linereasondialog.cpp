@@ -1,12 +1,12 @@
 #include "frontdesk/ui/linereasondialog.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 
 #include "core/columnwidth.h"
 #include "core/messages.h"
 #include "frontdesk/returnsgifts.h"
+#include "ui_linereasondialog.h"
 #include "widgets/formhelpers.h"
 #include "widgets/showoutcome.h"
 
@@ -16,30 +16,35 @@ using namespace Qt::StringLiterals;
 
 LineReasonDialog::LineReasonDialog(
     const AppContext &context, const QString &name, const QString &title, const Line &line, QWidget *parent)
-    : CounterDialog(context, name, title, parent)
+    : CounterDialog(context, parent)
+    , m_ui(std::make_unique<Ui::LineReasonDialog>())
 {
-    m_item = makeReadOnlyEdit(this, u"Edit1"_s, line.itemName);
-    m_price = makeReadOnlyEdit(this, u"Edit2"_s, line.priceText);
-    m_quantity = makeReadOnlyEdit(this, returnQuantityBox(), line.quantity);
+    m_ui->setupUi(this);
+    setObjectName(name);
+    setWindowTitle(title);
+    m_item = m_ui->Edit1;
+    m_item->setText(line.itemName);
+    m_price = m_ui->Edit2;
+    m_price->setText(line.priceText);
+    m_quantity = m_ui->Edit3;
+    m_quantity->setText(line.quantity);
     // A return stores the reason in bz, a gift in tdyy: both of one width.
-    m_reason = makeEditableCombo(this, u"ComboBox1"_s, columnWidth(u"ftxhmxlsb"_s, u"tdyy"_s));
+    m_reason = m_ui->ComboBox1;
+    m_reason->lineEdit()->setMaxLength(columnWidth(u"ftxhmxlsb"_s, u"tdyy"_s));
     m_reason->setEditText(line.reason);
-    m_boat = makeReadOnlyEdit(this, u"Edit4"_s, line.boatNumber);
-    m_boat->setVisible(false);
-    m_iid = makeReadOnlyEdit(this, u"Edit5"_s, QString::number(line.iid));
-    m_iid->setVisible(false);
+    m_boat = m_ui->Edit4;
+    m_boat->setText(line.boatNumber);
+    m_iid = m_ui->Edit5;
+    m_iid->setText(QString::number(line.iid));
 }
 
-void LineReasonDialog::layOut(const QString &itemCaption, const QString &reasonCaption, const QList<QWidget *> &hidden,
-    std::function<void()> onOk)
+LineReasonDialog::~LineReasonDialog() = default;
+
+void LineReasonDialog::setUp(const QString &itemCaption, const QString &reasonCaption, std::function<void()> onOk)
 {
-    auto *fields = new QFormLayout;
-    fields->addRow(itemCaption, m_item);
-    fields->addRow(u"单价"_s, m_price);
-    fields->addRow(u"数量"_s, m_quantity);
-    fields->addRow(reasonCaption, m_reason);
-    CounterDialog::layOut(
-        fields, QList<QWidget *> {m_boat, m_iid} + hidden, u"spSkinButton1"_s, u"spSkinButton2"_s, std::move(onOk));
+    m_ui->Label1->setText(itemCaption);
+    m_ui->Label4->setText(reasonCaption);
+    connectButtons(m_ui->spSkinButton1, m_ui->spSkinButton2, std::move(onOk));
 }
 
 void LineReasonDialog::showEvent(QShowEvent *event)

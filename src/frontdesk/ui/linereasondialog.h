@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QList>
+#include <memory>
 
 #include "core/outcome.h"
 #include "frontdesk/ui/counterdialog.h"
@@ -8,10 +8,14 @@
 class QComboBox;
 class QLineEdit;
 
+namespace Ui {
+class LineReasonDialog;
+}
+
 namespace quorvel {
 
-// The return and gift dialogs: one line of a boat with its quantity and the
-// reason; the boat and the line ride along hidden.
+// The return and gift dialogs, one form for both: one line of a boat with its quantity
+// and the reason; the boat and the line ride along hidden.
 class LineReasonDialog : public CounterDialog {
     Q_OBJECT
 protected:
@@ -27,10 +31,10 @@ protected:
     // Every box but the reason starts read-only.
     LineReasonDialog(
         const AppContext &context, const QString &name, const QString &title, const Line &line, QWidget *parent);
+    ~LineReasonDialog() override;
 
-    // Lays the dialog out with its captions and further hidden boxes; "确定" calls onOk.
-    void layOut(const QString &itemCaption, const QString &reasonCaption, const QList<QWidget *> &hidden,
-        std::function<void()> onOk);
+    // The captions of the item and the reason; "确定" calls onOk.
+    void setUp(const QString &itemCaption, const QString &reasonCaption, std::function<void()> onOk);
     // Shows the action's message, then closes the dialog, or keeps it open
     // on the quantity when the operator can put it right.
     void finish(const Outcome &r);
@@ -43,6 +47,7 @@ protected:
 private:
     void focusQuantity();
 
+    std::unique_ptr<Ui::LineReasonDialog> m_ui;
     QLineEdit *m_item = nullptr; // Edit1
     QLineEdit *m_price = nullptr; // Edit2
     QLineEdit *m_quantity = nullptr; // Edit3

@@ -48,8 +48,8 @@ MergeChangeWindow::MergeChangeWindow(const AppContext &context, Kind kind, QWidg
     m_ui->spSkinButton1->setText(merging ? u"合并"_s : u"换船号"_s);
 
     m_lines = new RowSetModel(lineColumns(), this);
-    m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_lines, 22);
-    m_ui->gridArea->addWidget(m_grid);
+    m_grid = m_ui->DBGrid1;
+    setReadOnlyGridModel(m_grid, m_lines);
 
     connect(m_ui->ComboBox1, &QComboBox::currentIndexChanged, this, &MergeChangeWindow::sourceChosen);
     connect(m_ui->ComboBox2, &QComboBox::currentIndexChanged, this, &MergeChangeWindow::targetChosen);

@@ -1,42 +1,25 @@
 #include "frontdesk/ui/msnpopup.h"
 
 #include <QGuiApplication>
-#include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
+
+#include "ui_msnpopup.h"
 
 namespace quorvel {
 
 namespace {
-constexpr int kWidth = 200;
-constexpr int kHeight = 250;
 constexpr int kSlideMs = 300;
 } // namespace
 
 MsnPopUp::MsnPopUp(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_ui(std::make_unique<Ui::MsnPopUp>())
 {
-    setObjectName(QStringLiteral("MSNPopUp"));
+    m_ui->setupUi(this);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setFixedSize(kWidth, kHeight);
-
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("title"));
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    m_title->setFont(bold);
-    m_text = new QLabel(this);
-    m_text->setObjectName(QStringLiteral("text"));
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_text->setWordWrap(true);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(10, 8, 10, 8);
-    layout->addWidget(m_title);
-    layout->addWidget(m_text, 1);
 
     m_timeout = new QTimer(this);
     m_timeout->setSingleShot(true);
@@ -46,15 +29,17 @@ MsnPopUp::MsnPopUp(QWidget *owner)
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
 }
 
+MsnPopUp::~MsnPopUp() = default;
+
 void MsnPopUp::showPopUp(const QString &title, const QString &text, int timeoutSeconds)
 {
-    m_title->setText(title);
-    m_text->setText(text);
+    m_ui->title->setText(title);
+    m_ui->text->setText(text);
     m_timeoutSeconds = timeoutSeconds;
 
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    const QPoint shown(area.right() - kWidth + 1, area.bottom() - kHeight + 1);
+    const QPoint shown(area.right() - width() + 1, area.bottom() - height() + 1);
     const QPoint hidden(shown.x(), area.bottom() + 1);
     m_slide->stop();
     move(hidden);
@@ -75,12 +60,12 @@ void MsnPopUp::closePopUp()
 
 QString MsnPopUp::title() const
 {
-    return m_title->text();
+    return m_ui->title->text();
 }
 
 QString MsnPopUp::text() const
 {
-    return m_text->text();
+    return m_ui->text->text();
 }
 
 void MsnPopUp::mousePressEvent(QMouseEvent *event)

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
+
 #include <QWidget>
 
-class QLabel;
 class QPropertyAnimation;
 class QTimer;
+
+namespace Ui {
+class MsnPopUp;
+}
 
 namespace quorvel {
 
@@ -14,6 +19,7 @@ class MsnPopUp : public QWidget {
     Q_OBJECT
 public:
     explicit MsnPopUp(QWidget *owner = nullptr);
+    ~MsnPopUp() override;
 
     void showPopUp(const QString &title, const QString &text, int timeoutSeconds);
     void closePopUp();
@@ -28,8 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *m_title = nullptr;
-    QLabel *m_text = nullptr;
+    std::unique_ptr<Ui::MsnPopUp> m_ui;
     QTimer *m_timeout = nullptr;
     QPropertyAnimation *m_slide = nullptr;
     int m_timeoutSeconds = 0;

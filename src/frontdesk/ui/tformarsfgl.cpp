@@ -50,8 +50,8 @@ TFormarsfgl::TFormarsfgl(const AppContext &context, QWidget *parent)
     setObjectName(u"Formarsfgl"_s);
     setWindowTitle(u"按人收费管理"_s);
     m_model = new RowSetModel(listColumns(), this);
-    m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_model, 22);
-    m_ui->gridArea->addWidget(m_grid);
+    m_grid = m_ui->DBGrid1;
+    setReadOnlyGridModel(m_grid, m_model);
 
     m_ui->ComboBox3->addItems(perPersonMethods());
     connect(m_ui->ComboBox1, &QComboBox::currentTextChanged, this, &TFormarsfgl::reloadBoats);

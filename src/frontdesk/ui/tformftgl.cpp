@@ -6,9 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
@@ -17,7 +15,6 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/clock.h"
 #include "core/columnwidth.h"
@@ -29,6 +26,7 @@
 #include "frontdesk/ui/msnpopup.h"
 #include "frontdesk/ui/tformktgl.h"
 #include "frontdesk/ui/tformxhjz.h"
+#include "ui_tformftgl.h"
 #include "widgets/formhelpers.h"
 #include "widgets/showoutcome.h"
 
@@ -39,16 +37,6 @@ QPointer<TFormftgl> TFormftgl::s_instance;
 namespace {
 
 constexpr int kRefreshMs = 16000;
-
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(72);
-    return b;
-}
 
 // Stands in for a picture file that is missing, so the states stay apart.
 QIcon placeholder(const QString &file)
@@ -72,77 +60,45 @@ QIcon placeholder(const QString &file)
 
 TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
     : MaximizedMdiChild(context, parent)
+    , m_ui(std::make_unique<Ui::TFormftgl>())
     , m_openingDialog([context](QWidget *p, const OpeningHandover &h) { return TFormktgl::open(context, h, p); })
     , m_consumptionDialog([context](QWidget *p, const ConsumptionHandover &h) { TFormxhjz::enter(context, h, p); })
 {
-    setObjectName(QStringLiteral("Formftgl"));
-    setWindowTitle(QStringLiteral("开台管理"));
+    m_ui->setupUi(this);
     s_instance = this;
 
-    auto *openButton = toolButton(this, QStringLiteral("ToolButton1"), QStringLiteral("开台"));
-    auto *consumeButton = toolButton(this, QStringLiteral("ToolButton2"), QStringLiteral("消费录入"));
-    auto *refreshButton = toolButton(this, QStringLiteral("ToolButton5"), QStringLiteral("刷新数据"));
-    auto *cancelButton = toolButton(this, QStringLiteral("spSkinButton2"), QStringLiteral("开台取消"));
-    auto *backButton = toolButton(this, QStringLiteral("ToolButton9"), QStringLiteral("返回"));
-    connect(openButton, &QToolButton::clicked, this, &TFormftgl::openSelected);
-    connect(consumeButton, &QToolButton::clicked, this, &TFormftgl::consumeSelected);
-    connect(refreshButton, &QToolButton::clicked, this, &TFormftgl::refreshCommand);
-    connect(cancelButton, &QToolButton::clicked, this, &TFormftgl::cancelOpening);
-    connect(backButton, &QToolButton::clicked, this, &QWidget::close);
+    connect(m_ui->ToolButton1, &QToolButton::clicked, this, &TFormftgl::openSelected);
+    connect(m_ui->ToolButton2, &QToolButton::clicked, this, &TFormftgl::consumeSelected);
+    connect(m_ui->ToolButton5, &QToolButton::clicked, this, &TFormftgl::refreshCommand);
+    connect(m_ui->spSkinButton2, &QToolButton::clicked, this, &TFormftgl::cancelOpening);
+    connect(m_ui->ToolButton9, &QToolButton::clicked, this, &QWidget::close);
 
     // A boat number, or a card ID swiped by the reader.
-    m_search = makeLineEdit(this, QStringLiteral("Edit2"),
-        std::max(columnWidth(QStringLiteral("ftb"), QStringLiteral("fjh")),
-            columnWidth(QStringLiteral("ftb"), QStringLiteral("snr"))));
-    m_search->setPlaceholderText(QStringLiteral("(可直接刷卡)要更新船号数据请点击“刷新数据”按钮！"));
-    m_search->setToolTip(m_search->placeholderText());
-    m_search->setMinimumWidth(260);
-    auto *searchButton = makeButton(this, QStringLiteral("spSkinButton3"), QStringLiteral("查询船号"));
-    auto *lookupButton = makeButton(this, QStringLiteral("BitBtn2"), QString());
-    lookupButton->setVisible(false);
-    connect(searchButton, &QPushButton::clicked, lookupButton, &QPushButton::click);
-    connect(lookupButton, &QPushButton::clicked, this, &TFormftgl::lookup);
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        if (!m_search->text().isEmpty())
+    m_ui->Edit2->setMaxLength(std::max(columnWidth(QStringLiteral("ftb"), QStringLiteral("fjh")),
+        columnWidth(QStringLiteral("ftb"), QStringLiteral("snr"))));
+    connect(m_ui->spSkinButton3, &QPushButton::clicked, m_ui->BitBtn2, &QPushButton::click);
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TFormftgl::lookup);
+    connect(m_ui->Edit2, &QLineEdit::returnPressed, this, [this] {
+        if (!m_ui->Edit2->text().isEmpty())
             lookup();
     });
-
-    m_filter = new QComboBox(this);
-    m_filter->setObjectName(QStringLiteral("ComboBox1"));
-    m_filter->setMinimumWidth(120);
-    auto *filterButton = makeButton(this, QStringLiteral("spSkinButton1"), QStringLiteral("分类查询"));
-    connect(filterButton, &QPushButton::clicked, this, &TFormftgl::filterByType);
-    auto *refreshHidden = makeButton(this, QStringLiteral("BitBtn1"), QString());
-    refreshHidden->setVisible(false);
-    connect(refreshHidden, &QPushButton::clicked, this, &TFormftgl::refresh);
+    connect(m_ui->spSkinButton1, &QPushButton::clicked, this, &TFormftgl::filterByType);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TFormftgl::refresh);
 
     m_model = new QStandardItemModel(this);
-    m_view = new QListView(this);
-    m_view->setObjectName(QStringLiteral("ImageEnMView1"));
-    m_view->setModel(m_model);
-    m_view->setViewMode(QListView::IconMode);
-    m_view->setIconSize(QSize(70, 70));
-    m_view->setGridSize(QSize(104, 104));
-    m_view->setMovement(QListView::Static);
-    m_view->setResizeMode(QListView::Adjust);
-    m_view->setWrapping(true);
-    m_view->setWordWrap(true);
-    m_view->setUniformItemSizes(true);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setToolTip(QStringLiteral("双击可以录入餐台消费明细"));
-    m_view->setStyleSheet(
-        QStringLiteral("QListView::item:selected { border: 3px solid red; background: transparent; color: black; }"));
-    m_view->installEventFilter(this);
-    connect(m_view, &QListView::clicked, this, [this](const QModelIndex &index) { selectByMouse(index.row()); });
-    connect(m_view, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
+    m_ui->ImageEnMView1->setModel(m_model);
+    m_ui->ImageEnMView1->installEventFilter(this);
+    connect(m_ui->ImageEnMView1, &QListView::clicked, this,
+        [this](const QModelIndex &index) { selectByMouse(index.row()); });
+    connect(m_ui->ImageEnMView1, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             doubleClickSelected();
     });
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid())
-            m_selected = current.row(); // arrow keys move the selection, without the pop-up
-    });
+    connect(m_ui->ImageEnMView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex &current) {
+            if (current.isValid())
+                m_selected = current.row(); // arrow keys move the selection, without the pop-up
+        });
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
@@ -151,30 +107,6 @@ TFormftgl::TFormftgl(const AppContext &context, QWidget *parent)
     connect(m_timer, &QTimer::timeout, this, &TFormftgl::timerFired);
 
     m_popup = new MsnPopUp(this);
-
-    auto *tools = new QHBoxLayout;
-    for (QWidget *w : {static_cast<QWidget *>(openButton), static_cast<QWidget *>(consumeButton),
-             static_cast<QWidget *>(refreshButton), static_cast<QWidget *>(cancelButton),
-             static_cast<QWidget *>(backButton)})
-        tools->addWidget(w);
-    tools->addStretch(1);
-    auto *search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("请输入"), this));
-    search->addWidget(new QLabel(QStringLiteral("船号"), this));
-    search->addWidget(m_search);
-    search->addWidget(searchButton);
-    search->addSpacing(24);
-    search->addWidget(new QLabel(QStringLiteral("分类查询"), this));
-    search->addWidget(m_filter);
-    search->addWidget(filterButton);
-    search->addWidget(lookupButton);
-    search->addWidget(refreshHidden);
-    search->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
-    layout->addLayout(search);
-    layout->addWidget(m_view, 1);
-    resize(900, 600);
 }
 
 TFormftgl::~TFormftgl()
@@ -200,17 +132,17 @@ void TFormftgl::formShow()
 {
     m_selected = -1;
     showingDbErrors([this] {
-        m_filter->clear();
-        m_filter->addItems(boatTypeFilter(*context().db));
+        m_ui->ComboBox1->clear();
+        m_ui->ComboBox1->addItems(boatTypeFilter(*context().db));
         fill(loadBoard(*context().db, allTypesItem(), *context().settings));
     });
-    m_filter->setCurrentIndex(m_filter->count() > 0 ? 0 : -1);
+    m_ui->ComboBox1->setCurrentIndex(m_ui->ComboBox1->count() > 0 ? 0 : -1);
     armTimer();
 }
 
 bool TFormftgl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::KeyPress) {
+    if (watched == m_ui->ImageEnMView1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             doubleClickSelected();
@@ -251,7 +183,7 @@ void TFormftgl::fill(const QList<BoardBoat> &boats)
     // The previous selection again, without the pop-up.
     if (m_selected >= 0 && m_selected < m_model->rowCount()) {
         const QModelIndex index = m_model->index(m_selected, 0);
-        m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        m_ui->ImageEnMView1->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     }
 }
 
@@ -266,7 +198,7 @@ void TFormftgl::timerFired()
     m_timer->stop();
     try {
         reload();
-        m_view->verticalScrollBar()->setValue(m_scroll);
+        m_ui->ImageEnMView1->verticalScrollBar()->setValue(m_scroll);
     } catch (...) {
         // The automatic refresh stays quiet; the next command shows any error.
     }
@@ -290,11 +222,11 @@ void TFormftgl::refresh()
 void TFormftgl::reload()
 {
     // A board opened while the server was away gets its filter once the server answers.
-    if (m_filter->count() == 0)
-        m_filter->addItems(boatTypeFilter(*context().db));
-    if (m_filter->currentIndex() < 0 && m_filter->count() > 0)
-        m_filter->setCurrentIndex(0);
-    fill(refreshBoard(*context().db, m_filter->currentText(), *context().settings, Clock::now()));
+    if (m_ui->ComboBox1->count() == 0)
+        m_ui->ComboBox1->addItems(boatTypeFilter(*context().db));
+    if (m_ui->ComboBox1->currentIndex() < 0 && m_ui->ComboBox1->count() > 0)
+        m_ui->ComboBox1->setCurrentIndex(0);
+    fill(refreshBoard(*context().db, m_ui->ComboBox1->currentText(), *context().settings, Clock::now()));
 }
 
 void TFormftgl::refreshCommand()
@@ -306,15 +238,15 @@ void TFormftgl::refreshCommand()
 
 void TFormftgl::filterByType()
 {
-    if (m_filter->currentIndex() < 0 && m_filter->count() > 0)
-        m_filter->setCurrentIndex(0);
+    if (m_ui->ComboBox1->currentIndex() < 0 && m_ui->ComboBox1->count() > 0)
+        m_ui->ComboBox1->setCurrentIndex(0);
     refreshCommand();
 }
 
 void TFormftgl::lookup()
 {
     m_timer->stop(); // the found boats stay until the next refresh command
-    showingDbErrors([this] { fill(lookupBoats(*context().db, m_search->text())); });
+    showingDbErrors([this] { fill(lookupBoats(*context().db, m_ui->Edit2->text())); });
 }
 
 void TFormftgl::selectByMouse(int index)
@@ -322,8 +254,9 @@ void TFormftgl::selectByMouse(int index)
     if (index < 0 || index >= m_boats.size())
         return;
     m_selected = index;
-    m_scroll = m_view->verticalScrollBar()->value();
-    m_view->selectionModel()->setCurrentIndex(m_model->index(index, 0), QItemSelectionModel::ClearAndSelect);
+    m_scroll = m_ui->ImageEnMView1->verticalScrollBar()->value();
+    m_ui->ImageEnMView1->selectionModel()->setCurrentIndex(
+        m_model->index(index, 0), QItemSelectionModel::ClearAndSelect);
     m_popup->closePopUp();
     try {
         const auto popup = boatPopup(*context().db, m_boats[index].fjh, context().settings->strsfjr, Clock::now());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QList>
 #include <QModelIndex>
@@ -9,11 +10,12 @@
 #include "frontdesk/board.h"
 #include "widgets/maximizedmdichild.h"
 
-class QComboBox;
-class QLineEdit;
-class QListView;
 class QStandardItemModel;
 class QTimer;
+
+namespace Ui {
+class TFormftgl;
+}
 
 namespace quorvel {
 
@@ -71,13 +73,11 @@ private:
     QString selectedCaption() const;
     QIcon picture(const QString &file);
 
+    std::unique_ptr<Ui::TFormftgl> m_ui;
     OpeningDialog m_openingDialog;
     ConsumptionDialog m_consumptionDialog;
 
-    QListView *m_view = nullptr; // ImageEnMView1
     QStandardItemModel *m_model = nullptr;
-    QComboBox *m_filter = nullptr;
-    QLineEdit *m_search = nullptr; // Edit2
     QTimer *m_timer = nullptr; // Timer1
     MsnPopUp *m_popup = nullptr;
 

@@ -3,14 +3,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 #include "core/clock.h"
 #include "core/columnwidth.h"
@@ -19,6 +15,7 @@
 #include "core/tglobal.h"
 #include "frontdesk/depositreceipt.h"
 #include "frontdesk/timefee.h"
+#include "ui_tformktgl.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
@@ -40,82 +37,40 @@ bool isEnter(QEvent *event)
 
 TFormktgl::TFormktgl(const AppContext &context, const OpeningHandover &handover, QWidget *parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TFormktgl>())
     , m_context(context)
     , m_handover(handover)
 {
-    setObjectName(QStringLiteral("Formktgl"));
-    setWindowTitle(QStringLiteral("开台管理"));
+    m_ui->setupUi(this);
+    m_caption = m_ui->Edit3;
+    m_bill = m_ui->Edit2;
+    m_slip = m_ui->Edit1;
+    m_waiter = m_ui->ComboBox1;
+    m_guests = m_ui->Edit4;
+    m_deposit = m_ui->Edit5;
+    m_date = m_ui->dtrq;
+    m_time = m_ui->dtsj;
+    m_price = m_ui->Edit6;
+    m_type = m_ui->Edit7;
+    m_openButton = m_ui->spSkinButton5;
 
-    m_caption = makeReadOnlyEdit(this, QStringLiteral("Edit3"));
-    m_bill = makeReadOnlyEdit(this, QStringLiteral("Edit2"));
-    m_slip = makeLineEdit(this, QStringLiteral("Edit1"), columnWidth(QStringLiteral("ftb"), QStringLiteral("sgdh")));
-    m_waiter = makeEditableCombo(
-        this, QStringLiteral("ComboBox1"), columnWidth(QStringLiteral("ftb"), QStringLiteral("fwy")));
-    m_guests = makeLineEdit(this, QStringLiteral("Edit4"));
+    m_slip->setMaxLength(columnWidth(QStringLiteral("ftb"), QStringLiteral("sgdh")));
+    m_waiter->lineEdit()->setMaxLength(columnWidth(QStringLiteral("ftb"), QStringLiteral("fwy")));
     NumericKeyFilter::install(m_guests);
-    m_deposit = makeLineEdit(this, QStringLiteral("Edit5"));
     NumericKeyFilter::install(m_deposit);
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("dtrq"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_date->setCalendarPopup(true);
-    m_time = new QTimeEdit(this);
-    m_time->setObjectName(QStringLiteral("dtsj"));
-    m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    m_price = makeLineEdit(this, QStringLiteral("Edit6"));
-    m_price->setVisible(false);
-    m_price->setText(QStringLiteral("0"));
-    m_type = makeLineEdit(this, QStringLiteral("Edit7"));
-    m_type->setVisible(false);
 
     m_caption->setText(handover.caption);
     m_price->setText(handover.hourlyPrice.toPlainString());
     m_type->setText(handover.boatType);
 
-    auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("船名称"), m_caption);
-    form->addRow(QStringLiteral("结帐单号"), m_bill);
-    form->addRow(QStringLiteral("手工单号"), m_slip);
-    form->addRow(QStringLiteral("服务员"), m_waiter);
-    auto *guestsRow = new QHBoxLayout;
-    guestsRow->addWidget(m_guests, 1);
-    guestsRow->addWidget(new QLabel(QStringLiteral("（可以不填）"), this));
-    form->addRow(QStringLiteral("消费人数"), guestsRow);
-    form->addRow(QStringLiteral("收押金"), m_deposit);
-    form->addRow(QStringLiteral("开台日期"), m_date);
-    form->addRow(QStringLiteral("开台时间"), m_time);
-
-    m_openButton = makeButton(this, QStringLiteral("spSkinButton5"), QStringLiteral("开台 (F7)"));
-    m_openButton->setAutoDefault(true); // Enter on the focused button opens
-    auto *back = makeButton(this, QStringLiteral("spSkinButton1"), QStringLiteral("返回 (F5)"));
-    auto *print = makeButton(this, QStringLiteral("spSkinButton2"), QStringLiteral("打印押金收据"));
-    auto *preview = makeButton(this, QStringLiteral("BitBtn1"), QString());
-    preview->setVisible(false);
     connect(m_openButton, &QPushButton::clicked, this, &TFormktgl::openWithReceiptPrompt);
-    connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    connect(print, &QPushButton::clicked, preview, &QPushButton::click);
-    connect(preview, &QPushButton::clicked, this, &TFormktgl::previewReceipt);
+    connect(m_ui->spSkinButton1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->spSkinButton2, &QPushButton::clicked, m_ui->BitBtn1, &QPushButton::click);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TFormktgl::previewReceipt);
 
     // The keys of the dialog's hidden menu.
-    auto *openKey = new QAction(QStringLiteral("开台"), this);
-    openKey->setObjectName(QStringLiteral("N1"));
-    openKey->setShortcut(Qt::Key_F7);
-    connect(openKey, &QAction::triggered, this, &TFormktgl::openByKeyboard);
-    auto *backKey = new QAction(QStringLiteral("返回"), this);
-    backKey->setObjectName(QStringLiteral("N2"));
-    backKey->setShortcut(Qt::Key_F5);
-    connect(backKey, &QAction::triggered, this, &QDialog::reject);
-    addAction(openKey);
-    addAction(backKey);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(print);
-    buttons->addStretch(1);
-    buttons->addWidget(m_openButton);
-    buttons->addWidget(back);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
+    connect(m_ui->N1, &QAction::triggered, this, &TFormktgl::openByKeyboard);
+    connect(m_ui->N2, &QAction::triggered, this, &QDialog::reject);
 
     m_slip->installEventFilter(this);
     m_waiter->installEventFilter(this);
@@ -123,6 +78,8 @@ TFormktgl::TFormktgl(const AppContext &context, const OpeningHandover &handover,
         m_waiter->lineEdit()->installEventFilter(this);
     m_guests->installEventFilter(this);
 }
+
+TFormktgl::~TFormktgl() = default;
 
 bool TFormktgl::open(const AppContext &context, const OpeningHandover &handover, QWidget *parent)
 {

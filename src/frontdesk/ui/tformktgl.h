@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "core/appcontext.h"
@@ -12,6 +14,10 @@ class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 
+namespace Ui {
+class TFormktgl;
+}
+
 namespace quorvel {
 
 // The opening dialog: turns a free or reserved boat into a rental with its
@@ -20,6 +26,7 @@ class TFormktgl : public QDialog {
     Q_OBJECT
 public:
     TFormktgl(const AppContext &context, const OpeningHandover &handover, QWidget *parent = nullptr);
+    ~TFormktgl() override;
 
     // Shows the dialog modally; true when the boat was opened.
     static bool open(const AppContext &context, const OpeningHandover &handover, QWidget *parent);
@@ -39,6 +46,7 @@ private:
     bool save(const QDateTime &openedAt);
     void printReceipt();
 
+    std::unique_ptr<Ui::TFormktgl> m_ui;
     AppContext m_context;
     OpeningHandover m_handover;
     Result<Opening> m_result;

@@ -2,13 +2,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QTimeEdit>
 
 #include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/tdbhouse.h"
+#include "ui_tformktxg.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/showoutcome.h"
@@ -18,35 +18,23 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 TFormktxg::TFormktxg(const AppContext &context, const QString &boatNumber, QWidget *parent)
-    : CounterDialog(context, u"Formktxg"_s, u"开台管理"_s, parent)
+    : CounterDialog(context, parent)
+    , m_ui(std::make_unique<Ui::TFormktxg>())
 {
-    m_slip = makeLineEdit(this, u"Edit1"_s, columnWidth(u"ftb"_s, u"sgdh"_s));
-    m_bill = makeReadOnlyEdit(this, u"Edit2"_s);
-    m_name = makeReadOnlyEdit(this, u"Edit3"_s);
-    m_guests = makeLineEdit(this, u"Edit4"_s);
+    m_ui->setupUi(this);
+    m_slip = m_ui->Edit1;
+    m_slip->setMaxLength(columnWidth(u"ftb"_s, u"sgdh"_s));
+    m_bill = m_ui->Edit2;
+    m_name = m_ui->Edit3;
+    m_guests = m_ui->Edit4;
     NumericKeyFilter::install(m_guests);
-    m_boat = makeReadOnlyEdit(this, u"Edit5"_s);
-    m_boat->setVisible(false);
-    m_waiter = makeEditableCombo(this, u"ComboBox1"_s, columnWidth(u"ftb"_s, u"fwy"_s));
+    m_boat = m_ui->Edit5;
+    m_waiter = m_ui->ComboBox1;
+    m_waiter->lineEdit()->setMaxLength(columnWidth(u"ftb"_s, u"fwy"_s));
     // The pickers only show the stored opening; saving keeps it.
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(u"dtrq"_s);
-    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    m_date->setReadOnly(true);
-    m_time = new QTimeEdit(this);
-    m_time->setObjectName(u"dtsj"_s);
-    m_time->setDisplayFormat(u"HH:mm:ss"_s);
-    m_time->setReadOnly(true);
-
-    auto *form = new QFormLayout;
-    form->addRow(u"餐名称"_s, m_name);
-    form->addRow(u"自动流水号"_s, m_bill);
-    form->addRow(u"手工单号"_s, m_slip);
-    form->addRow(u"服务员"_s, m_waiter);
-    form->addRow(u"消费人数"_s, m_guests);
-    form->addRow(u"开台日期"_s, m_date);
-    form->addRow(u"开台时间"_s, m_time);
-    layOut(form, {}, u"spSkinButton5"_s, u"spSkinButton1"_s, [this] { save(); });
+    m_date = m_ui->dtrq;
+    m_time = m_ui->dtsj;
+    connectButtons(m_ui->spSkinButton5, m_ui->spSkinButton1, [this] { save(); });
 
     m_boat->setText(boatNumber.trimmed());
     showingDbErrors([&] {
@@ -61,6 +49,8 @@ TFormktxg::TFormktxg(const AppContext &context, const QString &boatNumber, QWidg
         }
     });
 }
+
+TFormktxg::~TFormktxg() = default;
 
 bool TFormktxg::edit(const AppContext &context, const QString &boatNumber, QWidget *parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "frontdesk/rental.h"
 #include "frontdesk/ui/counterdialog.h"
 
@@ -7,6 +9,10 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QTimeEdit;
+
+namespace Ui {
+class TFormktxg;
+}
 
 namespace quorvel {
 
@@ -16,6 +22,7 @@ class TFormktxg : public CounterDialog {
 public:
     // Filled from the boat's current row.
     TFormktxg(const AppContext &context, const QString &boatNumber, QWidget *parent = nullptr);
+    ~TFormktxg() override;
 
     // Shows the dialog modally; true when the data were saved.
     static bool edit(const AppContext &context, const QString &boatNumber, QWidget *parent);
@@ -26,6 +33,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFormktxg> m_ui;
     bool m_shown = false;
 
     QLineEdit *m_slip = nullptr; // Edit1

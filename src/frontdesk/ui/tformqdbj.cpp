@@ -1,14 +1,12 @@
 #include "frontdesk/ui/tformqdbj.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/messages.h"
 #include "frontdesk/texts.h"
 #include "frontdesk/ui/tformqrjzbj.h"
+#include "ui_tformqdbj.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
 #include "widgets/masterdatagrid.h"
@@ -20,41 +18,27 @@ using namespace Qt::StringLiterals;
 
 TFormqdbj::TFormqdbj(const AppContext &context, QWidget *parent)
     : MaximizedMdiChild(context, parent)
+    , m_ui(std::make_unique<Ui::TFormqdbj>())
     , m_context(context)
     , m_payDialog([context](QWidget *p, const CreditHandover &h) { Tformqrjzbj::open(context, h, p); })
 {
-    setObjectName(u"Formqdbj"_s);
-    setWindowTitle(u"签单补交"_s);
-
-    m_unit = new QComboBox(this);
-    m_unit->setObjectName(u"ComboBox1"_s);
-    m_unit->setMaxVisibleItems(20);
-    m_unit->setMinimumWidth(220);
-    auto *payButton = makeButton(this, u"spSkinButton1"_s, u"补款"_s);
-    auto *back = makeButton(this, u"spSkinButton2"_s, u"返回"_s);
-    connect(payButton, &QPushButton::clicked, this, &TFormqdbj::pay);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    m_ui->setupUi(this);
+    m_unit = m_ui->ComboBox1;
+    m_grid = m_ui->DBGrid1;
+    connect(m_ui->spSkinButton1, &QPushButton::clicked, this, &TFormqdbj::pay);
+    connect(m_ui->spSkinButton2, &QPushButton::clicked, this, &QWidget::close);
     connect(m_unit, &QComboBox::activated, this, &TFormqdbj::unitChosen);
-
-    auto *tools = new QHBoxLayout;
-    tools->addWidget(new QLabel(u"挂帐单位"_s, this));
-    tools->addWidget(m_unit);
-    tools->addWidget(payButton);
-    tools->addWidget(back);
-    tools->addWidget(makeHelpButton(this));
-    tools->addStretch();
-
-    m_grid = new MasterDataGrid(this);
-    m_grid->setObjectName(u"DBGrid1"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(tools);
-    layout->addWidget(m_grid, 1);
+    QPushButton *help = makeHelpButton(this);
+    m_ui->tools->insertWidget(m_ui->tools->indexOf(m_ui->spSkinButton2) + 1, help);
+    QWidget::setTabOrder(help, m_grid);
 
     showingDbErrors([this] {
         m_unit->addItems(creditUnitItems(*m_context.db));
         m_unit->setCurrentIndex(-1);
     });
 }
+
+TFormqdbj::~TFormqdbj() = default;
 
 QString TFormqdbj::unitCode() const
 {

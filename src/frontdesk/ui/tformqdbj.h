@@ -1,12 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "core/appcontext.h"
 #include "frontdesk/creditlater.h"
 #include "widgets/maximizedmdichild.h"
 
 class QComboBox;
+
+namespace Ui {
+class TFormqdbj;
+}
 
 namespace quorvel {
 
@@ -21,6 +26,7 @@ public:
     using PayDialog = std::function<void(QWidget *parent, const CreditHandover &handover)>;
 
     explicit TFormqdbj(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormqdbj() override;
 
     void setPayDialog(PayDialog dialog) { m_payDialog = std::move(dialog); }
 
@@ -33,6 +39,7 @@ public:
 private:
     QString unitCode() const;
 
+    std::unique_ptr<Ui::TFormqdbj> m_ui;
     AppContext m_context;
     PayDialog m_payDialog;
     QComboBox *m_unit = nullptr; // ComboBox1

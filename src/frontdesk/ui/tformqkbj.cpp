@@ -1,18 +1,15 @@
 #include "frontdesk/ui/tformqkbj.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "core/clock.h"
 #include "core/dbvalue.h"
 #include "core/messages.h"
 #include "core/tglobal.h"
 #include "frontdesk/latermethods.h"
+#include "ui_tformqkbj.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
 #include "widgets/printservice.h"
@@ -24,25 +21,14 @@ using namespace Qt::StringLiterals;
 
 TFormqkbj::TFormqkbj(const AppContext &context, QWidget *parent)
     : MaximizedMdiChild(context, parent)
+    , m_ui(std::make_unique<Ui::TFormqkbj>())
 {
-    setObjectName(u"Formqkbj"_s);
-    setWindowTitle(u"欠款补交"_s);
-
-    m_numbers = new QComboBox(this);
-    m_numbers->setObjectName(u"ComboBox1"_s);
-    m_numbers->setMaxVisibleItems(25);
-    m_numbers->setMinimumWidth(160);
-    auto *pay = makeButton(this, u"BitBtn1"_s, u"补款"_s);
-    auto *back = makeButton(this, u"BitBtn2"_s, u"返回"_s);
-    auto *preview = makeButton(this, u"BitBtn3"_s, u"预览"_s);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"欠款流水号"_s, this));
-    top->addWidget(m_numbers);
-    top->addWidget(pay);
-    top->addWidget(back);
-    top->addWidget(preview);
-    top->addWidget(makeHelpButton(this));
-    top->addStretch(1);
+    m_ui->setupUi(this);
+    m_numbers = m_ui->ComboBox1;
+    m_grid = m_ui->DBGrid1;
+    QPushButton *help = makeHelpButton(this);
+    m_ui->top->insertWidget(m_ui->top->indexOf(m_ui->BitBtn3) + 1, help);
+    QWidget::setTabOrder(help, m_grid);
 
     const auto col = [](const char *name, const char *caption, CellKind kind = CellKind::Text) {
         return GridColumn {
@@ -56,23 +42,16 @@ TFormqkbj::TFormqkbj(const AppContext &context, QWidget *parent)
                               col("rs", "人数", CellKind::Number), col("fpje", "发票金额", CellKind::Money),
                               col("reallsh", "结帐单号"), col("sgdh", "手工单号")}},
             this);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(m_grid, 1);
 
     connect(m_numbers, &QComboBox::activated, this, &TFormqkbj::billChosen);
-    connect(pay, &QPushButton::clicked, this, &TFormqkbj::payClicked);
-    connect(preview, &QPushButton::clicked, this, &TFormqkbj::previewClicked);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TFormqkbj::payClicked);
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TFormqkbj::previewClicked);
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &QWidget::close);
     reload();
 }
+
+TFormqkbj::~TFormqkbj() = default;
 
 void TFormqkbj::reload()
 {

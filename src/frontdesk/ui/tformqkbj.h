@@ -1,12 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "frontdesk/ui/tformqrqkbj.h"
 #include "widgets/maximizedmdichild.h"
 
 class QComboBox;
 class QTableView;
+
+namespace Ui {
+class TFormqkbj;
+}
 
 namespace quorvel {
 
@@ -21,6 +26,7 @@ public:
     using PaymentDialog = std::function<void(const AppContext &, const ArrearsHandover &, QWidget *)>;
 
     explicit TFormqkbj(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormqkbj() override;
 
     void setPaymentDialog(PaymentDialog dialog) { m_paymentDialog = std::move(dialog); }
 
@@ -30,6 +36,7 @@ public:
     void previewClicked(); // "预览"
 
 private:
+    std::unique_ptr<Ui::TFormqkbj> m_ui;
     PaymentDialog m_paymentDialog = &TFormqrqkbj::open;
     QComboBox *m_numbers = nullptr; // ComboBox1
     QTableView *m_grid = nullptr; // DBGrid1

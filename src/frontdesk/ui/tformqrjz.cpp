@@ -2,14 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/clock.h"
 #include "core/columnwidth.h"
@@ -17,6 +12,7 @@
 #include "core/tglobal.h"
 #include "frontdesk/cardpayment.h"
 #include "frontdesk/ui/paymentboxes.h"
+#include "ui_tformqrjz.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
@@ -29,13 +25,11 @@ using namespace Qt::StringLiterals;
 TFormqrjz::TFormqrjz(const AppContext &context, const CheckoutHandover &handover, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
-    , m_boxes(this, paymentMethodTexts())
-    , m_card(this, false)
+    , m_ui(setUpForm<Ui::TFormqrjz>(this))
+    , m_boxes(this, *m_ui, paymentMethodTexts())
+    , m_card(*m_ui)
 {
-    setObjectName(u"Formqrjz"_s);
-    setWindowTitle(u"消费结帐"_s);
-
-    m_deposit = makeLineEdit(this, u"Edit16"_s);
+    m_deposit = m_ui->Edit16;
     connect(m_card.number, &QLineEdit::editingFinished, this, &TFormqrjz::cardNumberLeft);
     connect(m_boxes.confirm, &QPushButton::clicked, this, &TFormqrjz::settle);
     connect(m_boxes.method, &QComboBox::currentIndexChanged, this, &TFormqrjz::methodChanged);
@@ -49,25 +43,6 @@ TFormqrjz::TFormqrjz(const AppContext &context, const CheckoutHandover &handover
     m_timer->setInterval(500);
     connect(m_timer, &QTimer::timeout, this, &TFormqrjz::startLayout);
 
-    auto *grid = new QGridLayout;
-    int row = m_boxes.addTotalRow(grid, 0);
-    grid->addWidget(makeLabel(this, u"Label16"_s, u"已收押金"_s), row, 0);
-    grid->addWidget(m_deposit, row, 1);
-    row = m_boxes.addMethodRows(grid, row + 1);
-    grid->addWidget(m_card.panel, row, 0, 1, 2);
-    m_boxes.addInvoiceRow(grid, row + 1);
-
-    auto *hint1 = new QLabel(u"提示：优惠金额一栏中可以作为这样使用：比如用户消费50.5元，可以在优惠"_s, this);
-    auto *hint2 = new QLabel(u"栏中输入0.5元也就是相当于实收50元！"_s, this);
-    for (QLabel *hint : {hint1, hint2})
-        hint->setStyleSheet(u"color: blue;"_s);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(m_boxes.buttonRow());
-    layout->addWidget(hint1);
-    layout->addWidget(hint2);
-
     m_boxes.boatName->setText(handover.boatName);
     m_boxes.total->setText(handover.total);
     m_boxes.boatNumber->setText(handover.boatNumber);
@@ -75,6 +50,8 @@ TFormqrjz::TFormqrjz(const AppContext &context, const CheckoutHandover &handover
     m_boxes.received->clear();
     m_boxes.change->clear();
 }
+
+TFormqrjz::~TFormqrjz() = default;
 
 void TFormqrjz::open(const AppContext &context, const CheckoutHandover &handover, QWidget *parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "core/appcontext.h"
@@ -15,6 +17,10 @@ class QPushButton;
 class QTimer;
 class QWidget;
 
+namespace Ui {
+class TFormqrjz;
+}
+
 namespace quorvel {
 
 // The checkout dialog: settles every boat the operator staged, with one
@@ -23,6 +29,7 @@ class TFormqrjz : public QDialog {
     Q_OBJECT
 public:
     TFormqrjz(const AppContext &context, const CheckoutHandover &handover, QWidget *parent = nullptr);
+    ~TFormqrjz() override;
 
     // Shows the dialog modally and frees it.
     static void open(const AppContext &context, const CheckoutHandover &handover, QWidget *parent);
@@ -48,6 +55,7 @@ private:
     void lookUpCard(bool withMessages); // holder, balance and discounted total, read again
 
     AppContext m_context;
+    std::unique_ptr<Ui::TFormqrjz> m_ui;
     PaymentBoxes m_boxes;
     CardPanel m_card;
     Result<SettledBill> m_result;

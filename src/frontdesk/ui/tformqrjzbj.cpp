@@ -2,17 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/clock.h"
 #include "core/messages.h"
 #include "core/tglobal.h"
 #include "frontdesk/ui/paymentboxes.h"
+#include "ui_tformqrjzbj.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
@@ -26,15 +24,12 @@ Tformqrjzbj::Tformqrjzbj(const AppContext &context, const CreditHandover &handov
     : QDialog(parent)
     , m_context(context)
     , m_handover(handover)
-    , m_boxes(this, creditLaterMethodTexts())
+    , m_ui(setUpForm<Ui::Tformqrjzbj>(this))
+    , m_boxes(this, *m_ui, creditLaterMethodTexts())
 {
-    setObjectName(u"formqrjzbj"_s);
-    setWindowTitle(u"签单补交"_s);
-
     m_boxes.boatName->setText(handover.boatName);
     m_boxes.boatNumber->setText(handover.boatNumber);
     m_boxes.total->setText(handover.amountDue);
-    m_boxes.method->setMaxVisibleItems(15);
     m_boxes.method->setCurrentIndex(-1);
     m_boxes.deduction->setText(u"0"_s);
     m_boxes.showReceived(false);
@@ -42,13 +37,9 @@ Tformqrjzbj::Tformqrjzbj(const AppContext &context, const CreditHandover &handov
     connect(m_boxes.confirm, &QPushButton::clicked, this, &Tformqrjzbj::confirm);
     connect(m_boxes.method, &QComboBox::currentIndexChanged, this, &Tformqrjzbj::methodChanged);
     m_boxes.followTyping();
-
-    auto *grid = new QGridLayout;
-    m_boxes.addInvoiceRow(grid, m_boxes.addMethodRows(grid, m_boxes.addTotalRow(grid, 0)));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(m_boxes.buttonRow());
 }
+
+Tformqrjzbj::~Tformqrjzbj() = default;
 
 void Tformqrjzbj::open(const AppContext &context, const CreditHandover &handover, QWidget *parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "core/appcontext.h"
@@ -12,6 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace Ui {
+class Tformqrjzbj;
+}
+
 namespace quorvel {
 
 // The confirmation of a credit bill paid later: the method, the deduction, the
@@ -20,6 +26,7 @@ class Tformqrjzbj : public QDialog {
     Q_OBJECT
 public:
     Tformqrjzbj(const AppContext &context, const CreditHandover &handover, QWidget *parent = nullptr);
+    ~Tformqrjzbj() override;
 
     // Shows the dialog modally and frees it.
     static void open(const AppContext &context, const CreditHandover &handover, QWidget *parent);
@@ -34,6 +41,7 @@ private:
 
     AppContext m_context;
     CreditHandover m_handover;
+    std::unique_ptr<Ui::Tformqrjzbj> m_ui;
     PaymentBoxes m_boxes;
     Result<SettledBill> m_result;
     bool m_paid = false;

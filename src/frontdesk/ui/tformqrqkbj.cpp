@@ -2,13 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -20,6 +16,7 @@
 #include "core/tglobal.h"
 #include "frontdesk/checkout.h"
 #include "frontdesk/ui/paymentboxes.h"
+#include "ui_tformqrqkbj.h"
 #include "widgets/formhelpers.h"
 #include "widgets/numerickeyfilter.h"
 #include "widgets/printservice.h"
@@ -33,32 +30,22 @@ TFormqrqkbj::TFormqrqkbj(const AppContext &context, const ArrearsHandover &hando
     : QDialog(parent)
     , m_context(context)
     , m_handover(handover)
-    , m_boxes(this, laterMethodTexts())
-    , m_card(this, true)
+    , m_ui(setUpForm<Ui::TFormqrqkbj>(this))
+    , m_boxes(this, *m_ui, laterMethodTexts())
+    , m_card(*m_ui)
 {
-    setObjectName(u"Formqrqkbj"_s);
-    setWindowTitle(u"欠款补交"_s);
-
     m_boxes.boatName->setText(handover.boatName);
     m_boxes.boatNumber->setText(handover.boatNumber);
     m_boxes.total->setText(handover.due);
-    m_boxes.method->setMaxVisibleItems(15);
     m_boxes.method->setCurrentIndex(-1);
     m_boxes.deduction->setText(u"0"_s);
     m_boxes.showReceived(false);
     m_card.balanceLabel->setText(u"收到"_s);
 
     // The credit-unit panel: shown for "签单", which is then refused.
-    m_unitPanel = new QWidget(this);
-    m_unitPanel->setObjectName(u"qd"_s);
-    m_unit = new QComboBox(m_unitPanel);
-    m_unit->setObjectName(u"ComboBox2"_s);
-    m_unitTotal = makeReadOnlyEdit(m_unitPanel, u"Edit13"_s);
-    auto *unitForm = new QFormLayout(m_unitPanel);
-    unitForm->setContentsMargins(0, 0, 0, 0);
-    unitForm->addRow(u"签单单位"_s, m_unit);
-    unitForm->addRow(u"折扣后总金额"_s, m_unitTotal);
-    m_unitPanel->setVisible(false);
+    m_unitPanel = m_ui->qd;
+    m_unit = m_ui->ComboBox2;
+    m_unitTotal = m_ui->Edit13;
 
     connect(m_boxes.confirm, &QPushButton::clicked, this, &TFormqrqkbj::pay);
     connect(m_boxes.method, &QComboBox::currentIndexChanged, this, &TFormqrqkbj::methodChanged);
@@ -66,16 +53,9 @@ TFormqrqkbj::TFormqrqkbj(const AppContext &context, const ArrearsHandover &hando
     connect(m_card.balance, &QLineEdit::textChanged, this, &TFormqrqkbj::refreshCardChange);
     connect(m_card.number, &QLineEdit::editingFinished, this, &TFormqrqkbj::cardLeft);
     connect(m_unit, &QComboBox::currentIndexChanged, this, &TFormqrqkbj::unitChanged);
-
-    auto *grid = new QGridLayout;
-    const int row = m_boxes.addMethodRows(grid, m_boxes.addTotalRow(grid, 0));
-    grid->addWidget(m_unitPanel, row, 0, 1, 2);
-    grid->addWidget(m_card.panel, row + 1, 0, 1, 2);
-    m_boxes.addInvoiceRow(grid, row + 2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(m_boxes.buttonRow());
 }
+
+TFormqrqkbj::~TFormqrqkbj() = default;
 
 void TFormqrqkbj::open(const AppContext &context, const ArrearsHandover &handover, QWidget *parent)
 {

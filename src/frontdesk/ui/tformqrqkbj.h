@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "core/appcontext.h"
@@ -12,6 +14,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+
+namespace Ui {
+class TFormqrqkbj;
+}
 
 namespace quorvel {
 
@@ -30,6 +36,7 @@ class TFormqrqkbj final : public QDialog {
     Q_DISABLE_COPY_MOVE(TFormqrqkbj)
 public:
     TFormqrqkbj(const AppContext &context, const ArrearsHandover &handover, QWidget *parent = nullptr);
+    ~TFormqrqkbj() override;
 
     // Shows the dialog modally and frees it.
     static void open(const AppContext &context, const ArrearsHandover &handover, QWidget *parent);
@@ -48,6 +55,7 @@ private:
 
     AppContext m_context;
     ArrearsHandover m_handover;
+    std::unique_ptr<Ui::TFormqrqkbj> m_ui;
     PaymentBoxes m_boxes;
     CardPanel m_card;
     Result<ArrearsPayment> m_result;

@@ -1,16 +1,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QList>
 
 #include "frontdesk/cashierdesk.h"
 #include "widgets/maximizedmdichild.h"
 
-class QLabel;
-class QLineEdit;
-class QTableView;
 class QTimer;
+
+namespace Ui {
+class TFormsygl;
+}
 
 namespace quorvel {
 
@@ -25,6 +27,7 @@ public:
     using CheckoutDialog = std::function<void(QWidget *parent, const CheckoutHandover &handover)>;
 
     explicit TFormsygl(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormsygl() override;
 
     void setCheckoutDialog(CheckoutDialog dialog) { m_checkoutDialog = std::move(dialog); }
 
@@ -49,6 +52,7 @@ private:
     void formShow();
     void fillLines(const Rows &lines);
 
+    std::unique_ptr<Ui::TFormsygl> m_ui;
     CashierDesk m_desk;
     CheckoutDialog m_checkoutDialog;
     bool m_shown = false;
@@ -56,14 +60,9 @@ private:
     QList<CandidateBoat> m_candidates;
     QList<StagedBoat> m_staged;
 
-    QTableView *m_candidateGrid = nullptr; // DBGrid1
-    QTableView *m_stagedGrid = nullptr; // DBGrid2
-    QTableView *m_lineGrid = nullptr; // DBGrid3
     RowSetModel *m_candidateModel = nullptr;
     RowSetModel *m_stagedModel = nullptr;
     RowSetModel *m_lineModel = nullptr;
-    QLineEdit *m_search = nullptr; // Edit1
-    QLabel *m_total = nullptr; // lhj
     QTimer *m_focusTimer = nullptr;
 };
 

@@ -1,14 +1,12 @@
 #include "frontdesk/ui/tformtc.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "core/messages.h"
 #include "frontdesk/returnsgifts.h"
+#include "ui_tformtc.h"
 #include "widgets/formhelpers.h"
 #include "widgets/showoutcome.h"
 
@@ -17,29 +15,21 @@ namespace quorvel {
 using namespace Qt::StringLiterals;
 
 TFormtc::TFormtc(const AppContext &context, const QString &boatNumber, QWidget *parent)
-    : CounterDialog(context, u"Formtc"_s, u"套餐"_s, parent)
+    : CounterDialog(context, parent)
+    , m_ui(std::make_unique<Ui::TFormtc>())
 {
-    m_boat = makeReadOnlyEdit(this, u"Edit1"_s, boatNumber);
-    m_boat->setVisible(false);
-    m_package = new QComboBox(this);
-    m_package->setObjectName(u"ComboBox1"_s);
-    m_package->setMinimumWidth(200);
-
-    auto *choice = new QGroupBox(this);
-    choice->setObjectName(u"RadioGroup1"_s);
-    m_overwrite = new QRadioButton(returntext::overwriteChoice(), choice);
-    m_overwrite->setObjectName(u"RadioButton1"_s);
-    m_overwrite->setChecked(true);
-    m_append = new QRadioButton(returntext::appendChoice(), choice);
-    m_append->setObjectName(u"RadioButton2"_s);
-    auto *choiceLayout = new QVBoxLayout(choice);
-    choiceLayout->addWidget(m_overwrite);
-    choiceLayout->addWidget(m_append);
-
-    auto *fields = new QFormLayout;
-    fields->addRow(u"套餐"_s, m_package);
-    layOut(fields, {choice, m_boat}, u"spSkinButton1"_s, u"spSkinButton2"_s, [this] { confirm(); });
+    m_ui->setupUi(this);
+    m_boat = m_ui->Edit1;
+    m_boat->setText(boatNumber);
+    m_package = m_ui->ComboBox1;
+    m_overwrite = m_ui->RadioButton1;
+    m_overwrite->setText(returntext::overwriteChoice());
+    m_append = m_ui->RadioButton2;
+    m_append->setText(returntext::appendChoice());
+    connectButtons(m_ui->spSkinButton1, m_ui->spSkinButton2, [this] { confirm(); });
 }
+
+TFormtc::~TFormtc() = default;
 
 bool TFormtc::run(const AppContext &context, const QString &boatNumber, QWidget *parent)
 {

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <memory>
+
 #include "frontdesk/ui/counterdialog.h"
 
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
+
+namespace Ui {
+class TFormtc;
+}
 
 namespace quorvel {
 
@@ -14,6 +20,7 @@ class TFormtc : public CounterDialog {
     Q_OBJECT
 public:
     TFormtc(const AppContext &context, const QString &boatNumber, QWidget *parent = nullptr);
+    ~TFormtc() override;
 
     // Shows the dialog modally; true when the package was added.
     static bool run(const AppContext &context, const QString &boatNumber, QWidget *parent);
@@ -24,6 +31,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFormtc> m_ui;
     bool m_shown = false;
 
     QLineEdit *m_boat = nullptr; // Edit1, hidden

@@ -20,7 +20,7 @@ TFormtdgl::TFormtdgl(const AppContext &context, const ReturnForm &form, QWidget 
     NumericKeyFilter::install(quantityEdit());
     m_reallsh = makeReadOnlyEdit(this, u"Edit6"_s, form.reallsh);
     m_reallsh->setVisible(false);
-    layOut(u"退单项目名称"_s, u"退单原因"_s, {m_reallsh}, [this] { confirm(); });
+    setUp(u"退单项目名称"_s, u"退单原因"_s, [this] { confirm(); });
 }
 
 bool TFormtdgl::run(const AppContext &context, const ReturnForm &form, QWidget *parent)

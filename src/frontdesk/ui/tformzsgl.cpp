@@ -14,7 +14,7 @@ TFormzsgl::TFormzsgl(const AppContext &context, const GiftForm &form, QWidget *p
         {form.boatNumber, form.iid, form.itemName, form.priceText, form.quantity, form.reason}, parent)
     , m_form(form)
 {
-    layOut(u"赠送项目名称"_s, u"赠送原因"_s, {}, [this] { confirm(); });
+    setUp(u"赠送项目名称"_s, u"赠送原因"_s, [this] { confirm(); });
 }
 
 bool TFormzsgl::run(const AppContext &context, const GiftForm &form, QWidget *parent)
