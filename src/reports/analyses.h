@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/querydef.h"
 #include "core/report/reportlayout.h"
-#include "reports/querydef.h"
 
 namespace quorvel {
 

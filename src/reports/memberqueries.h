@@ -2,9 +2,9 @@
 
 #include "core/griddef.h"
 #include "core/outcome.h"
+#include "core/querydef.h"
 #include "core/report/reportlayout.h"
 #include "core/tdbhouse.h"
-#include "reports/querydef.h"
 
 namespace quorvel {
 
