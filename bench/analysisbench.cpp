@@ -1,6 +1,6 @@
 // The analyses beside their raw floors. The floors are hand copies of the statements the
 // queries build: keep them in step with src/reports/analyses.cpp, memberqueries.cpp,
-// saleschart.cpp and querydef.cpp.
+// saleschart.cpp and src/core/querydef.cpp.
 #include "analysisbench.h"
 
 #include "core/vocabulary.h"

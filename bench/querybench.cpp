@@ -1,7 +1,7 @@
 // The manager's bill queries beside their raw floors. A floor sends the query's statements
 // straight through the driver: the totals, then the grid's columns of the rows (the first
 // page, or every row in one statement). Hand copies of the statements the queries build:
-// keep them in step with src/reports/billqueries.cpp and querydef.cpp.
+// keep them in step with src/reports/billqueries.cpp and src/core/querydef.cpp.
 #include "querybench.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "reports/querydef.h"
+#include "core/querydef.h"
 
 namespace benchmark {
 class State;

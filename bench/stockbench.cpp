@@ -1,6 +1,6 @@
 // The stock queries as their window runs them (every row at once: the lists are not paged),
 // each beside a floor that reads the same rows through the driver. The floors are hand copies
-// of the statements src/reports/stockqueries.cpp and querydef.cpp build: keep them in step.
+// of the statements src/reports/stockqueries.cpp and src/core/querydef.cpp build: keep them in step.
 #include "stockbench.h"
 
 #include <stdexcept>

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "cards/issuevoucher.h"
+#include "cards/texts.h"
 #include "core/money.h"
 #include "core/outcome.h"
 
@@ -103,89 +104,5 @@ Result<IssueVoucher> saveCard(Tdbhouse &db, const Session &session, const TGloba
 
 // The voucher of a stored card for "重打凭证"; nullopt when there is no such card.
 std::optional<IssueVoucher> reprintVoucher(Tdbhouse &db, const Session &session, const QString &typedNumber);
-
-namespace issuetext {
-inline QString numberTooLong()
-{
-    return QStringLiteral("卡号长度不能超过20位");
-}
-inline QString numberEmpty()
-{
-    return QStringLiteral("客户卡号不能为空！");
-}
-inline QString cashEmpty()
-{
-    return QStringLiteral("员工充值不能为空！");
-}
-inline QString chooseType()
-{
-    return QStringLiteral("请先选择会员类型！");
-}
-inline QString typeEmpty()
-{
-    return QStringLiteral("会员类型不能为空！");
-}
-inline QString duplicate()
-{
-    return QStringLiteral("卡号不能重复！");
-}
-inline QString spendableZero()
-{
-    return QStringLiteral("储值卡可消费金额不能为零");
-}
-inline QString badAmount()
-{
-    return QStringLiteral("金额格式不对！");
-}
-inline QString passwordTooLong()
-{
-    return QStringLiteral("密码长度错误(不能超过7位),请重输！");
-}
-inline QString issueFailedStoredValue()
-{
-    return QStringLiteral("发卡失败，请核对一下数据后，再重新发卡");
-}
-inline QString issueFailed()
-{
-    return QStringLiteral("操作失败，请核对一下数据后，再重新办卡");
-}
-inline QString issuedStoredValue(const QString &spendable)
-{
-    return QStringLiteral("您的卡存金额为:") + spendable + QStringLiteral("\n\r\n\r     发卡成功!");
-}
-inline QString issued()
-{
-    return QStringLiteral("发卡成功!");
-}
-inline QString findNumberEmpty()
-{
-    return QStringLiteral("查询客户卡号信息时，卡号不能为空!");
-}
-inline QString notFound()
-{
-    return QStringLiteral("没有找到您需要查询的数据，请您确认的选择的卡类型正确或卡号输入正确");
-}
-inline QString lost()
-{
-    return QStringLiteral("此卡已挂失！");
-}
-// Saving needs the card shown by "单个会员查询" first.
-inline QString notLoaded()
-{
-    return QStringLiteral("请先查询此卡，再修改保存！");
-}
-inline QString wrongOldPassword()
-{
-    return QStringLiteral("旧密码输入错误!");
-}
-inline QString saveFailed()
-{
-    return QStringLiteral("数据修改失败，请核对一下数据后，再重新修改");
-}
-inline QString saved()
-{
-    return QStringLiteral("修改成功");
-}
-} // namespace issuetext
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "cards/texts.h"
 #include "core/money.h"
 #include "core/outcome.h"
 
@@ -11,79 +12,6 @@ namespace quorvel {
 class CardCipher;
 class Tdbhouse;
 struct Session;
-
-// Loss report, its withdrawal and the replacement of a lost card.
-namespace losstext {
-inline QString enterCardNumber()
-{
-    return QStringLiteral("请输入卡号！");
-}
-inline QString enterOldCardNumber()
-{
-    return QStringLiteral("请输入原卡号！");
-}
-inline QString enterNewCardNumber()
-{
-    return QStringLiteral("请输入新的卡号！");
-}
-inline QString noCardOrPassword()
-{
-    return QStringLiteral("不存在此卡号或密码！");
-}
-inline QString noCard()
-{
-    return QStringLiteral("不存在此卡号！");
-}
-inline QString noData()
-{
-    return QStringLiteral("没有您需要查询的数据！");
-}
-inline QString alreadyLost()
-{
-    return QStringLiteral("你已经挂失了此卡！");
-}
-inline QString notLost()
-{
-    return QStringLiteral("此卡没有挂失！");
-}
-inline QString duplicateNumber()
-{
-    return QStringLiteral("卡号不能重复!");
-}
-inline QString askReport()
-{
-    return QStringLiteral("你是否真的要挂失此卡?");
-}
-inline QString askWithdraw()
-{
-    return QStringLiteral("你是否要取消此卡的挂失");
-}
-inline QString askReplace()
-{
-    return QStringLiteral("你是否真的要换卡吗?");
-}
-inline QString reported()
-{
-    return QStringLiteral("你已成功的挂失了此卡！");
-}
-inline QString withdrawn()
-{
-    return QStringLiteral("你已成功的取消了此卡的挂失！");
-}
-inline QString replaced()
-{
-    return QStringLiteral("挂失补办卡完毕!");
-}
-inline QString replaceFailed()
-{
-    return QStringLiteral("补办卡失败，请核对数据，再重新操作！");
-}
-// The remark of every row of the replacement log.
-inline QString replacementRemark()
-{
-    return QStringLiteral("挂失");
-}
-} // namespace losstext
 
 // A card as the loss windows find it.
 struct LossCard {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "cards/texts.h"
 #include "core/cardcipher.h"
 #include "core/columnwidth.h"
 
@@ -46,18 +47,5 @@ inline QString cardNumber(const QString &typed)
 {
     return typedKey(typed);
 }
-
-namespace cardtext {
-// A card whose type row is missing is refused at every password check.
-inline QString typeMissing()
-{
-    return QStringLiteral("此卡的卡类型不存在！");
-}
-// A birthday box holding anything but a day of the year.
-inline QString badBirthday()
-{
-    return QStringLiteral("生日输入格式不对,应输入像如下格式(12-11)长度为5位");
-}
-} // namespace cardtext
 
 } // namespace quorvel

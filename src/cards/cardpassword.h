@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "cards/texts.h"
 #include "core/outcome.h"
 
 namespace quorvel {
@@ -33,44 +34,5 @@ QString newCardPasswordRefusal(const QString &password);
 // the same old password exactly one succeeds; the other is told the old
 // password is wrong.
 Outcome changeCardPassword(Tdbhouse &db, const CardCipher &cipher, const CardPasswordChange &typed);
-
-namespace passwordtext {
-inline QString oldEmpty()
-{
-    return QStringLiteral("原始密码框不能为空!");
-}
-inline QString newEmpty()
-{
-    return QStringLiteral("修改密码框不能为空!");
-}
-inline QString confirmationEmpty()
-{
-    return QStringLiteral("确认密码框不能为空!");
-}
-inline QString mismatch()
-{
-    return QStringLiteral("确认口令与修改口令不相同!");
-}
-inline QString wrongOld()
-{
-    return QStringLiteral("原始密码不对！");
-}
-inline QString tooLong()
-{
-    return QStringLiteral("密码长度错误(不能超过7位),请重输！");
-}
-inline QString digitsOnly()
-{
-    return QStringLiteral("密码为数字且最长为7位");
-}
-inline QString changed()
-{
-    return QStringLiteral("你的个人密码已经成功修改!");
-}
-inline QString changeFailed()
-{
-    return QStringLiteral("数据修改失败，请核对一下数据后，再重新修改");
-}
-} // namespace passwordtext
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "cards/texts.h"
 #include "core/griddef.h"
 #include "core/outcome.h"
 #include "core/rowpages.h"
@@ -80,16 +81,5 @@ Result<CardQueryOpening> openCardQuery(
 
 // The export table of a query with an export: titles, then one row per record.
 Result<TRowDatas> cardQueryExport(Tdbhouse &db, CardQueryKind kind, const CardQueryCriteria &criteria);
-
-namespace cardquerytext {
-inline QString badDate()
-{
-    return QStringLiteral("日期格式不对！");
-}
-inline QString exported()
-{
-    return QStringLiteral("数据已经导出");
-}
-} // namespace cardquerytext
 
 } // namespace quorvel

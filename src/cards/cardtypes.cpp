@@ -22,45 +22,6 @@ Outcome removable(Tdbhouse &db, const std::optional<TableRow> &type)
 
 } // namespace
 
-namespace cardtypetext {
-
-QString emptyName()
-{
-    return u"会员类型不能为空！"_s;
-}
-
-QString duplicateName()
-{
-    return u"会员类型相同不能保存！"_s;
-}
-
-QString inUse()
-{
-    return u"此会员类型已有会员卡，不能删除！"_s;
-}
-
-QString renameInUse()
-{
-    return u"此会员类型已有会员卡，不能修改名称！"_s;
-}
-
-QString discountOutOfRange()
-{
-    return u"折扣(如：7.5折)必须在0到10之间！"_s;
-}
-
-QString discountHint()
-{
-    return u"提示：如不打折设置折扣为：10"_s;
-}
-
-QString deleteQuestion(const QString &klx)
-{
-    return u"您确定要删除会员类型为："_s + klx + u"的记录吗？"_s;
-}
-
-} // namespace cardtypetext
-
 Outcome CardTypeValidator::beforePost(Tdbhouse &db, TableRow &row, const TableRow *old)
 {
     const QString name = row.text(Name);

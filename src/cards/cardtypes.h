@@ -1,20 +1,11 @@
 #pragma once
 
+#include "cards/texts.h"
 #include "core/tablerows.h"
 
 namespace quorvel {
 
 class Tdbhouse;
-
-namespace cardtypetext {
-QString emptyName(); // "会员类型不能为空！"
-QString duplicateName(); // "会员类型相同不能保存！"
-QString inUse(); // deleting a type that cards still carry
-QString renameInUse(); // renaming one
-QString discountOutOfRange(); // a discount outside 0 to 10 tenths
-QString discountHint(); // the blue hint of the window
-QString deleteQuestion(const QString &klx);
-} // namespace cardtypetext
 
 // The rules of a card type (fyklxb). A new type needs a name of its own; an edited one is
 // posted as it stands, but cannot take a name in use nor drop the name its cards carry.

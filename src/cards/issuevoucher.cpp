@@ -1,7 +1,7 @@
 #include "cards/issuevoucher.h"
 
+#include "core/report/labeltexts.h"
 #include "core/routines.h"
-#include "frontdesk/labeltexts.h"
 
 namespace quorvel {
 

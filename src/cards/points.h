@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "cards/texts.h"
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
@@ -59,90 +60,5 @@ struct EarnedFilter {
     QString card;
 };
 PointsList earnedPoints(Tdbhouse &db, const EarnedFilter &filter);
-
-namespace pointstext {
-inline QString enterPassword()
-{
-    return QStringLiteral("请输入密码！");
-}
-inline QString notFound()
-{
-    return QStringLiteral("没有查询到卡号或密码输入不对！");
-}
-inline QString availableEmpty()
-{
-    return QStringLiteral("可兑换积分不能为空！");
-}
-inline QString availableZero()
-{
-    return QStringLiteral("可兑换积分不能0！");
-}
-inline QString cardEmpty()
-{
-    return QStringLiteral("卡号不能为空！");
-}
-inline QString pointsEmpty()
-{
-    return QStringLiteral("准备兑换积分不能为空！");
-}
-inline QString pointsZero()
-{
-    return QStringLiteral("准备兑换积分不能0！");
-}
-inline QString tooMany()
-{
-    return QStringLiteral("准备兑换积分大于可兑积分，不允许兑换！");
-}
-inline QString badPoints()
-{
-    return QStringLiteral("准备兑换积分格式不对！");
-}
-inline QString cardGone()
-{
-    return QStringLiteral("不存在此卡号！");
-}
-inline QString cardLost()
-{
-    return QStringLiteral("此卡已经挂失！");
-}
-inline QString askExchange(const QString &points)
-{
-    return QStringLiteral("您确定准备兑换积分：") + points + QStringLiteral(" 吗？");
-}
-inline QString exchanged(const Money &points, const Money &left)
-{
-    const QString lines = QStringLiteral("\n\r\n\r");
-    return QStringLiteral("本次兑换积分为:") + points.toPlainString() + lines + QStringLiteral("余积分：")
-        + left.toPlainString() + lines + QStringLiteral("    兑换成功!");
-}
-inline QString exchangeFailed()
-{
-    return QStringLiteral("兑换积分失败！");
-}
-inline QString askReverse(const QString &khkh)
-{
-    return QStringLiteral("您确定要冲正卡号为：") + khkh + QStringLiteral("选中的这条记录吗？");
-}
-inline QString reverseFailed()
-{
-    return QStringLiteral("冲正失败！");
-}
-inline QString alreadyReversed()
-{
-    return QStringLiteral("此记录已经冲正！");
-}
-inline QString datesEmpty()
-{
-    return QStringLiteral("日期不能为空！");
-}
-inline QString noExchanges()
-{
-    return QStringLiteral("没有查询到您需要的数据！");
-}
-inline QString noEarned()
-{
-    return QStringLiteral("没有找到您需要的数据！");
-}
-} // namespace pointstext
 
 } // namespace quorvel

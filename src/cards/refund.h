@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "cards/texts.h"
 #include "core/money.h"
 #include "core/outcome.h"
 
@@ -30,41 +31,5 @@ struct RefundDone {
 // transaction. The amount is read from the card row inside that transaction,
 // locked until the end, so a second PC refunding the same card finds it gone.
 Result<RefundDone> refundCard(Tdbhouse &db, const Session &session, const CardCipher &cipher, const RefundInput &input);
-
-namespace refundtext {
-inline QString passwordEmpty()
-{
-    return QStringLiteral("原始密码框不能为空!");
-}
-inline QString noCard()
-{
-    return QStringLiteral("不存在此卡号！");
-}
-inline QString lost()
-{
-    return QStringLiteral("此卡已经挂失！不能退卡");
-}
-inline QString wrongPassword()
-{
-    return QStringLiteral("你所输入的原始密码不对！");
-}
-inline QString done(const Money &amount)
-{
-    return QStringLiteral("退卡完成!应退金额为：") + amount.toPlainString();
-}
-inline QString failed()
-{
-    return QStringLiteral("退卡失败，请核对数据，再重新操作！");
-}
-// The wait box while the card is read.
-inline QString waitCaption()
-{
-    return QStringLiteral("电脑正在读卡...");
-}
-inline QString waitText()
-{
-    return QStringLiteral("电脑正在读您的卡,请稍等...");
-}
-} // namespace refundtext
 
 } // namespace quorvel

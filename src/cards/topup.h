@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "cards/texts.h"
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
@@ -12,37 +13,6 @@
 namespace quorvel {
 
 struct Session;
-
-namespace topuptext {
-inline QString noStoredValueCard()
-{
-    return QStringLiteral("没有您需要查询的数据(或者您输入的卡号不是储值卡)！");
-}
-inline QString findFirst()
-{
-    return QStringLiteral("请先进行查询！");
-}
-inline QString cardLost()
-{
-    return QStringLiteral("此卡已挂失!");
-}
-inline QString amountMissing()
-{
-    return QStringLiteral("本次充值金额不能为空!");
-}
-inline QString noSuchCard()
-{
-    return QStringLiteral("会员不存在!");
-}
-inline QString staleDisplay()
-{
-    return QStringLiteral("此卡存在错误，不能充值!");
-}
-inline QString failed()
-{
-    return QStringLiteral("充值失败，请核对一下数据后，再重新充值");
-}
-} // namespace topuptext
 
 // A stored-value card as the top-up window shows it.
 struct TopUpCard {

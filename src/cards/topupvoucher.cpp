@@ -4,9 +4,9 @@
 
 #include "cards/topup.h"
 #include "core/dbvalue.h"
+#include "core/report/labeltexts.h"
 #include "core/routines.h"
 #include "core/session.h"
-#include "frontdesk/labeltexts.h"
 
 namespace quorvel {
 

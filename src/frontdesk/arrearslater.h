@@ -13,6 +13,7 @@
 #include "core/tdbhouse.h"
 #include "frontdesk/latermethods.h"
 #include "frontdesk/settlementslip.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -88,48 +89,5 @@ PageModel renderArrearsSlip(const ArrearsPayment &payment, const QString &strlef
 SettlementSlip arrearsPreviewSlipOf(const Row &header, const Rows &lines, const QString &gsmc, const QString &dz);
 PageModel renderArrearsPreview(
     Tdbhouse &db, const QString &reallsh, const QString &strleft, const QDateTime &printTime);
-
-namespace arrearstext {
-inline QString chooseBill()
-{
-    return QStringLiteral("请先选择欠款流水号！");
-}
-inline QString noBill()
-{
-    return QStringLiteral("没有欠款单！");
-}
-inline QString notAllowed()
-{
-    return QStringLiteral("不能选择这种结帐方式");
-}
-inline QString chooseMethodDot()
-{
-    return QStringLiteral("请您先选择结帐方式");
-}
-inline QString alreadyPaid()
-{
-    return QStringLiteral("此欠款单已补交，不能重复补交！");
-}
-inline QString noSuchCard()
-{
-    return QStringLiteral("不存在此会员卡号！");
-}
-inline QString wrongPassword()
-{
-    return QStringLiteral("卡号或密码不对！");
-}
-inline QString unknownCard()
-{
-    return QStringLiteral("卡号不存在,不能消费！");
-}
-inline QString lostCard()
-{
-    return QStringLiteral("此卡已挂失，不能消费！");
-}
-inline QString lowBalance()
-{
-    return QStringLiteral("会员余额不足,请先充值！");
-}
-} // namespace arrearstext
 
 } // namespace quorvel

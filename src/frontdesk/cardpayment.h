@@ -6,42 +6,12 @@
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
 #include "frontdesk/checkout.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
 class TGlobal;
 struct Session;
-
-namespace cardpaytext {
-inline QString noSuchCard()
-{
-    return QStringLiteral("不存在此会员卡号！");
-}
-inline QString notStoredValue()
-{
-    return QStringLiteral("此卡不是储值卡！");
-}
-inline QString wrongPassword()
-{
-    return QStringLiteral("卡号或密码不对！");
-}
-inline QString unknownCard()
-{
-    return QStringLiteral("卡号不存在,不能消费！");
-}
-inline QString lost()
-{
-    return QStringLiteral("此卡已挂失，不能消费！");
-}
-inline QString balanceTooLow()
-{
-    return QStringLiteral("会员余额不足,请先充值！");
-}
-inline QString typeMissing()
-{
-    return checkouttext::cardTypeMissing();
-}
-} // namespace cardpaytext
 
 // What leaving the card number shows: holder, balance and the staged lines'
 // amount after the card type's discount. Reads only.

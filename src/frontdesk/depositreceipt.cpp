@@ -1,9 +1,9 @@
 #include "frontdesk/depositreceipt.h"
 
+#include "core/report/labeltexts.h"
 #include "core/report/reportengine.h"
 #include "core/session.h"
 #include "core/tglobal.h"
-#include "frontdesk/labeltexts.h"
 
 namespace quorvel {
 

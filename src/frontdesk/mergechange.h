@@ -7,6 +7,7 @@
 
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -58,48 +59,5 @@ Outcome performMerge(Tdbhouse &db, const ChosenBoat &source, const ChosenBoat &t
 // PC opened meanwhile is refused. Done carries "换台成功！" when the rental had
 // no open lines, else "换船成功！".
 Outcome performChange(Tdbhouse &db, const ChosenBoat &source, const ChosenBoat &target);
-
-namespace mergetext {
-inline QString sameBoat()
-{
-    return QStringLiteral("两个船号相同不能合并！");
-}
-inline QString chooseFirst()
-{
-    return QStringLiteral("请您先选择船号！");
-}
-inline QString mergeQuestion()
-{
-    return QStringLiteral("您确定要合并船吗？");
-}
-inline QString changeQuestion()
-{
-    return QStringLiteral("您确定要换台吗？");
-}
-inline QString merged()
-{
-    return QStringLiteral("合并船成功！");
-}
-inline QString changedWithoutLines()
-{
-    return QStringLiteral("换台成功！");
-}
-inline QString changed()
-{
-    return QStringLiteral("换船成功！");
-}
-inline QString mergeFailed()
-{
-    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
-}
-inline QString changeFailed()
-{
-    return QStringLiteral("换船失败！");
-}
-inline QString totalCaption()
-{
-    return QStringLiteral("合计金额：");
-}
-} // namespace mergetext
 
 } // namespace quorvel

@@ -10,6 +10,7 @@
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
 #include "frontdesk/perpersonticket.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -85,65 +86,5 @@ Result<SettledLineList> settledLines(Tdbhouse &db, const QString &from, const QS
 // in one transaction and refuses any other bill (those are reopened instead).
 Outcome checkDeletePerPersonBill(const Session &session, const QString &billNumber);
 Outcome deletePerPersonBill(Tdbhouse &db, const Session &session, const QString &billNumber);
-
-namespace perpersontext {
-// The item name and class a per-person line is stored under.
-inline QString itemName()
-{
-    return QStringLiteral("按人收费");
-}
-inline QString typeEmpty()
-{
-    return QStringLiteral("船类型，不能为空！");
-}
-inline QString boatEmpty()
-{
-    return QStringLiteral("船号船名，不能为空！");
-}
-inline QString amountEmpty()
-{
-    return QStringLiteral("金额不能为空！");
-}
-inline QString methodEmpty()
-{
-    return QStringLiteral("收款方式，不能为空！");
-}
-inline QString badPersons()
-{
-    return QStringLiteral("消费人数格式不对，应为整数！");
-}
-inline QString badUnitPrice()
-{
-    return QStringLiteral("单价格式不对！");
-}
-inline QString badAmount()
-{
-    return QStringLiteral("金额格式不对！");
-}
-inline QString badDate()
-{
-    return QStringLiteral("日期格式不对！");
-}
-inline QString issued()
-{
-    return QStringLiteral("开票成功！");
-}
-inline QString notAdmin()
-{
-    return QStringLiteral("您不是admin操作员，没有此功能！");
-}
-inline QString deleteQuestion()
-{
-    return QStringLiteral("您确定要删除你选择的这条记录吗？");
-}
-inline QString notPerPersonBill()
-{
-    return QStringLiteral("只能删除按人收费的帐单！");
-}
-inline QString failed()
-{
-    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
-}
-} // namespace perpersontext
 
 } // namespace quorvel

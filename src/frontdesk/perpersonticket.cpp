@@ -1,6 +1,6 @@
 #include "frontdesk/perpersonticket.h"
 
-#include "frontdesk/labeltexts.h"
+#include "core/report/labeltexts.h"
 
 namespace quorvel {
 

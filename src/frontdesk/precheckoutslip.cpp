@@ -1,7 +1,7 @@
 #include "frontdesk/precheckoutslip.h"
 
+#include "core/report/labeltexts.h"
 #include "core/report/reportengine.h"
-#include "frontdesk/labeltexts.h"
 #include "frontdesk/timefee.h"
 
 namespace quorvel {

@@ -7,45 +7,11 @@
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
 struct Session;
-
-namespace reopentext {
-inline QString numberEmpty()
-{
-    return QStringLiteral("结帐单号不能为空！");
-}
-inline QString notFound()
-{
-    return QStringLiteral("没有找到您需要的数据！");
-}
-inline QString question(const QString &reallsh)
-{
-    return QStringLiteral("您确定要把结帐号为：") + reallsh + QStringLiteral("单据置成未结帐状态吗？");
-}
-inline QString boatBusy(const QString &fjh)
-{
-    return QStringLiteral("此结帐单中的餐台号：") + fjh + QStringLiteral(" 已经在消费或预订了，请结帐后再进行此操作！");
-}
-inline QString alreadyReopened()
-{
-    return QStringLiteral("此结帐单已经置成未结帐状态了！");
-}
-inline QString cardMissing()
-{
-    return QStringLiteral("此结帐单的会员卡不存在，不能置未结帐！");
-}
-inline QString failed()
-{
-    return QStringLiteral("转换失败！");
-}
-inline QString done()
-{
-    return QStringLiteral("转换成功！");
-}
-} // namespace reopentext
 
 // A settled bill as the reopening window shows it.
 struct FoundBill {

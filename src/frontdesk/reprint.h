@@ -10,6 +10,7 @@
 #include "core/report/pagemodel.h"
 #include "core/tdbhouse.h"
 #include "frontdesk/settlementslip.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -41,16 +42,5 @@ ReprintedSlip reprintedSlip(Tdbhouse &db, const Row &header);
 // bill is no longer settled (reopened on another PC since the list was read).
 Result<ReprintedSlip> reprintListedBill(Tdbhouse &db, const Row &listed);
 PageModel renderReprintedSlip(const ReprintedSlip &reprint, const QString &strleft, const QDateTime &printTime);
-
-namespace reprinttext {
-inline QString badDate()
-{
-    return QStringLiteral("日期格式不对！");
-}
-inline QString noData()
-{
-    return QStringLiteral("没有找到您需要的数据！");
-}
-} // namespace reprinttext
 
 } // namespace quorvel

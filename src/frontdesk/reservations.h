@@ -14,6 +14,7 @@
 #include "core/report/pagemodel.h"
 #include "core/report/reportlayout.h"
 #include "core/tdbhouse.h"
+#include "frontdesk/texts.h"
 
 namespace quorvel {
 
@@ -77,44 +78,5 @@ Outcome cancelReservation(Tdbhouse &db, qint64 iid);
 // The printed list TFormftydbb: A4 portrait, one line per reservation.
 ReportLayout reservationListLayout();
 PageModel renderReservationList(const Rows &rows, const QDateTime &printTime);
-
-namespace reservationtext {
-inline QString chooseBoat()
-{
-    return QStringLiteral("请选择餐台号！");
-}
-inline QString dateEmpty()
-{
-    return QStringLiteral("预定日期不能为空！");
-}
-inline QString badDate()
-{
-    return QStringLiteral("预定日期格式不对！");
-}
-inline QString badTime()
-{
-    return QStringLiteral("预定时间格式不对！");
-}
-inline QString recorded()
-{
-    return QStringLiteral("预订成功！");
-}
-inline QString datesEmpty()
-{
-    return QStringLiteral("日期不能为空！");
-}
-inline QString badDates()
-{
-    return QStringLiteral("日期格式不对！");
-}
-inline QString noData()
-{
-    return QStringLiteral("没有查询您需要的数据！");
-}
-inline QString cancelFailed()
-{
-    return QStringLiteral("取消失败！");
-}
-} // namespace reservationtext
 
 } // namespace quorvel

@@ -2,10 +2,10 @@
 
 #include <QSqlField>
 
+#include "core/report/labeltexts.h"
 #include "core/report/reportengine.h"
 #include "core/vocabulary.h"
 #include "frontdesk/cashierdesk.h"
-#include "frontdesk/labeltexts.h"
 
 namespace quorvel {
 

@@ -224,4 +224,289 @@ inline QString duplicateUnitCode()
 }
 } // namespace credittext
 
+namespace reopentext {
+inline QString numberEmpty()
+{
+    return QStringLiteral("结帐单号不能为空！");
+}
+inline QString notFound()
+{
+    return QStringLiteral("没有找到您需要的数据！");
+}
+inline QString question(const QString &reallsh)
+{
+    return QStringLiteral("您确定要把结帐号为：") + reallsh + QStringLiteral("单据置成未结帐状态吗？");
+}
+inline QString boatBusy(const QString &fjh)
+{
+    return QStringLiteral("此结帐单中的餐台号：") + fjh + QStringLiteral(" 已经在消费或预订了，请结帐后再进行此操作！");
+}
+inline QString alreadyReopened()
+{
+    return QStringLiteral("此结帐单已经置成未结帐状态了！");
+}
+inline QString cardMissing()
+{
+    return QStringLiteral("此结帐单的会员卡不存在，不能置未结帐！");
+}
+inline QString failed()
+{
+    return QStringLiteral("转换失败！");
+}
+inline QString done()
+{
+    return QStringLiteral("转换成功！");
+}
+} // namespace reopentext
+
+namespace reprinttext {
+inline QString badDate()
+{
+    return QStringLiteral("日期格式不对！");
+}
+inline QString noData()
+{
+    return QStringLiteral("没有找到您需要的数据！");
+}
+} // namespace reprinttext
+
+namespace arrearstext {
+inline QString chooseBill()
+{
+    return QStringLiteral("请先选择欠款流水号！");
+}
+inline QString noBill()
+{
+    return QStringLiteral("没有欠款单！");
+}
+inline QString notAllowed()
+{
+    return QStringLiteral("不能选择这种结帐方式");
+}
+inline QString chooseMethodDot()
+{
+    return QStringLiteral("请您先选择结帐方式");
+}
+inline QString alreadyPaid()
+{
+    return QStringLiteral("此欠款单已补交，不能重复补交！");
+}
+inline QString noSuchCard()
+{
+    return QStringLiteral("不存在此会员卡号！");
+}
+inline QString wrongPassword()
+{
+    return QStringLiteral("卡号或密码不对！");
+}
+inline QString unknownCard()
+{
+    return QStringLiteral("卡号不存在,不能消费！");
+}
+inline QString lostCard()
+{
+    return QStringLiteral("此卡已挂失，不能消费！");
+}
+inline QString lowBalance()
+{
+    return QStringLiteral("会员余额不足,请先充值！");
+}
+} // namespace arrearstext
+
+namespace reservationtext {
+inline QString chooseBoat()
+{
+    return QStringLiteral("请选择餐台号！");
+}
+inline QString dateEmpty()
+{
+    return QStringLiteral("预定日期不能为空！");
+}
+inline QString badDate()
+{
+    return QStringLiteral("预定日期格式不对！");
+}
+inline QString badTime()
+{
+    return QStringLiteral("预定时间格式不对！");
+}
+inline QString recorded()
+{
+    return QStringLiteral("预订成功！");
+}
+inline QString datesEmpty()
+{
+    return QStringLiteral("日期不能为空！");
+}
+inline QString badDates()
+{
+    return QStringLiteral("日期格式不对！");
+}
+inline QString noData()
+{
+    return QStringLiteral("没有查询您需要的数据！");
+}
+inline QString cancelFailed()
+{
+    return QStringLiteral("取消失败！");
+}
+} // namespace reservationtext
+
+namespace perpersontext {
+// The item name and class a per-person line is stored under.
+inline QString itemName()
+{
+    return QStringLiteral("按人收费");
+}
+inline QString typeEmpty()
+{
+    return QStringLiteral("船类型，不能为空！");
+}
+inline QString boatEmpty()
+{
+    return QStringLiteral("船号船名，不能为空！");
+}
+inline QString amountEmpty()
+{
+    return QStringLiteral("金额不能为空！");
+}
+inline QString methodEmpty()
+{
+    return QStringLiteral("收款方式，不能为空！");
+}
+inline QString badPersons()
+{
+    return QStringLiteral("消费人数格式不对，应为整数！");
+}
+inline QString badUnitPrice()
+{
+    return QStringLiteral("单价格式不对！");
+}
+inline QString badAmount()
+{
+    return QStringLiteral("金额格式不对！");
+}
+inline QString badDate()
+{
+    return QStringLiteral("日期格式不对！");
+}
+inline QString issued()
+{
+    return QStringLiteral("开票成功！");
+}
+inline QString notAdmin()
+{
+    return QStringLiteral("您不是admin操作员，没有此功能！");
+}
+inline QString deleteQuestion()
+{
+    return QStringLiteral("您确定要删除你选择的这条记录吗？");
+}
+inline QString notPerPersonBill()
+{
+    return QStringLiteral("只能删除按人收费的帐单！");
+}
+inline QString failed()
+{
+    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+}
+} // namespace perpersontext
+
+namespace mergetext {
+inline QString sameBoat()
+{
+    return QStringLiteral("两个船号相同不能合并！");
+}
+inline QString chooseFirst()
+{
+    return QStringLiteral("请您先选择船号！");
+}
+inline QString mergeQuestion()
+{
+    return QStringLiteral("您确定要合并船吗？");
+}
+inline QString changeQuestion()
+{
+    return QStringLiteral("您确定要换台吗？");
+}
+inline QString merged()
+{
+    return QStringLiteral("合并船成功！");
+}
+inline QString changedWithoutLines()
+{
+    return QStringLiteral("换台成功！");
+}
+inline QString changed()
+{
+    return QStringLiteral("换船成功！");
+}
+inline QString mergeFailed()
+{
+    return QStringLiteral("数据操作失败，请核对一下数据，再进行操作！");
+}
+inline QString changeFailed()
+{
+    return QStringLiteral("换船失败！");
+}
+inline QString totalCaption()
+{
+    return QStringLiteral("合计金额：");
+}
+} // namespace mergetext
+
+namespace reductiontext {
+inline QString minutesEmpty()
+{
+    return QStringLiteral("减少分钟不能为空！");
+}
+inline QString boatEmpty()
+{
+    return QStringLiteral("船号不能为空！");
+}
+inline QString badMinutes()
+{
+    return QStringLiteral("数据格式不对！");
+}
+inline QString tooMany()
+{
+    return QStringLiteral("分钟不能超过60");
+}
+inline QString notRunning()
+{
+    return QStringLiteral("没有此船号或此船号还没有开始计费！");
+}
+} // namespace reductiontext
+
+namespace cardpaytext {
+inline QString noSuchCard()
+{
+    return QStringLiteral("不存在此会员卡号！");
+}
+inline QString notStoredValue()
+{
+    return QStringLiteral("此卡不是储值卡！");
+}
+inline QString wrongPassword()
+{
+    return QStringLiteral("卡号或密码不对！");
+}
+inline QString unknownCard()
+{
+    return QStringLiteral("卡号不存在,不能消费！");
+}
+inline QString lost()
+{
+    return QStringLiteral("此卡已挂失，不能消费！");
+}
+inline QString balanceTooLow()
+{
+    return QStringLiteral("会员余额不足,请先充值！");
+}
+inline QString typeMissing()
+{
+    return checkouttext::cardTypeMissing();
+}
+} // namespace cardpaytext
+
 } // namespace quorvel

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/querydef.h"
 #include "core/report/reportlayout.h"
-#include "reports/querydef.h"
+#include "reports/texts.h"
 
 namespace quorvel {
 
@@ -22,29 +23,5 @@ ReportLayout staffCommissionLayout(); // TFormgzsckbbtong9 "员工提成报表"
 ReportLayout itemSalesLayout(); // TFormsffxbb "收费项目销售分析"
 ReportLayout returnsGiftsLayout(bool gifts); // TFormtdcxbb, "退单查询报表" or "赠单查询报表"
 ReportLayout creditBillsLayout(); // TFormqdbb "签单单位挂帐报表"
-
-namespace analysistext {
-inline QString noResult()
-{
-    return QStringLiteral("没有查询到您需要的数据！");
-}
-inline QString returnsEntry()
-{
-    return QStringLiteral("退单查询 ");
-}
-inline QString giftsEntry()
-{
-    return QStringLiteral("赠单查询");
-}
-// The quantity and reason captions of the returns/gifts grid and layout.
-inline QString quantityCaption(bool gifts)
-{
-    return gifts ? QStringLiteral("赠单数量") : QStringLiteral("退单数量");
-}
-inline QString reasonCaption(bool gifts)
-{
-    return gifts ? QStringLiteral("赠单原因") : QStringLiteral("退单原因");
-}
-} // namespace analysistext
 
 } // namespace quorvel

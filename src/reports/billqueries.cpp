@@ -2,6 +2,7 @@
 
 #include "reports/querycolumn.h"
 #include "reports/querylayout.h"
+#include "reports/texts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/griddef.h"
+#include "core/querydef.h"
 #include "core/report/reportlayout.h"
-#include "reports/querydef.h"
 
 namespace quorvel {
 

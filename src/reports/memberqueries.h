@@ -2,9 +2,10 @@
 
 #include "core/griddef.h"
 #include "core/outcome.h"
+#include "core/querydef.h"
 #include "core/report/reportlayout.h"
 #include "core/tdbhouse.h"
-#include "reports/querydef.h"
+#include "reports/texts.h"
 
 namespace quorvel {
 
@@ -23,17 +24,5 @@ struct TimeReductionInput {
 // Refuses a date that is no date; an empty result is done with its note.
 Result<Rows> timeReductions(Tdbhouse &db, const TimeReductionInput &input);
 GridDef timeReductionGrid();
-
-namespace querytext {
-inline QString noQueriedData()
-{
-    return QStringLiteral("没有查询到您需要的数据！");
-}
-// The time-reduction query says it without the exclamation sign.
-inline QString noQueriedDataPlain()
-{
-    return QStringLiteral("没有查询到您需要的数据");
-}
-} // namespace querytext
 
 } // namespace quorvel

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/dbvalue.h"
-#include "reports/querydef.h"
+#include "core/querydef.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,6 +7,7 @@
 #include "core/money.h"
 #include "core/outcome.h"
 #include "core/tdbhouse.h"
+#include "reports/texts.h"
 
 namespace quorvel {
 
@@ -109,22 +110,5 @@ struct SalesChartState {
     void setPoints(QList<SalesPoint> newPoints); // back to page 1, zoom undone
     void turnTo(void (ChartPages::*move)()); // a page move; the zoom is undone
 };
-
-namespace charttext {
-// The window's caption until a query or a period button names the chart shown.
-inline QString windowCaption()
-{
-    return QStringLiteral("销售分析图示");
-}
-// The 3D view needs OpenGL; without it the chart stays flat.
-inline QString no3D()
-{
-    return QStringLiteral("本机不能显示立体图形，以平面图形显示！");
-}
-inline QString saveFailed()
-{
-    return QStringLiteral("图象文件保存失败！");
-}
-} // namespace charttext
 
 } // namespace quorvel

@@ -4,8 +4,9 @@
 #include "core/vocabulary.h"
 #include "reports/querycolumn.h"
 #include "reports/querylayout.h"
+#include "reports/texts.h"
 #include "stock/countsheet.h"
-#include "stock/stocktexts.h"
+#include "stock/texts.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,9 +7,9 @@
 #include <QStringList>
 
 #include "core/outcome.h"
+#include "core/querydef.h"
 #include "core/report/reportlayout.h"
 #include "core/texport2excel.h"
-#include "reports/querydef.h"
 #include "stock/stockdocuments.h"
 
 namespace quorvel {

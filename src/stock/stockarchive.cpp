@@ -4,7 +4,7 @@
 
 #include "core/guarded.h"
 #include "core/vocabulary.h"
-#include "stock/stocktexts.h"
+#include "stock/texts.h"
 
 namespace quorvel {
 

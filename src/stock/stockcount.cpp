@@ -11,7 +11,7 @@
 #include "core/guarded.h"
 #include "core/session.h"
 #include "stock/countsheet.h"
-#include "stock/stocktexts.h"
+#include "stock/texts.h"
 
 namespace quorvel {
 

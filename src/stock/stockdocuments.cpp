@@ -8,7 +8,7 @@
 #include "core/commontext.h"
 #include "core/guarded.h"
 #include "core/session.h"
-#include "stock/stocktexts.h"
+#include "stock/texts.h"
 
 namespace quorvel {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
+#include "core/querydef.h"
 #include "core/tdbhouse.h"
-#include "reports/querydef.h"
 #include "widgets/maximizedmdichild.h"
 
 class QComboBox;

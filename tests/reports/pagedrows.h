@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "reports/querydef.h"
+#include "core/querydef.h"
 
 namespace quorvel::test {
 

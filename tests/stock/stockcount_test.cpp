@@ -9,7 +9,7 @@
 #include "stock/stockcount.h"
 #include "stock/stockdocuments.h"
 #include "stock/stockfixture.h"
-#include "stock/stocktexts.h"
+#include "stock/texts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

@@ -4,7 +4,7 @@
 
 #include "core/schema.h"
 #include "stock/stockfixture.h"
-#include "stock/stocktexts.h"
+#include "stock/texts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

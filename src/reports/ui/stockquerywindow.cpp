@@ -5,7 +5,7 @@
 #include <QTableView>
 
 #include "stock/stockarchive.h"
-#include "stock/stocktexts.h"
+#include "stock/texts.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
 #include "widgets/rowsetmodel.h"

@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 
 #include "core/messages.h"
-#include "reports/querydef.h"
+#include "core/querydef.h"
 #include "reports/ui/saleschartview.h"
 #include "ui_txs_cptsfm.h"
 #include "widgets/formhelpers.h"

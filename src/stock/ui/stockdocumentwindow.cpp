@@ -6,7 +6,7 @@
 #include "core/columnwidth.h"
 #include "core/messages.h"
 #include "core/session.h"
-#include "stock/stocktexts.h"
+#include "stock/texts.h"
 #include "ui_stockdocumentwindow.h"
 #include "widgets/formhelpers.h"
 #include "widgets/gridhelpers.h"

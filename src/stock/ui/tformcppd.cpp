@@ -15,7 +15,7 @@
 #include "stock/countsheet.h"
 #include "stock/stockcount.h"
 #include "stock/stockdocuments.h"
-#include "stock/stocktexts.h"
+#include "stock/texts.h"
 #include "widgets/displaydelegate.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"

@@ -1,4 +1,4 @@
-#include "reports/querydef.h"
+#include "core/querydef.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "frontdesk/labeltexts.h"
+#include "core/report/labeltexts.h"
 
 #include "core/report/reportengine.h"
 

@@ -171,6 +171,7 @@ QList<QueryChoice> pickChoices(Tdbhouse &db, const QueryCriterion &criterion);
 // The lines of one settled bill, for the lines view.
 Rows billLines(Tdbhouse &db, const QString &reallsh);
 
+// What the query engine and the shared query window say themselves.
 namespace querytext {
 inline QString emptyDate()
 {
@@ -179,10 +180,6 @@ inline QString emptyDate()
 inline QString badDate()
 {
     return QStringLiteral("日期格式不对！");
-}
-inline QString noQueryData()
-{
-    return QStringLiteral("没有您需要查询的数据！");
 }
 inline QString noDataFound()
 {
