@@ -169,11 +169,8 @@ HeaderAmounts computeCharge(ArrearsPayment &pay)
 void writeLines(
     Tdbhouse &db, const Session &session, const ArrearsPayment &pay, const CardDiscount *discount, double zk)
 {
-    Params rewrite {
-        {u"r"_s, pay.reallsh}, {u"jzfs"_s, pay.method.text}, {u"bz"_s, arrearsMethod() + u" --> "_s + pay.method.text}};
     if (!discount) {
-        db.exec(
-            u"update ftxhmxb set jzfs= :jzfs,"_s + laterRemarkAssignment() + u",zkd=10 where reallsh= :r"_s, rewrite);
+        stampLaterLines(db, pay.reallsh, arrearsMethod(), pay.method.text, u",zkd=10"_s);
         return;
     }
     for (const CardLine &l : discount->lines) {
@@ -181,11 +178,8 @@ void writeLines(
             db.exec(u"update ftxhmxb set zkd= :zkd,zkhje= :zkhje where reallsh= :r and iid= :iid"_s,
                 {{u"zkd"_s, zk}, {u"zkhje"_s, money(l.amount)}, {u"r"_s, pay.reallsh}, {u"iid"_s, l.iid}});
     }
-    rewrite.insert(u"jzr"_s, session.CurrentOperatorName);
-    rewrite.insert(u"khkh"_s, pay.card);
-    db.exec(
-        u"update ftxhmxb set jzfs= :jzfs,"_s + laterRemarkAssignment() + u",jzr= :jzr,khkh= :khkh where reallsh= :r"_s,
-        rewrite);
+    stampLaterLines(db, pay.reallsh, arrearsMethod(), pay.method.text, u",jzr= :jzr,khkh= :khkh"_s,
+        {{u"jzr"_s, session.CurrentOperatorName}, {u"khkh"_s, pay.card}});
 }
 
 // The header is rewritten in place and marked paid, and only while the bill is still unpaid arrears.
@@ -268,10 +262,9 @@ Result<ArrearsPayment> payArrearsLater(
     pay.deductionText = typed.value.deductionText;
     const QDateTime now = Clock::now();
     try {
-        if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
-            pay.companyName = dbText(company->value(u"gsmc"_s));
-            pay.companyRemark = dbText(company->value(u"dz"_s));
-        }
+        const SlipHeading heading = slipHeading(db);
+        pay.companyName = heading.name;
+        pay.companyRemark = heading.remark;
         // The card is checked as at checkout, before anything is written.
         CheckedCard card;
         if (byCard) {
@@ -393,13 +386,9 @@ PageModel renderArrearsPreview(Tdbhouse &db, const QString &reallsh, const QStri
     if (!header)
         return {};
     const Rows lines = db.select(u"select * from ftxhmxb where reallsh= :r order by xl"_s, {{u"r"_s, reallsh}});
-    QString gsmc;
-    QString dz;
-    if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
-        gsmc = dbText(company->value(u"gsmc"_s));
-        dz = dbText(company->value(u"dz"_s));
-    }
-    return renderPlainSettlementSlip(arrearsPreviewSlipOf(*header, lines, gsmc, dz), lines, strleft, printTime);
+    const SlipHeading heading = slipHeading(db);
+    return renderPlainSettlementSlip(
+        arrearsPreviewSlipOf(*header, lines, heading.name, heading.remark), lines, strleft, printTime);
 }
 
 } // namespace quorvel

@@ -99,6 +99,16 @@ Money sumOfLines(const Rows &lines, const QString &column, const QString &catego
     return sum;
 }
 
+SlipHeading slipHeading(Tdbhouse &db)
+{
+    SlipHeading h;
+    if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
+        h.name = dbText(company->value(u"gsmc"_s));
+        h.remark = dbText(company->value(u"dz"_s));
+    }
+    return h;
+}
+
 Result<TypedAmounts> typedAmounts(
     const QString &deduction, bool invoiceWanted, const QString &invoiceAmount, const QString &failure)
 {
@@ -170,10 +180,9 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
     const QDateTime now = Clock::now();
     const QDate today = now.date();
     try {
-        if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
-            bill.companyName = dbText(company->value(u"gsmc"_s));
-            bill.companyRemark = dbText(company->value(u"dz"_s));
-        }
+        const SlipHeading heading = slipHeading(db);
+        bill.companyName = heading.name;
+        bill.companyRemark = heading.remark;
         Transaction tx(db);
         // The boats are locked before anything else (and before a number is reserved),
         // in boat-number order, so two settlements cannot deadlock.

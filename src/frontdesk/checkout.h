@@ -104,6 +104,13 @@ struct TypedAmounts {
 Result<TypedAmounts> typedAmounts(
     const QString &deduction, bool invoiceWanted, const QString &invoiceAmount, const QString &failure);
 
+// The company name and remark a slip is headed with (gsmc, dz of dycsb); empty when unset.
+struct SlipHeading {
+    QString name;
+    QString remark;
+};
+SlipHeading slipHeading(Tdbhouse &db);
+
 // The sum of a column over settled lines, of one class (dl) only when given.
 Money sumOfLines(const Rows &lines, const QString &column, const QString &category = {});
 
