@@ -31,13 +31,13 @@ QVariant money(const Money &m)
     return QVariant::fromValue(m);
 }
 
-// A later payment discounts a bill already settled: lines of quantity 0 keep their amounts, the
-// points come from the amounts as settled, and each amount is rounded once.
 bool isCardMethod(const LaterMethod &method)
 {
     return method.path == LaterPath::StoredValueCard || method.path == LaterPath::PlainCard;
 }
 
+// A later payment discounts a bill already settled: lines of quantity 0 keep their amounts, the
+// points come from the amounts as settled, and each amount is rounded once.
 CardDiscount billDiscount(Tdbhouse &db, const Rows &lines, const QString &reallsh, const CardType &type)
 {
     return cardDiscount(lines, itemFlagsOf(db, u"select xmmc from ftxhmxb where reallsh= :r"_s, {{u"r"_s, reallsh}}),
@@ -102,7 +102,6 @@ namespace {
 
 // The bill as the payment locked it.
 struct LockedBill {
-    Row header;
     Rows lines; // by class, then entry
     Money balance; // a card method's card, as locked
 };
@@ -117,7 +116,6 @@ LockedBill lockBill(Tdbhouse &db, ArrearsPayment &pay)
     if (!header || dbText(header->value(u"jzfs"_s)) != arrearsMethod()
         || dbText(header->value(u"sfybz"_s)) != yesno::no())
         throw Refusal {arrearstext::alreadyPaid()};
-    locked.header = *header;
     locked.lines = db.select(kLines, bill);
     if (locked.lines.isEmpty())
         throw Refusal {arrearstext::noBill()};
@@ -130,10 +128,15 @@ LockedBill lockBill(Tdbhouse &db, ArrearsPayment &pay)
     return locked;
 }
 
+// What the payment charges: the header's amounts and, for a card, its discount of the lines.
+struct Charge {
+    HeaderAmounts amounts;
+    std::optional<CardDiscount> discount;
+};
+
 // What a card pays: the type's discount, less the deduction, within the balance of a stored-value
-// card. The lines' new amounts come back for writing.
-CardDiscount computeCardCharge(
-    Tdbhouse &db, const LockedBill &bill, const CardType &type, ArrearsPayment &pay, HeaderAmounts &amounts)
+// card.
+Charge computeCardCharge(Tdbhouse &db, const LockedBill &bill, const CardType &type, ArrearsPayment &pay)
 {
     const CardDiscount d = billDiscount(db, bill.lines, pay.reallsh, type);
     pay.points = d.points;
@@ -147,33 +150,31 @@ CardDiscount computeCardCharge(
             throw Refusal {arrearstext::lowBalance()};
         pay.balanceAfter = pay.balanceBefore - pay.paid;
     }
-    amounts = {type.zk, pay.paid, Money(), pay.deduction};
-    return d;
+    return {{type.zk, pay.paid, Money(), pay.deduction}, d};
 }
 
 // What any other method pays: the bill's amount less the deduction; by voucher the whole amount,
 // the deduction being the voucher's part.
-HeaderAmounts computeCharge(ArrearsPayment &pay)
+Charge computeCharge(ArrearsPayment &pay)
 {
     if (pay.deduction > pay.due)
         throw Refusal {checkouttext::deductionOutOfRange()};
     if (pay.method.path == LaterPath::Voucher) {
         pay.paid = pay.due;
-        return {10, pay.due, pay.deduction, Money()};
+        return {{10, pay.due, pay.deduction, Money()}, std::nullopt};
     }
     pay.paid = pay.due - pay.deduction;
-    return {10, pay.paid, Money(), pay.deduction};
+    return {{10, pay.paid, Money(), pay.deduction}, std::nullopt};
 }
 
 // The lines take the method and the remark; a card's also its discount, number and cashier.
-void writeLines(
-    Tdbhouse &db, const Session &session, const ArrearsPayment &pay, const CardDiscount *discount, double zk)
+void writeLines(Tdbhouse &db, const Session &session, const ArrearsPayment &pay, const Charge &charge, double zk)
 {
-    if (!discount) {
+    if (!charge.discount) {
         stampLaterLines(db, pay.reallsh, arrearsMethod(), pay.method.text, u",zkd=10"_s);
         return;
     }
-    for (const CardLine &l : discount->lines) {
+    for (const CardLine &l : charge.discount->lines) {
         if (l.discounted)
             db.exec(u"update ftxhmxb set zkd= :zkd,zkhje= :zkhje where reallsh= :r and iid= :iid"_s,
                 {{u"zkd"_s, zk}, {u"zkhje"_s, money(l.amount)}, {u"r"_s, pay.reallsh}, {u"iid"_s, l.iid}});
@@ -183,7 +184,7 @@ void writeLines(
 }
 
 // The header is rewritten in place and marked paid, and only while the bill is still unpaid arrears.
-void stampHeader(Tdbhouse &db, const Session &session, const LockedBill &bill, const HeaderAmounts &amounts,
+void stampHeader(Tdbhouse &db, const Session &session, const LockedBill &bill, const Charge &charge,
     const Money &invoice, const QDateTime &now, ArrearsPayment &pay)
 {
     const bool byCard = isCardMethod(pay.method);
@@ -193,7 +194,7 @@ void stampHeader(Tdbhouse &db, const Session &session, const LockedBill &bill, c
         {.boatNumber = pay.boatNumber,
             .boatName = pay.boatName,
             .total = pay.due,
-            .amounts = amounts,
+            .amounts = charge.amounts,
             .card = byCard ? pay.card : dbText(bill.lines.front().value(u"khkh"_s)),
             .invoice = invoice,
             .method = pay.method.text,
@@ -278,14 +279,9 @@ Result<ArrearsPayment> payArrearsLater(
 
         Transaction tx(db);
         const LockedBill bill = lockBill(db, pay);
-        HeaderAmounts amounts;
-        std::optional<CardDiscount> discount;
-        if (byCard)
-            discount = computeCardCharge(db, bill, card.type, pay, amounts);
-        else
-            amounts = computeCharge(pay);
-        writeLines(db, session, pay, discount ? &*discount : nullptr, card.type.zk);
-        stampHeader(db, session, bill, amounts, typed.value.invoice, now, pay);
+        const Charge charge = byCard ? computeCardCharge(db, bill, card.type, pay) : computeCharge(pay);
+        writeLines(db, session, pay, charge, card.type.zk);
+        stampHeader(db, session, bill, charge, typed.value.invoice, now, pay);
         if (byCard)
             chargeCard(db, session, input, bill, card, now, pay);
         tx.commit();
