@@ -219,7 +219,8 @@ TEST_P(CardPaymentTest, TheDiscountTakesEveryLineRoundsToEvenAndEarnsPointsOnWha
     EXPECT_EQ(lines, (QStringList {u"可乐 77.5000"_s, u"套餐 8.6102"_s, u"香烟 20.0000"_s}));
     EXPECT_EQ(r.value.charged, m("106.11"));
     EXPECT_EQ(balance(u"C009"_s), m("393.89"));
-    EXPECT_NEAR(dbDouble(db().scalar(u"select bcjf from xfjfhzb"_s)), 8.6102 * 0.03, 1e-9);
+    // The server keeps points to four decimals.
+    EXPECT_NEAR(dbDouble(db().scalar(u"select bcjf from xfjfhzb"_s)), 8.6102 * 0.03, 1e-5);
 }
 
 // Three boats under one new number: one voucher, one points row, one charge.
