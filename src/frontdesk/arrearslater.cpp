@@ -11,6 +11,7 @@
 #include "core/guarded.h"
 #include "core/session.h"
 #include "core/vocabulary.h"
+#include "frontdesk/cardcharge.h"
 #include "frontdesk/checkout.h"
 #include "frontdesk/texts.h"
 
@@ -21,9 +22,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A refusal found inside the transaction: rolls it back and shows its message.
-struct Refusal {
-    QString message;
-};
+using Refusal = SettlementRefused;
 
 const QString kTimeFormat = u"yyyy-MM-dd HH:mm:ss"_s;
 
@@ -32,53 +31,18 @@ QVariant money(const Money &m)
     return QVariant::fromValue(m);
 }
 
-// xsje × zk / 10 at the currency's four decimals.
-Money discounted(const Money &amount, double zk)
+bool isCardMethod(const LaterMethod &method)
 {
-    return Money::fromRaw(std::llround(double(amount.raw()) * zk / 10));
+    return method.path == LaterPath::StoredValueCard || method.path == LaterPath::PlainCard;
 }
 
-struct ItemFlags {
-    bool discountable = false; // Sfcyyf
-    bool earnsPoints = false; // sfcyjf
-};
-
-QHash<QString, ItemFlags> itemFlags(Tdbhouse &db, const QString &reallsh)
+// A later payment discounts a bill already settled: lines of quantity 0 keep their amounts, the
+// points come from the amounts as settled, and each amount is rounded once.
+CardDiscount billDiscount(Tdbhouse &db, const Rows &lines, const QString &reallsh, const CardType &type)
 {
-    QHash<QString, ItemFlags> flags;
-    for (const Row &r : db.select(u"select s.xmmc,s.Sfcyyf,s.sfcyjf from sfxmb s where s.xmmc in "
-                                  "(select xmmc from ftxhmxb where reallsh= :r)"_s,
-             {{u"r"_s, reallsh}}))
-        flags.insert(dbText(r.value(0)), {dbInt(r.value(1)) != 0, dbInt(r.value(2)) != 0});
-    return flags;
-}
-
-// The card discount of the bill's lines: the new zkhje by iid, the total and the points
-// (earned on the amounts before this discount).
-struct CardDiscount {
-    QHash<qint64, Money> zkhje;
-    Money total;
-    double points = 0;
-};
-
-CardDiscount cardDiscount(Tdbhouse &db, const Rows &lines, const QString &reallsh, const CardType &type)
-{
-    const QHash<QString, ItemFlags> flags = itemFlags(db, reallsh);
-    CardDiscount d;
-    for (const Row &line : lines) {
-        const ItemFlags f = flags.value(dbText(line.value(u"xmmc"_s)));
-        const Money before = Money::fromVariant(line.value(u"zkhje"_s));
-        Money after = before;
-        // A line of quantity 0 keeps its amounts.
-        if (f.discountable && !Money::fromVariant(line.value(u"sl"_s)).isZero()) {
-            after = discounted(Money::fromVariant(line.value(u"xsje"_s)), type.zk);
-            d.zkhje.insert(dbInt(line.value(u"iid"_s)), after);
-        }
-        if (f.earnsPoints)
-            d.points += before.toDouble() * type.jfl / 100;
-        d.total += after;
-    }
-    return d;
+    return cardDiscount(lines, itemFlagsOf(db, u"select xmmc from ftxhmxb where reallsh= :r"_s, {{u"r"_s, reallsh}}),
+        type,
+        {.rounding = CardDiscountRules::Rounding::AmountOnly, .keepsQuantityZero = true, .pointsBeforeDiscount = true});
 }
 
 const QString kLines = u"select * from ftxhmxb where reallsh= :r order by xl,iid"_s;
@@ -111,7 +75,7 @@ Result<CardPreview> previewCard(Tdbhouse &db, const QString &reallsh, const QStr
         p.holder = dbText(card->value(0));
         p.balance = Money::fromVariant(card->value(1));
         if (const auto type = findCardType(db, dbText(card->value(2))))
-            p.discountedTotal = cardDiscount(db, db.select(kLines, {{u"r"_s, reallsh}}), reallsh, *type).total;
+            p.discountedTotal = billDiscount(db, db.select(kLines, {{u"r"_s, reallsh}}), reallsh, *type).total;
         return {Outcome::done(), p};
     });
 }
@@ -131,8 +95,152 @@ std::optional<Money> unitDiscountedTotal(Tdbhouse &db, const QString &reallsh, c
         return std::nullopt;
     CardType type;
     type.zk = unit->value(0).isNull() ? 10 : dbDouble(unit->value(0));
-    return cardDiscount(db, db.select(kLines, {{u"r"_s, reallsh}}), reallsh, type).total;
+    return billDiscount(db, db.select(kLines, {{u"r"_s, reallsh}}), reallsh, type).total;
 }
+
+namespace {
+
+// The bill as the payment locked it.
+struct LockedBill {
+    Rows lines; // by class, then entry
+    Money balance; // a card method's card, as locked
+};
+
+// Locks the bill's header first: of two PCs paying the bill, the second waits here and then finds it
+// paid. Then, for a card method, the card.
+LockedBill lockBill(Tdbhouse &db, ArrearsPayment &pay)
+{
+    const Params bill {{u"r"_s, pay.reallsh}};
+    LockedBill locked;
+    const auto header = db.selectOne(u"select * from ftxhhzb where reallsh= :r"_s + db.forUpdate(), bill);
+    if (!header || dbText(header->value(u"jzfs"_s)) != arrearsMethod()
+        || dbText(header->value(u"sfybz"_s)) != yesno::no())
+        throw Refusal {arrearstext::alreadyPaid()};
+    locked.lines = db.select(kLines, bill);
+    if (locked.lines.isEmpty())
+        throw Refusal {arrearstext::noBill()};
+    pay.boatNumber = dbText(header->value(u"fjh"_s));
+    pay.boatName = laterBoatName(db, pay.boatNumber, dbText(header->value(u"fjmc"_s)));
+    pay.due = Money::fromVariant(header->value(u"xsje"_s));
+    pay.firstCashier = dbText(locked.lines.front().value(u"jzr"_s));
+    if (isCardMethod(pay.method))
+        locked.balance = lockPayingCard(db, pay.card);
+    return locked;
+}
+
+// What the payment charges: the header's amounts and, for a card, its discount of the lines.
+struct Charge {
+    HeaderAmounts amounts;
+    std::optional<CardDiscount> discount;
+};
+
+// What a card pays: the type's discount, less the deduction, within the balance of a stored-value
+// card.
+Charge computeCardCharge(Tdbhouse &db, const LockedBill &bill, const CardType &type, ArrearsPayment &pay)
+{
+    const CardDiscount d = billDiscount(db, bill.lines, pay.reallsh, type);
+    pay.points = d.points;
+    const Money charged = d.total.rounded(2);
+    if (pay.deduction > charged)
+        throw Refusal {checkouttext::deductionOutOfRange()};
+    pay.paid = charged - pay.deduction;
+    if (pay.method.path == LaterPath::StoredValueCard) {
+        pay.balanceBefore = bill.balance;
+        if (pay.balanceBefore < d.total - pay.deduction)
+            throw Refusal {arrearstext::lowBalance()};
+        pay.balanceAfter = pay.balanceBefore - pay.paid;
+    }
+    return {{type.zk, pay.paid, Money(), pay.deduction}, d};
+}
+
+// What any other method pays: the bill's amount less the deduction; by voucher the whole amount,
+// the deduction being the voucher's part.
+Charge computeCharge(ArrearsPayment &pay)
+{
+    if (pay.deduction > pay.due)
+        throw Refusal {checkouttext::deductionOutOfRange()};
+    if (pay.method.path == LaterPath::Voucher) {
+        pay.paid = pay.due;
+        return {{10, pay.due, pay.deduction, Money()}, std::nullopt};
+    }
+    pay.paid = pay.due - pay.deduction;
+    return {{10, pay.paid, Money(), pay.deduction}, std::nullopt};
+}
+
+// The lines take the method and the remark; a card's also its discount, number and cashier.
+void writeLines(Tdbhouse &db, const Session &session, const ArrearsPayment &pay, const Charge &charge, double zk)
+{
+    if (!charge.discount) {
+        stampLaterLines(db, pay.reallsh, arrearsMethod(), pay.method.text, u",zkd=10"_s);
+        return;
+    }
+    for (const CardLine &l : charge.discount->lines) {
+        if (l.discounted)
+            db.exec(u"update ftxhmxb set zkd= :zkd,zkhje= :zkhje where reallsh= :r and iid= :iid"_s,
+                {{u"zkd"_s, zk}, {u"zkhje"_s, money(l.amount)}, {u"r"_s, pay.reallsh}, {u"iid"_s, l.iid}});
+    }
+    stampLaterLines(db, pay.reallsh, arrearsMethod(), pay.method.text, u",jzr= :jzr,khkh= :khkh"_s,
+        {{u"jzr"_s, session.CurrentOperatorName}, {u"khkh"_s, pay.card}});
+}
+
+// The header is rewritten in place and marked paid, and only while the bill is still unpaid arrears.
+void stampHeader(Tdbhouse &db, const Session &session, const LockedBill &bill, const Charge &charge,
+    const Money &invoice, const QDateTime &now, ArrearsPayment &pay)
+{
+    const bool byCard = isCardMethod(pay.method);
+    pay.lines = db.select(kLines, {{u"r"_s, pay.reallsh}});
+    // The sums of what the bill now charges: the card's discounted amounts, else the list prices.
+    Params header = headerParams(bill.lines.front(), pay.lines,
+        {.boatNumber = pay.boatNumber,
+            .boatName = pay.boatName,
+            .total = pay.due,
+            .amounts = charge.amounts,
+            .card = byCard ? pay.card : dbText(bill.lines.front().value(u"khkh"_s)),
+            .invoice = invoice,
+            .method = pay.method.text,
+            .at = now,
+            .cashier = byCard ? pay.firstCashier : session.CurrentOperatorName,
+            .sumColumn = byCard ? u"zkhje"_s : u"xsje"_s});
+    header.insert(u"paid"_s, yesno::yes());
+    header.insert(u"r"_s, pay.reallsh);
+    header.insert(u"arrears"_s, arrearsMethod());
+    header.insert(u"unpaid"_s, yesno::no());
+    const int updated = db.exec(
+        u"update ftxhhzb set fjh= :fjh,fjmc= :fjmc,zdlsh= :zdlsh,sgdh= :sgdh,rs= :rs,djsj= :djsj,djrq= :djrq,"
+        "czy= :czy,yfhdj= :yfhdj,xsje= :xsje,zkd= :zkd,zkhje= :zkhje,fwy= :fwy,khkh= :khkh,btje= :btje,"
+        "cbje= :cbje,qtje= :qtje,lsxje=0,zjje= :zjje,Sgsryhje= :sgsryhje,zhsxsje=null,fpje= :fpje,jzfs= :jzfs,"
+        "jzsj= :jzsj,jzr= :jzr,nyf= :nyf,sfybz= :paid where reallsh= :r and jzfs= :arrears and sfybz= :unpaid"_s,
+        header);
+    if (updated != 1)
+        throw Refusal {arrearstext::alreadyPaid()};
+}
+
+// A card payment's points, voucher and, for stored value, the charge to the balance.
+void chargeCard(Tdbhouse &db, const Session &session, const ArrearsPaymentInput &input, const LockedBill &bill,
+    const CheckedCard &card, const QDateTime &now, const ArrearsPayment &pay)
+{
+    bookBillPoints(db, pay.reallsh, pay.card, pay.points, now.date(), session.CurrentOperatorName);
+    const QString holder = dbText(db.scalar(u"select khmc from fkb where khkh= :k"_s, {{u"k"_s, pay.card}}));
+    writeCardVoucher(db,
+        {.reallsh = pay.reallsh,
+            .card = pay.card,
+            .holder = input.holderName.isEmpty() ? holder : input.holderName,
+            .charged = pay.paid,
+            .balanceBefore = pay.balanceBefore,
+            .balanceAfter = pay.balanceAfter,
+            .listAmount = pay.due,
+            .cashier = session.CurrentOperatorName,
+            .at = now,
+            .businessDay = session.BusinessDate.date(),
+            .slipNumber = dbText(bill.lines.front().value(u"sgdh"_s)),
+            .branch = input.branchCode,
+            .zk = card.type.zk,
+            .kbz = card.kbz});
+    if (pay.method.path == LaterPath::StoredValueCard)
+        chargeStoredValue(db, pay.card, pay.paid);
+}
+
+} // namespace
 
 Result<ArrearsPayment> payArrearsLater(
     Tdbhouse &db, const Session &session, const CardCipher *cipher, const ArrearsPaymentInput &input)
@@ -142,169 +250,40 @@ Result<ArrearsPayment> payArrearsLater(
         return Outcome::refused(checkouttext::chooseMethod());
     if (method->path == LaterPath::Refused)
         return Outcome::refused(method->refusal);
-    const bool byCard = method->path == LaterPath::StoredValueCard || method->path == LaterPath::PlainCard;
-    const bool storedValue = method->path == LaterPath::StoredValueCard;
+    const bool byCard = isCardMethod(*method);
     const QString failure = method->path == LaterPath::Voucher ? checkouttext::voucherFailed() : checkouttext::failed();
+    const Result<TypedAmounts> typed = typedAmounts(input.deduction, input.invoiceWanted, input.invoiceAmount, failure);
+    if (!typed.ok())
+        return Outcome(typed);
 
     ArrearsPayment pay;
     pay.method = *method;
     pay.reallsh = input.reallsh;
-    const auto deduction = Money::fromTyped(input.deduction);
-    if (!deduction)
-        return Outcome::refused(failure);
-    pay.deduction = *deduction;
-    pay.deductionText = input.deduction.trimmed().isEmpty() ? u"0"_s : input.deduction.trimmed();
-    if (pay.deduction.isNegative())
-        return Outcome::refused(checkouttext::deductionOutOfRange());
-    Money invoice;
-    if (input.invoiceWanted) {
-        const auto typed
-            = input.invoiceAmount.trimmed().isEmpty() ? std::nullopt : Money::fromTyped(input.invoiceAmount);
-        if (!typed || typed->isNegative())
-            return Outcome::refused(failure);
-        invoice = *typed;
-    }
-
+    pay.deduction = typed.value.deduction;
+    pay.deductionText = typed.value.deductionText;
     const QDateTime now = Clock::now();
-    const Params bill {{u"r"_s, input.reallsh}};
     try {
-        if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
-            pay.companyName = dbText(company->value(u"gsmc"_s));
-            pay.companyRemark = dbText(company->value(u"dz"_s));
-        }
+        const SlipHeading heading = slipHeading(db);
+        pay.companyName = heading.name;
+        pay.companyRemark = heading.remark;
         // The card is checked as at checkout, before anything is written.
-        CardType type;
-        QString kbz;
+        CheckedCard card;
         if (byCard) {
             pay.card = cardNumber(input.cardNumber);
-            const auto card = db.selectOne(u"select klx,kbz,mm from fkb where khkh= :k"_s, {{u"k"_s, pay.card}});
-            if (!card)
-                return Outcome::refused(arrearstext::unknownCard());
-            const auto found = findCardType(db, dbText(card->value(0)));
-            if (!found)
-                return Outcome::refused(checkouttext::cardTypeMissing());
-            type = *found;
-            kbz = dbText(card->value(1));
-            if (type.sfymm && (!cipher || cipher->lock(input.password) != dbText(card->value(2))))
-                return Outcome::refused(arrearstext::wrongPassword());
-            if (isCardLost(db, pay.card))
-                return Outcome::refused(arrearstext::lostCard());
+            const Result<CheckedCard> checked = checkPayingCard(
+                db, pay.card, [&](const QString &mm) { return cipher && cipher->lock(input.password) == mm; });
+            if (!checked.ok())
+                return Outcome(checked);
+            card = checked.value;
         }
 
         Transaction tx(db);
-        // The header is locked first: of two PCs paying the bill, the second waits here and then
-        // finds it paid.
-        const auto header = db.selectOne(u"select * from ftxhhzb where reallsh= :r"_s + db.forUpdate(), bill);
-        if (!header || dbText(header->value(u"jzfs"_s)) != arrearsMethod()
-            || dbText(header->value(u"sfybz"_s)) != yesno::no())
-            throw Refusal {arrearstext::alreadyPaid()};
-        const Rows lines = db.select(kLines, bill);
-        if (lines.isEmpty())
-            throw Refusal {arrearstext::noBill()};
-        const Row &first = lines.front();
-        pay.boatNumber = dbText(header->value(u"fjh"_s));
-        pay.boatName = laterBoatName(db, pay.boatNumber, dbText(header->value(u"fjmc"_s)));
-        pay.due = Money::fromVariant(header->value(u"xsje"_s));
-        pay.firstCashier = dbText(first.value(u"jzr"_s));
-
-        // The card is locked as a loss report locks it, and looked at again: a loss reported on
-        // another PC since the check above refuses the payment.
-        std::optional<Row> lockedCard;
-        if (byCard) {
-            lockedCard = db.selectOne(u"select ye from fkb where khkh= :k"_s + db.forUpdate(), {{u"k"_s, pay.card}});
-            if (!lockedCard)
-                throw Refusal {arrearstext::unknownCard()};
-            if (isCardLost(db, pay.card))
-                throw Refusal {arrearstext::lostCard()};
-        }
-
-        const QString remark = arrearsMethod() + u" --> "_s + method->text;
-        HeaderAmounts amounts;
-        QString headerCard = dbText(first.value(u"khkh"_s));
-        QString headerCashier = session.CurrentOperatorName;
-        Params rewrite {{u"r"_s, input.reallsh}, {u"jzfs"_s, method->text}, {u"bz"_s, remark}};
-        if (byCard) {
-            const CardDiscount d = cardDiscount(db, lines, input.reallsh, type);
-            pay.points = d.points;
-            const Money charged = d.total.rounded(2);
-            if (pay.deduction > charged)
-                throw Refusal {checkouttext::deductionOutOfRange()};
-            pay.paid = charged - pay.deduction;
-            if (storedValue) {
-                pay.balanceBefore = Money::fromVariant(lockedCard->value(0));
-                if (pay.balanceBefore < d.total - pay.deduction)
-                    throw Refusal {arrearstext::lowBalance()};
-                pay.balanceAfter = pay.balanceBefore - pay.paid;
-            }
-            for (auto it = d.zkhje.cbegin(); it != d.zkhje.cend(); ++it)
-                db.exec(u"update ftxhmxb set zkd= :zkd,zkhje= :zkhje where reallsh= :r and iid= :iid"_s,
-                    {{u"zkd"_s, type.zk}, {u"zkhje"_s, money(it.value())}, {u"r"_s, input.reallsh},
-                        {u"iid"_s, it.key()}});
-            rewrite.insert(u"jzr"_s, session.CurrentOperatorName);
-            rewrite.insert(u"khkh"_s, pay.card);
-            db.exec(u"update ftxhmxb set jzfs= :jzfs,"_s + laterRemarkAssignment()
-                    + u",jzr= :jzr,khkh= :khkh where reallsh= :r"_s,
-                rewrite);
-            amounts = {type.zk, pay.paid, Money(), pay.deduction};
-            headerCard = pay.card;
-            headerCashier = pay.firstCashier;
-        } else {
-            if (pay.deduction > pay.due)
-                throw Refusal {checkouttext::deductionOutOfRange()};
-            db.exec(u"update ftxhmxb set jzfs= :jzfs,"_s + laterRemarkAssignment() + u",zkd=10 where reallsh= :r"_s,
-                rewrite);
-            if (method->path == LaterPath::Voucher) {
-                pay.paid = pay.due;
-                amounts = {10, pay.due, pay.deduction, Money()};
-            } else {
-                pay.paid = pay.due - pay.deduction;
-                amounts = {10, pay.paid, Money(), pay.deduction};
-            }
-        }
-        pay.lines = db.select(kLines, bill);
-        // The sums of what the bill now charges: the card's discounted amounts, else the list prices.
-        const QString sumColumn = byCard ? u"zkhje"_s : u"xsje"_s;
-        const auto category = [&](const QString &dl) { return money(sumOfLines(pay.lines, sumColumn, dl)); };
-        const auto v = [&](const char *column) { return first.value(QLatin1String(column)); };
-        // In place, and only while the bill is still unpaid arrears.
-        const int updated = db.exec(
-            u"update ftxhhzb set fjh= :fjh,fjmc= :fjmc,zdlsh= :zdlsh,sgdh= :sgdh,rs= :rs,djsj= :djsj,djrq= :djrq,"
-            "czy= :czy,yfhdj= :yfhdj,xsje= :xsje,zkd= :zkd,zkhje= :zkhje,fwy= :fwy,khkh= :khkh,btje= :btje,"
-            "cbje= :cbje,qtje= :qtje,lsxje=0,zjje= :zjje,Sgsryhje= :sgsryhje,zhsxsje=null,fpje= :fpje,jzfs= :jzfs,"
-            "jzsj= :jzsj,jzr= :jzr,nyf= :nyf,sfybz= :paid where reallsh= :r and jzfs= :arrears and sfybz= :unpaid"_s,
-            {{u"fjh"_s, pay.boatNumber}, {u"fjmc"_s, pay.boatName}, {u"zdlsh"_s, dbText(v("zdlsh"))},
-                {u"sgdh"_s, dbText(v("sgdh"))}, {u"rs"_s, int(dbInt(v("rs")))}, {u"djsj"_s, dbDateTime(v("djsj"))},
-                {u"djrq"_s, dbDateTime(v("djrq"))}, {u"czy"_s, dbText(v("czy"))},
-                {u"yfhdj"_s, money(Money::fromVariant(v("yfhdj")))}, {u"xsje"_s, money(pay.due)},
-                {u"zkd"_s, amounts.zkd}, {u"zkhje"_s, money(amounts.zkhje)}, {u"fwy"_s, dbText(v("fwy"))},
-                {u"khkh"_s, headerCard}, {u"btje"_s, category(u"吧台"_s)}, {u"cbje"_s, category(u"厨部"_s)},
-                {u"qtje"_s, category(u"其它"_s)}, {u"zjje"_s, money(amounts.zjje)},
-                {u"sgsryhje"_s, money(amounts.sgsryhje)}, {u"fpje"_s, money(invoice)}, {u"jzfs"_s, method->text},
-                {u"jzsj"_s, now}, {u"jzr"_s, headerCashier}, {u"nyf"_s, now.date().toString(u"yyyyMM"_s)},
-                {u"paid"_s, yesno::yes()}, {u"r"_s, input.reallsh}, {u"arrears"_s, arrearsMethod()},
-                {u"unpaid"_s, yesno::no()}});
-        if (updated != 1)
-            throw Refusal {arrearstext::alreadyPaid()};
-
-        if (byCard) {
-            bookBillPoints(db, input.reallsh, pay.card, pay.points, now.date(), session.CurrentOperatorName);
-            const QString holder = dbText(db.scalar(u"select khmc from fkb where khkh= :k"_s, {{u"k"_s, pay.card}}));
-            db.exec(u"insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,kzk,kbz) "
-                    "values (:t0,:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:t12,:t13,:t14,:t15,:t16)"_s,
-                {{u"t0"_s, input.reallsh}, {u"t1"_s, pay.card},
-                    {u"t2"_s, input.holderName.isEmpty() ? holder : input.holderName}, {u"t3"_s, money(pay.paid)},
-                    {u"t4"_s, money(pay.balanceAfter)}, {u"t5"_s, session.CurrentOperatorName}, {u"t6"_s, now},
-                    {u"t7"_s, money(pay.balanceBefore)}, {u"t8"_s, 0}, {u"t9"_s, u"  "_s},
-                    {u"t10"_s, QDateTime(session.BusinessDate.date(), QTime(0, 0))}, {u"t11"_s, u"正常消费"_s},
-                    {u"t12"_s, dbText(v("sgdh"))}, {u"t13"_s, input.branchCode}, {u"t14"_s, money(pay.due)},
-                    {u"t15"_s, type.zk}, {u"t16"_s, kbz}});
-            // Relative and guarded: a payment of the same card elsewhere is never overwritten.
-            if (storedValue
-                && db.exec(u"update fkb set ye=round(ye- :x,4) where khkh= :k and ye>= :x-0.00005"_s,
-                       {{u"x"_s, money(pay.paid)}, {u"k"_s, pay.card}})
-                    != 1)
-                throw Refusal {arrearstext::lowBalance()};
-        }
+        const LockedBill bill = lockBill(db, pay);
+        const Charge charge = byCard ? computeCardCharge(db, bill, card.type, pay) : computeCharge(pay);
+        writeLines(db, session, pay, charge, card.type.zk);
+        stampHeader(db, session, bill, charge, typed.value.invoice, now, pay);
+        if (byCard)
+            chargeCard(db, session, input, bill, card, now, pay);
         tx.commit();
     } catch (const Refusal &r) {
         return Outcome::refused(r.message);
@@ -330,8 +309,7 @@ SettlementSlip arrearsSlipOf(const ArrearsPayment &payment)
         s.qjzr = dbText(first.value(u"jzr"_s));
         s.qrs = dbText(first.value(u"rs"_s));
     }
-    const bool byCard
-        = payment.method.path == LaterPath::StoredValueCard || payment.method.path == LaterPath::PlainCard;
+    const bool byCard = isCardMethod(payment.method);
     const bool shown = payment.deductionText != u"0";
     if (byCard) {
         s.qjzr = payment.firstCashier;
@@ -367,7 +345,7 @@ SettlementSlip arrearsSlipOf(const ArrearsPayment &payment)
 PageModel renderArrearsSlip(const ArrearsPayment &payment, const QString &strleft, const QDateTime &printTime)
 {
     const SettlementSlip slip = arrearsSlipOf(payment);
-    if (payment.method.path == LaterPath::StoredValueCard || payment.method.path == LaterPath::PlainCard)
+    if (isCardMethod(payment.method))
         return renderCardSettlementSlip(slip, payment.lines, strleft, printTime);
     return renderPlainSettlementSlip(slip, payment.lines, strleft, printTime);
 }
@@ -404,13 +382,9 @@ PageModel renderArrearsPreview(Tdbhouse &db, const QString &reallsh, const QStri
     if (!header)
         return {};
     const Rows lines = db.select(u"select * from ftxhmxb where reallsh= :r order by xl"_s, {{u"r"_s, reallsh}});
-    QString gsmc;
-    QString dz;
-    if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
-        gsmc = dbText(company->value(u"gsmc"_s));
-        dz = dbText(company->value(u"dz"_s));
-    }
-    return renderPlainSettlementSlip(arrearsPreviewSlipOf(*header, lines, gsmc, dz), lines, strleft, printTime);
+    const SlipHeading heading = slipHeading(db);
+    return renderPlainSettlementSlip(
+        arrearsPreviewSlipOf(*header, lines, heading.name, heading.remark), lines, strleft, printTime);
 }
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include "core/session.h"
 #include "core/tglobal.h"
 #include "core/vocabulary.h"
+#include "frontdesk/cardcharge.h"
 
 namespace quorvel {
 
@@ -14,44 +15,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A staged line as the card discount sees it.
-struct CardLine {
-    qint64 iid = 0;
-    Money amount; // zkhje after the card's discount
-    bool discounted = false; // its item takes the card's discount
-    bool earnsPoints = false;
-};
-
-// The factor of a discount in tenths: 8.5 -> 0.85.
-Money discountRate(double zk)
+// The operator's staged lines under the type's discount: checkout discounts every line of a
+// discountable item, whatever its quantity, and earns points on the discounted amounts.
+CardDiscount discountedLines(Tdbhouse &db, const QString &czy, const CardType &type)
 {
-    return Money::fromString(QString::number(zk, 'f', 4)).dividedBy(10);
-}
-
-// The operator's staged lines with the type's discount applied in memory; writes nothing.
-QList<CardLine> discountedLines(Tdbhouse &db, const QString &czy, double zk)
-{
-    const Money rate = discountRate(zk);
-    QList<CardLine> lines;
-    for (const Row &r : db.select(u"select l.iid,l.xsje,l.zkhje,s.Sfcyyf,s.sfcyjf from ftjzmxlsb l "
-                                  "left join sfxmb s on s.xmmc=l.xmmc where l.czy= :czy order by l.xl,l.iid"_s,
-             {{u"czy"_s, czy}})) {
-        CardLine line;
-        line.iid = dbInt(r.value(0));
-        line.discounted = dbInt(r.value(3)) != 0;
-        line.earnsPoints = dbInt(r.value(4)) != 0;
-        line.amount = line.discounted ? Money::fromVariant(r.value(1)).times(rate) : Money::fromVariant(r.value(2));
-        lines << line;
-    }
-    return lines;
-}
-
-Money sumOf(const QList<CardLine> &lines)
-{
-    Money sum;
-    for (const CardLine &l : lines)
-        sum += l.amount;
-    return sum;
+    const Params mine {{u"czy"_s, czy}};
+    return cardDiscount(db.select(u"select * from ftjzmxlsb where czy= :czy order by xl,iid"_s, mine),
+        itemFlagsOf(db, u"select xmmc from ftjzmxlsb where czy= :czy"_s, mine), type, {});
 }
 
 QVariant money(const Money &m)
@@ -59,33 +29,17 @@ QVariant money(const Money &m)
     return QVariant::fromValue(m);
 }
 
-// The card and its type as the password check found them.
-struct CheckedCard {
-    QString number;
-    QString holder;
-    QString kbz;
-    CardType type;
-};
-
 // Password, loss flag and stored value, in that order; reads only.
 Result<CheckedCard> checkCard(Tdbhouse &db, const TGlobal &settings, const CheckoutInput &input)
 {
     const QString number = cardNumber(input.cardNumber);
-    const Params byNumber {{u"khkh"_s, number}};
-    const auto row = number.isEmpty() ? std::nullopt : db.selectOne(u"select * from fkb where khkh= :khkh"_s, byNumber);
-    if (!row) // a replaced card's old number has no row either
+    if (number.isEmpty())
         return Outcome::refused(cardpaytext::unknownCard());
-    const auto type = findCardType(db, dbText(row->value(u"klx"_s)));
-    if (!type)
-        return Outcome::refused(cardpaytext::typeMissing());
-    if (type->sfymm && dbText(row->value(u"mm"_s)) != cardCipher(settings).lock(input.cardPassword))
-        return Outcome::refused(cardpaytext::wrongPassword());
-    if (isCardLost(db, number))
-        return Outcome::refused(cardpaytext::lost());
-    const QString kbz = dbText(row->value(u"kbz"_s));
-    if (kbz != yesno::yes())
+    Result<CheckedCard> card = checkPayingCard(
+        db, number, [&](const QString &mm) { return mm == cardCipher(settings).lock(input.cardPassword); });
+    if (card.ok() && card.value.kbz != yesno::yes())
         return Outcome::refused(cardpaytext::notStoredValue());
-    return {Outcome::done(), CheckedCard {number, dbText(row->value(u"khmc"_s)), kbz, *type}};
+    return card;
 }
 
 } // namespace
@@ -107,7 +61,7 @@ Result<CardPreview> previewCardPayment(Tdbhouse &db, const Session &session, con
     const auto type = findCardType(db, dbText(row->value(u"klx"_s)));
     if (!type)
         return {Outcome::refused(cardpaytext::typeMissing()), p};
-    p.discounted = sumOf(discountedLines(db, session.CurrentUserCode, type->zk)).toString(2);
+    p.discounted = discountedLines(db, session.CurrentUserCode, *type).total.toString(2);
     return {Outcome::done(), p};
 }
 
@@ -131,21 +85,15 @@ Result<SettledBill> settleByCard(Tdbhouse &db, const Session &session, const TGl
     rules.failureMessage = checkouttext::failed();
     rules.cardNumber = card.number;
     rules.afterStamping = [&](Tdbhouse &d) {
-        // Locked as a loss report locks it, and looked at again: a loss reported on another PC
-        // since the check above refuses the payment.
-        if (!d.selectOne(u"select khkh from fkb where khkh= :khkh"_s + d.forUpdate(), {{u"khkh"_s, card.number}}))
-            throw SettlementRefused {cardpaytext::unknownCard()};
-        if (isCardLost(d, card.number))
-            throw SettlementRefused {cardpaytext::lost()};
-        const QList<CardLine> lines = discountedLines(d, czy, card.type.zk);
-        for (const CardLine &l : lines) {
+        lockPayingCard(d, card.number);
+        const CardDiscount discount = discountedLines(d, czy, card.type);
+        for (const CardLine &l : discount.lines) {
             if (l.discounted)
                 d.exec(u"update ftjzmxlsb set zkd= :zkd,zkhje= :zkhje where iid= :iid and czy= :czy"_s,
                     {{u"zkd"_s, card.type.zk}, {u"zkhje"_s, money(l.amount)}, {u"iid"_s, l.iid}, {u"czy"_s, czy}});
-            if (l.earnsPoints)
-                points += l.amount.toDouble() * card.type.jfl / 100;
         }
-        discountedTotal = sumOf(lines).rounded(2);
+        points = discount.points;
+        discountedTotal = discount.total.rounded(2);
     };
     rules.amounts = [&](Tdbhouse &, const Money &, const Money &deduction) {
         if (deduction > discountedTotal)
@@ -154,25 +102,25 @@ Result<SettledBill> settleByCard(Tdbhouse &db, const Session &session, const TGl
         return HeaderAmounts {card.type.zk, charge, Money(), deduction};
     };
     rules.beforeCleanup = [&](Tdbhouse &d, const SettledBill &bill) {
-        const Params byNumber {{u"khkh"_s, card.number}};
-        // Relative and guarded: a top-up or another payment committed meanwhile is kept,
-        // and two counters can never spend the same money.
-        if (d.exec(u"update fkb set ye=round(ye- :charge,4) where khkh= :khkh and ye>= :charge-0.00005"_s,
-                {{u"charge"_s, money(charge)}, {u"khkh"_s, card.number}})
-            != 1)
-            throw SettlementRefused {cardpaytext::balanceTooLow()};
-        after = Money::fromVariant(d.scalar(u"select ye from fkb where khkh= :khkh"_s, byNumber));
+        chargeStoredValue(d, card.number, charge);
+        after = Money::fromVariant(d.scalar(u"select ye from fkb where khkh= :khkh"_s, {{u"khkh"_s, card.number}}));
         before = after + charge;
         const QDateTime now = Clock::now();
-        const QDate business = session.BusinessDate.isValid() ? session.BusinessDate.date() : now.date();
-        d.exec(u"insert into xhpzhhz(xhpzh,khkh,khmc,yhhje,xye,jsr,rq,yye,yhje,sfzh,drq,xhzt,djh,fd,xhje,kzk,kbz) "
-               "values(:t0,:t1,:t2,:t3,:t4,:t5,:t6,:t7,:t8,:t9,:t10,:t11,:t12,:t13,:t14,:t15,:t16)"_s,
-            {{u"t0"_s, bill.reallsh}, {u"t1"_s, card.number}, {u"t2"_s, card.holder}, {u"t3"_s, money(charge)},
-                {u"t4"_s, money(after)}, {u"t5"_s, session.CurrentOperatorName}, {u"t6"_s, now},
-                {u"t7"_s, money(before)}, {u"t8"_s, 0}, {u"t9"_s, u"  "_s}, {u"t10"_s, business},
-                {u"t11"_s, u"正常消费"_s}, {u"t12"_s, dbText(bill.lines.back().value(u"sgdh"_s))},
-                {u"t13"_s, settings.strfd}, {u"t14"_s, money(bill.total)}, {u"t15"_s, card.type.zk},
-                {u"t16"_s, card.kbz}});
+        writeCardVoucher(d,
+            {.reallsh = bill.reallsh,
+                .card = card.number,
+                .holder = card.holder,
+                .charged = charge,
+                .balanceBefore = before,
+                .balanceAfter = after,
+                .listAmount = bill.total,
+                .cashier = session.CurrentOperatorName,
+                .at = now,
+                .businessDay = session.BusinessDate.isValid() ? session.BusinessDate.date() : now.date(),
+                .slipNumber = dbText(bill.lines.back().value(u"sgdh"_s)),
+                .branch = settings.strfd,
+                .zk = card.type.zk,
+                .kbz = card.kbz});
         bookBillPoints(d, bill.reallsh, card.number, points, now.date(), session.CurrentOperatorName);
     };
 

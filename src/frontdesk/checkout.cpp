@@ -99,6 +99,36 @@ Money sumOfLines(const Rows &lines, const QString &column, const QString &catego
     return sum;
 }
 
+SlipHeading slipHeading(Tdbhouse &db)
+{
+    SlipHeading h;
+    if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
+        h.name = dbText(company->value(u"gsmc"_s));
+        h.remark = dbText(company->value(u"dz"_s));
+    }
+    return h;
+}
+
+Result<TypedAmounts> typedAmounts(
+    const QString &deduction, bool invoiceWanted, const QString &invoiceAmount, const QString &failure)
+{
+    TypedAmounts t;
+    const auto typed = Money::fromTyped(deduction);
+    if (!typed)
+        return Outcome::refused(failure);
+    t.deduction = *typed;
+    t.deductionText = deduction.trimmed().isEmpty() ? u"0"_s : deduction.trimmed();
+    if (t.deduction.isNegative())
+        return Outcome::refused(checkouttext::deductionOutOfRange());
+    if (invoiceWanted) {
+        const auto invoice = invoiceAmount.trimmed().isEmpty() ? std::nullopt : Money::fromTyped(invoiceAmount);
+        if (!invoice || invoice->isNegative())
+            return Outcome::refused(failure);
+        t.invoice = *invoice;
+    }
+    return {Outcome::done(), t};
+}
+
 Result<SettledBill> settleCheckout(
     Tdbhouse &db, const Session &session, const CheckoutInput &input, const TGlobal *settings)
 {
@@ -134,36 +164,25 @@ Result<SettledBill> settleCheckout(
 Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const PaymentMethod &method,
     const CheckoutInput &input, const SettlementRules &rules)
 {
+    // A method without the deduction box settles with its "0".
+    const Result<TypedAmounts> typed = typedAmounts(method.showsDeduction ? input.deduction : u"0"_s,
+        input.invoiceWanted, input.invoiceAmount, rules.failureMessage);
+    if (!typed.ok())
+        return Outcome(typed);
     SettledBill bill;
     bill.method = method;
-    if (method.showsDeduction) {
-        const auto deduction = Money::fromTyped(input.deduction);
-        if (!deduction)
-            return refused(rules.failureMessage);
-        bill.deduction = *deduction;
-        bill.deductionText = input.deduction.trimmed().isEmpty() ? u"0"_s : input.deduction.trimmed();
-    } else {
-        bill.deductionText = u"0"_s;
-    }
-    if (bill.deduction.isNegative())
-        return refused(checkouttext::deductionOutOfRange());
-    if (input.invoiceWanted) {
-        const auto invoice
-            = input.invoiceAmount.trimmed().isEmpty() ? std::nullopt : Money::fromTyped(input.invoiceAmount);
-        if (!invoice || invoice->isNegative())
-            return refused(rules.failureMessage);
-        bill.invoice = *invoice;
-    }
+    bill.deduction = typed.value.deduction;
+    bill.deductionText = typed.value.deductionText;
+    bill.invoice = typed.value.invoice;
 
     const QString czy = session.CurrentUserCode;
     const Params mine {{u"czy"_s, czy}};
     const QDateTime now = Clock::now();
     const QDate today = now.date();
     try {
-        if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
-            bill.companyName = dbText(company->value(u"gsmc"_s));
-            bill.companyRemark = dbText(company->value(u"dz"_s));
-        }
+        const SlipHeading heading = slipHeading(db);
+        bill.companyName = heading.name;
+        bill.companyRemark = heading.remark;
         Transaction tx(db);
         // The boats are locked before anything else (and before a number is reserved),
         // in boat-number order, so two settlements cannot deadlock.
@@ -239,22 +258,25 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
         QString boardingTime = dbText(v("scsj")).trimmed();
         if (boardingTime.isEmpty())
             boardingTime = boardingTimes.value(bill.boatNumber);
-        const auto category
-            = [&](const QString &dl) { return money(sumOfLines(bill.lines, rules.categorySumColumn, dl)); };
+        Params header = headerParams(first, bill.lines,
+            {.boatNumber = bill.boatNumber,
+                .boatName = bill.boatName,
+                .total = bill.total,
+                .amounts = amounts,
+                .card = dbText(v("khkh")),
+                .invoice = bill.invoice,
+                .method = method.text,
+                .at = now,
+                .cashier = dbText(v("jzr")),
+                .sumColumn = rules.categorySumColumn});
+        header.insert(u"lsxje"_s, 0);
+        header.insert(u"reallsh"_s, bill.reallsh);
+        header.insert(u"scsj"_s, boardingTime);
         db.exec(u"insert into ftxhhzb(fjh,fjmc,zdlsh,sgdh,rs,djsj,djrq,czy,yfhdj,xsje,zkd,zkhje,fwy,khkh,btje,cbje,"
                 "qtje,lsxje,zjje,Sgsryhje,fpje,jzfs,jzsj,jzr,reallsh,nyf,scsj) values(:fjh,:fjmc,:zdlsh,:sgdh,:rs,"
                 ":djsj,:djrq,:czy,:yfhdj,:xsje,:zkd,:zkhje,:fwy,:khkh,:btje,:cbje,:qtje,:lsxje,:zjje,:sgsryhje,:fpje,"
                 ":jzfs,:jzsj,:jzr,:reallsh,:nyf,:scsj)"_s,
-            {{u"fjh"_s, bill.boatNumber}, {u"fjmc"_s, bill.boatName}, {u"zdlsh"_s, dbText(v("zdlsh"))},
-                {u"sgdh"_s, dbText(v("sgdh"))}, {u"rs"_s, int(dbInt(v("rs")))}, {u"djsj"_s, dbDateTime(v("djsj"))},
-                {u"djrq"_s, dbDateTime(v("djrq"))}, {u"czy"_s, dbText(v("czy"))},
-                {u"yfhdj"_s, money(Money::fromVariant(v("yfhdj")))}, {u"xsje"_s, money(bill.total)},
-                {u"zkd"_s, amounts.zkd}, {u"zkhje"_s, money(amounts.zkhje)}, {u"fwy"_s, dbText(v("fwy"))},
-                {u"khkh"_s, dbText(v("khkh"))}, {u"btje"_s, category(u"吧台"_s)}, {u"cbje"_s, category(u"厨部"_s)},
-                {u"qtje"_s, category(u"其它"_s)}, {u"lsxje"_s, 0}, {u"zjje"_s, money(amounts.zjje)},
-                {u"sgsryhje"_s, money(amounts.sgsryhje)}, {u"fpje"_s, money(bill.invoice)}, {u"jzfs"_s, method.text},
-                {u"jzsj"_s, now}, {u"jzr"_s, dbText(v("jzr"))}, {u"reallsh"_s, bill.reallsh},
-                {u"nyf"_s, today.toString(u"yyyyMM"_s)}, {u"scsj"_s, boardingTime}});
+            header);
         if (rules.beforeCleanup)
             rules.beforeCleanup(db, bill);
 
@@ -281,6 +303,20 @@ Result<SettledBill> settleWithRules(Tdbhouse &db, const Session &session, const 
         return refused(e.operatorText(rules.failureMessage));
     }
     return {Outcome::done(), bill};
+}
+
+Params headerParams(const Row &first, const Rows &lines, const HeaderValues &h)
+{
+    const auto v = [&](const char *column) { return first.value(QLatin1String(column)); };
+    const auto category = [&](const QString &dl) { return money(sumOfLines(lines, h.sumColumn, dl)); };
+    return {{u"fjh"_s, h.boatNumber}, {u"fjmc"_s, h.boatName}, {u"zdlsh"_s, dbText(v("zdlsh"))},
+        {u"sgdh"_s, dbText(v("sgdh"))}, {u"rs"_s, int(dbInt(v("rs")))}, {u"djsj"_s, dbDateTime(v("djsj"))},
+        {u"djrq"_s, dbDateTime(v("djrq"))}, {u"czy"_s, dbText(v("czy"))},
+        {u"yfhdj"_s, money(Money::fromVariant(v("yfhdj")))}, {u"xsje"_s, money(h.total)}, {u"zkd"_s, h.amounts.zkd},
+        {u"zkhje"_s, money(h.amounts.zkhje)}, {u"fwy"_s, dbText(v("fwy"))}, {u"khkh"_s, h.card},
+        {u"btje"_s, category(u"吧台"_s)}, {u"cbje"_s, category(u"厨部"_s)}, {u"qtje"_s, category(u"其它"_s)},
+        {u"zjje"_s, money(h.amounts.zjje)}, {u"sgsryhje"_s, money(h.amounts.sgsryhje)}, {u"fpje"_s, money(h.invoice)},
+        {u"jzfs"_s, h.method}, {u"jzsj"_s, h.at}, {u"jzr"_s, h.cashier}, {u"nyf"_s, h.at.date().toString(u"yyyyMM"_s)}};
 }
 
 QString changeText(const QString &received, const QString &deduction, const QString &total)

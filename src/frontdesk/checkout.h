@@ -62,6 +62,23 @@ struct HeaderAmounts {
     Money sgsryhje;
 };
 
+// What a bill's header takes besides its first line's columns.
+struct HeaderValues {
+    QString boatNumber; // fjh
+    QString boatName; // fjmc
+    Money total; // xsje
+    HeaderAmounts amounts;
+    QString card; // khkh
+    Money invoice; // fpje
+    QString method; // jzfs
+    QDateTime at; // jzsj, and nyf its month
+    QString cashier; // jzr
+    QString sumColumn; // btje, cbje, qtje sum this column of the lines
+};
+// The header's values by column name: the first line's copied columns, the class sums over the
+// lines and the given values. The statement adds its own (number, boarding time, paid flag).
+Params headerParams(const Row &first, const Rows &lines, const HeaderValues &h);
+
 // How one payment path differs from the common settlement. Every hook runs
 // inside the settlement's transaction.
 struct SettlementRules {
@@ -75,6 +92,24 @@ struct SettlementRules {
     // After the header, before the clean-up, commission and stock (a card's voucher and balance).
     std::function<void(Tdbhouse &, const SettledBill &)> beforeCleanup;
 };
+
+// The deduction and the invoice amount as the dialog typed them.
+struct TypedAmounts {
+    Money deduction;
+    QString deductionText; // as typed, "0" when empty: the slip tests the text
+    Money invoice; // 0 when no invoice is wanted
+};
+// Refused with the failure message for text that is no amount and for an invoice wanted without
+// one; a negative deduction is out of range.
+Result<TypedAmounts> typedAmounts(
+    const QString &deduction, bool invoiceWanted, const QString &invoiceAmount, const QString &failure);
+
+// The company name and remark a slip is headed with (gsmc, dz of dycsb); empty when unset.
+struct SlipHeading {
+    QString name;
+    QString remark;
+};
+SlipHeading slipHeading(Tdbhouse &db);
 
 // The sum of a column over settled lines, of one class (dl) only when given.
 Money sumOfLines(const Rows &lines, const QString &column, const QString &category = {});

@@ -140,10 +140,7 @@ Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPa
             throw Refusal {credittext::failed()};
 
         const Params byBill {{u"reallsh"_s, input.reallsh}};
-        Params stamp = byBill;
-        stamp.insert(u"jzfs"_s, method.text);
-        stamp.insert(u"bz"_s, creditMethod() + u" --> "_s + method.text);
-        db.exec(u"update ftxhmxb set jzfs= :jzfs,"_s + laterRemarkAssignment() + u" where reallsh= :reallsh"_s, stamp);
+        stampLaterLines(db, input.reallsh, creditMethod(), method.text);
         bill.lines = db.select(u"select * from ftxhmxb where reallsh= :reallsh order by xl,iid"_s, byBill);
 
         const Money bar = sumOfLines(bill.lines, u"xsje"_s, u"吧台"_s);
@@ -183,10 +180,9 @@ Result<SettledBill> payCreditLater(Tdbhouse &db, const Session &, const CreditPa
             h);
         if (written != 1)
             throw Refusal {credittext::alreadyPaid()};
-        if (const auto company = db.selectOne(u"select * from dycsb"_s)) {
-            bill.companyName = dbText(company->value(u"gsmc"_s));
-            bill.companyRemark = dbText(company->value(u"dz"_s));
-        }
+        const SlipHeading heading = slipHeading(db);
+        bill.companyName = heading.name;
+        bill.companyRemark = heading.remark;
         tx.commit();
     } catch (const Refusal &r) {
         return Outcome::refused(r.message);

@@ -19,6 +19,16 @@ QString laterRemarkAssignment()
     return u"bz=case when coalesce(trim(bz),'')='' then :bz else bz end"_s;
 }
 
+void stampLaterLines(Tdbhouse &db, const QString &reallsh, const QString &from, const QString &method,
+    const QString &more, const QVariantMap &moreParams)
+{
+    Params p = moreParams;
+    p.insert(u"r"_s, reallsh);
+    p.insert(u"jzfs"_s, method);
+    p.insert(u"bz"_s, from + u" --> "_s + method);
+    db.exec(u"update ftxhmxb set jzfs= :jzfs,"_s + laterRemarkAssignment() + more + u" where reallsh= :r"_s, p);
+}
+
 QString arrearsMethod()
 {
     return u"欠款结帐"_s;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace quorvel {
 
@@ -17,6 +18,11 @@ QString laterBoatName(Tdbhouse &db, const QString &boatNumber, const QString &st
 // "bz=..." for the lines of a bill paid later: the later payment's remark (bound as :bz) goes
 // only into lines without one, so a return keeps its reason.
 QString laterRemarkAssignment();
+
+// Stamps the lines of a bill paid later with the new method and the remark "<from> --> <method>"
+// (see laterRemarkAssignment); more adds assignments, bound from moreParams.
+void stampLaterLines(Tdbhouse &db, const QString &reallsh, const QString &from, const QString &method,
+    const QString &more = {}, const QVariantMap &moreParams = {});
 
 // The payment method of a bill the guest left without paying.
 QString arrearsMethod();

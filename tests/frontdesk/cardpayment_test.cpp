@@ -199,6 +199,30 @@ TEST_P(CardPaymentTest, OneBoatPaysWithDiscountPointsVoucherAndSlip)
     EXPECT_EQ(texts(slip, u"qzdlsh"_s), QStringList {bill});
 }
 
+// Checkout discounts a line of quantity 0 like any other, rounds each amount half to even through
+// the rate, and earns points on the discounted amounts: where paying arrears later differs.
+TEST_P(CardPaymentTest, TheDiscountTakesEveryLineRoundsToEvenAndEarnsPointsOnWhatIsCharged)
+{
+    seed::cardType(db(), {.klx = u"铜卡"_s, .sfymm = false, .sfczk = true, .jfl = u"3"_s, .zk = u"7.75"_s});
+    addCard(u"C009"_s, u"铜卡"_s, u"500"_s);
+    stageB01();
+    db().exec(u"update ftjzmxlsb set sl=0 where xmmc='可乐'"_s);
+    db().exec(u"update ftjzmxlsb set sl=1,xsje=11.11,zkhje=11.11 where xmmc='套餐'"_s);
+    EXPECT_EQ(previewCardPayment(db(), m_session, u"C009"_s).value.discounted, u"106.11"_s);
+
+    const Result<SettledBill> r = pay(u"C009"_s, {});
+    ASSERT_TRUE(r.ok()) << r.text().toStdString();
+    QStringList lines;
+    for (const Row &l :
+        db().select(u"select xmmc,zkhje from ftxhmxb where reallsh= :r order by iid"_s, {{u"r"_s, r.value.reallsh}}))
+        lines << dbText(l.value(0)) + u' ' + Money::fromVariant(l.value(1)).toString(4);
+    EXPECT_EQ(lines, (QStringList {u"可乐 77.5000"_s, u"套餐 8.6102"_s, u"香烟 20.0000"_s}));
+    EXPECT_EQ(r.value.charged, m("106.11"));
+    EXPECT_EQ(balance(u"C009"_s), m("393.89"));
+    // The server keeps points to four decimals.
+    EXPECT_NEAR(dbDouble(db().scalar(u"select bcjf from xfjfhzb"_s)), 8.6102 * 0.03, 1e-5);
+}
+
 // Three boats under one new number: one voucher, one points row, one charge.
 TEST_P(CardPaymentTest, ThreeBoatsPayOnceUnderTheNewNumber)
 {
