@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <QRegularExpression>
+
 #include <benchmark/benchmark.h>
 
 #include "cards/cardqueries.h"
@@ -97,6 +99,10 @@ void floor(CounterBench &bench, const CardCase &c, const QStringList &statements
         // The card-number prefix as the dialect writes it for either letter case (Tdbhouse::likeNoCase).
         if (bench.db().isPostgres())
             sql.replace(u"khkh like :kh"_s, u"lower(khkh) like lower(:kh)"_s);
+        // Money is summed exactly, as the program must (the dialect's sum of ten-thousandths on SQLite).
+        static const QRegularExpression sum(u"\\bsum\\(([^()]*)\\)"_s);
+        for (QRegularExpressionMatch m = sum.match(sql); m.hasMatch(); m = sum.match(sql, m.capturedStart() + 1))
+            sql.replace(m.capturedStart(), m.capturedLength(), bench.db().moneySumSql(m.captured(1)));
         const RawRows rows = bench.raw().select(sql, c.params);
         benchmark::DoNotOptimize(rows.size());
     }
