@@ -19,11 +19,11 @@
 #include "core/money.h"
 #include "core/routines.h"
 #include "core/tdbhouse.h"
-#include "frontdesk/board.h"
-#include "frontdesk/cashierdesk.h"
-#include "frontdesk/checkout.h"
-#include "frontdesk/rental.h"
-#include "frontdesk/timefee.h"
+#include "frontdesk/rental/board.h"
+#include "frontdesk/rental/opening.h"
+#include "frontdesk/rental/timefee.h"
+#include "frontdesk/settlement/cashierdesk.h"
+#include "frontdesk/settlement/checkout.h"
 
 namespace quorvel {
 

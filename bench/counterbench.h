@@ -11,7 +11,7 @@
 #include "benchdatabase.h"
 #include "core/session.h"
 #include "core/tglobal.h"
-#include "frontdesk/consumption.h"
+#include "frontdesk/rental/consumption.h"
 #include "rawfloor.h"
 
 namespace benchmark {

@@ -16,7 +16,7 @@
 #include "core/guarded.h"
 #include "core/schema.h"
 #include "core/vocabulary.h"
-#include "frontdesk/reservations.h"
+#include "frontdesk/rental/reservations.h"
 
 namespace quorvel {
 

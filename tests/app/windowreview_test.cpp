@@ -12,7 +12,7 @@
 #include "core/dbvalue.h"
 #include "core/querydef.h"
 #include "core/vocabulary.h"
-#include "frontdesk/ui/tformqdbj.h"
+#include "frontdesk/settlement/ui/tformqdbj.h"
 #include "reports/memberqueries.h"
 #include "reports/memberqueryfixture.h"
 #include "reports/ui/saleschartview.h"

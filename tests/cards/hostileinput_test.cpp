@@ -8,7 +8,7 @@
 #include "cards/cardloss.h"
 #include "cards/points.h"
 #include "cards/topup.h"
-#include "frontdesk/cardpayment.h"
+#include "frontdesk/settlement/cardpayment.h"
 #include "topupfixture.h"
 
 using namespace quorvel;

@@ -6,7 +6,7 @@
 #include "core/clock.h"
 #include "core/dbvalue.h"
 #include "core/session.h"
-#include "frontdesk/arrearslater.h"
+#include "frontdesk/settlement/arrearslater.h"
 #include "support/seed.h"
 #include "support/testdb.h"
 

@@ -5,7 +5,7 @@
 #include "cards/cardloss.h"
 #include "cards/cardmodel.h"
 #include "frontdesk/arrearsfixture.h"
-#include "frontdesk/reopen.h"
+#include "frontdesk/settlement/reopen.h"
 #include "frontdesk/texts.h"
 
 using namespace quorvel;

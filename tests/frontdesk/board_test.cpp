@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "frontdesk/board.h"
+#include "frontdesk/rental/board.h"
+#include "frontdesk/rental/timefee.h"
 #include "frontdesk/rentalfixture.h"
-#include "frontdesk/timefee.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

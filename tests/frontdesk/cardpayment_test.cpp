@@ -7,10 +7,10 @@
 #include "cards/cardmodel.h"
 #include "cards/points.h"
 #include "cards/topup.h"
-#include "frontdesk/cardpayment.h"
-#include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
-#include "frontdesk/reopen.h"
+#include "frontdesk/settlement/cardpayment.h"
+#include "frontdesk/settlement/checkout.h"
+#include "frontdesk/settlement/reopen.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

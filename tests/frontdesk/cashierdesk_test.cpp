@@ -5,8 +5,8 @@
 
 #include <QThread>
 
-#include "frontdesk/cashierdesk.h"
 #include "frontdesk/checkoutfixture.h"
+#include "frontdesk/settlement/cashierdesk.h"
 #include "support/otherpc.h"
 
 using namespace quorvel;

@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
-#include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
-#include "frontdesk/settlementslip.h"
+#include "frontdesk/settlement/checkout.h"
+#include "frontdesk/slips/settlementslip.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

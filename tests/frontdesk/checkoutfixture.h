@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/tdbhouse.h"
-#include "frontdesk/cashierdesk.h"
-#include "frontdesk/rental.h"
+#include "frontdesk/rental/opening.h"
 #include "frontdesk/rentalfixture.h"
+#include "frontdesk/settlement/cashierdesk.h"
 
 namespace quorvel::test {
 

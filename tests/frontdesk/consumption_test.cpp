@@ -5,9 +5,9 @@
 
 #include <QThread>
 
-#include "frontdesk/consumption.h"
 #include "frontdesk/consumptionfixture.h"
-#include "frontdesk/returnsgifts.h"
+#include "frontdesk/rental/consumption.h"
+#include "frontdesk/rental/returnsgifts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

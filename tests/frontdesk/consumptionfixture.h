@@ -2,7 +2,7 @@
 
 #include <QMap>
 
-#include "frontdesk/consumption.h"
+#include "frontdesk/rental/consumption.h"
 #include "frontdesk/rentalfixture.h"
 
 namespace quorvel::test {

@@ -4,7 +4,7 @@
 
 #include "core/clock.h"
 #include "core/dbvalue.h"
-#include "frontdesk/creditlater.h"
+#include "frontdesk/settlement/creditlater.h"
 #include "support/apptest.h"
 #include "support/seed.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontdesk/creditfixture.h"
-#include "frontdesk/creditunits.h"
+#include "frontdesk/settlement/creditunits.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

@@ -4,8 +4,8 @@
 
 #include <QRegularExpression>
 
-#include "frontdesk/cashierdesk.h"
 #include "frontdesk/mergechangefixture.h"
+#include "frontdesk/settlement/cashierdesk.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

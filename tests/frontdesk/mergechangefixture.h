@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontdesk/mergechange.h"
-#include "frontdesk/rental.h"
+#include "frontdesk/rental/mergechange.h"
+#include "frontdesk/rental/opening.h"
 #include "frontdesk/rentalfixture.h"
 
 namespace quorvel::test {

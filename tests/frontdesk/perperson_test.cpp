@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "frontdesk/perperson.h"
+#include "frontdesk/rental/perperson.h"
 #include "frontdesk/rentalfixture.h"
 
 using namespace quorvel;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontdesk/consumptionfixture.h"
-#include "frontdesk/precheckoutslip.h"
+#include "frontdesk/slips/precheckoutslip.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

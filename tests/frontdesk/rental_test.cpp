@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "frontdesk/rental.h"
+#include "frontdesk/rental/opening.h"
 #include "frontdesk/rentalfixture.h"
 
 using namespace quorvel;

@@ -3,12 +3,12 @@
 #include <QRegularExpression>
 
 #include "core/vocabulary.h"
-#include "frontdesk/arrearslater.h"
-#include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
-#include "frontdesk/creditlater.h"
-#include "frontdesk/reopen.h"
-#include "frontdesk/returnsgifts.h"
+#include "frontdesk/rental/returnsgifts.h"
+#include "frontdesk/settlement/arrearslater.h"
+#include "frontdesk/settlement/checkout.h"
+#include "frontdesk/settlement/creditlater.h"
+#include "frontdesk/settlement/reopen.h"
 #include "reports/analyses.h"
 
 using namespace quorvel;

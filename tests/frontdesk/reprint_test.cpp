@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "frontdesk/paymentmethod.h"
-#include "frontdesk/reprint.h"
 #include "frontdesk/reprintfixture.h"
+#include "frontdesk/settlement/paymentmethod.h"
+#include "frontdesk/settlement/reprint.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

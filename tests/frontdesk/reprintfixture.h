@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/report/pagemodel.h"
-#include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
+#include "frontdesk/settlement/checkout.h"
 
 namespace quorvel::test {
 

@@ -3,10 +3,10 @@
 #include <QRegularExpression>
 
 #include "core/schema.h"
-#include "frontdesk/board.h"
-#include "frontdesk/rental.h"
+#include "frontdesk/rental/board.h"
+#include "frontdesk/rental/opening.h"
+#include "frontdesk/rental/reservations.h"
 #include "frontdesk/rentalfixture.h"
-#include "frontdesk/reservations.h"
 #include "support/pagecheck.h"
 
 using namespace quorvel;

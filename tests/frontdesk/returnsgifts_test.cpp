@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frontdesk/consumptionfixture.h"
-#include "frontdesk/returnsgifts.h"
+#include "frontdesk/rental/returnsgifts.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

@@ -4,9 +4,9 @@
 
 #include "admin/operators.h"
 #include "admin/parameters.h"
-#include "frontdesk/rental.h"
+#include "frontdesk/rental/opening.h"
+#include "frontdesk/rental/returnsgifts.h"
 #include "frontdesk/rentalfixture.h"
-#include "frontdesk/returnsgifts.h"
 #include "masterdata/chargeitems.h"
 #include "masterdata/tariffs.h"
 #include "masterdata/waiters.h"

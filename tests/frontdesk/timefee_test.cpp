@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontdesk/timefee.h"
+#include "frontdesk/rental/timefee.h"
 
 using namespace quorvel;
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "frontdesk/rental/timereduction.h"
 #include "frontdesk/rentalfixture.h"
-#include "frontdesk/timereduction.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

@@ -4,7 +4,7 @@
 
 #include "core/tdbhouse.h"
 #include "core/tglobal.h"
-#include "frontdesk/timefee.h"
+#include "frontdesk/rental/timefee.h"
 #include "masterdata/masterdatatest.h"
 #include "masterdata/tariffs.h"
 #include "masterdata/texts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
+#include "frontdesk/settlement/checkout.h"
 
 namespace quorvel::test {
 

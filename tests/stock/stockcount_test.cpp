@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 
 #include "core/report/reportengine.h"
-#include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
+#include "frontdesk/settlement/checkout.h"
 #include "stock/countsheet.h"
 #include "stock/stockcount.h"
 #include "stock/stockdocuments.h"

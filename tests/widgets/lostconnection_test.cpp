@@ -3,7 +3,7 @@
 #include "cards/cardloss.h"
 #include "cards/topup.h"
 #include "core/cardcipher.h"
-#include "frontdesk/consumption.h"
+#include "frontdesk/rental/consumption.h"
 #include "stock/stockcount.h"
 #include "stock/stockdocuments.h"
 #include "support/apptest.h"

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "frontdesk/creditfixture.h"
-#include "frontdesk/ui/tformqdbj.h"
-#include "frontdesk/ui/tformqddw.h"
-#include "frontdesk/ui/tformqrjzbj.h"
+#include "frontdesk/settlement/ui/tformqdbj.h"
+#include "frontdesk/settlement/ui/tformqddw.h"
+#include "frontdesk/settlement/ui/tformqrjzbj.h"
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"
 #include "support/widgettest.h"

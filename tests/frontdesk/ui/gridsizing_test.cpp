@@ -4,10 +4,10 @@
 #include <QTableView>
 #include <QTest>
 
-#include "frontdesk/board.h"
 #include "frontdesk/checkoutfixture.h"
-#include "frontdesk/ui/tformsygl.h"
-#include "frontdesk/ui/tformxhjz.h"
+#include "frontdesk/rental/board.h"
+#include "frontdesk/rental/ui/tformxhjz.h"
+#include "frontdesk/settlement/ui/tformsygl.h"
 
 using namespace quorvel;
 using namespace quorvel::test;

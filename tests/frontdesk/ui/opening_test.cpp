@@ -4,10 +4,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "frontdesk/board.h"
+#include "frontdesk/rental/board.h"
+#include "frontdesk/rental/ui/tformktgl.h"
+#include "frontdesk/rental/ui/tformktxg.h"
 #include "frontdesk/rentalfixture.h"
-#include "frontdesk/ui/tformktgl.h"
-#include "frontdesk/ui/tformktxg.h"
 #include "support/otherpc.h"
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"

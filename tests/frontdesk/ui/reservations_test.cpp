@@ -3,10 +3,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include "frontdesk/rental/ui/tformftyd.h"
+#include "frontdesk/rental/ui/tformftydcx.h"
+#include "frontdesk/rental/ui/tformjscs.h"
 #include "frontdesk/rentalfixture.h"
-#include "frontdesk/ui/tformftyd.h"
-#include "frontdesk/ui/tformftydcx.h"
-#include "frontdesk/ui/tformjscs.h"
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"
 #include "support/widgettest.h"

@@ -6,8 +6,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "frontdesk/rental/ui/tformarsfgl.h"
 #include "frontdesk/rentalfixture.h"
-#include "frontdesk/ui/tformarsfgl.h"
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"
 #include "support/widgettest.h"

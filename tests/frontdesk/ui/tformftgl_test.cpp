@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "frontdesk/rental/ui/msnpopup.h"
+#include "frontdesk/rental/ui/tformftgl.h"
+#include "frontdesk/rental/ui/tformktgl.h"
 #include "frontdesk/rentalfixture.h"
-#include "frontdesk/ui/msnpopup.h"
-#include "frontdesk/ui/tformftgl.h"
-#include "frontdesk/ui/tformktgl.h"
 #include "support/recordingmessages.h"
 
 using namespace quorvel;

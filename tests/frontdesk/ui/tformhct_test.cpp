@@ -4,8 +4,8 @@
 #include <QTableView>
 
 #include "frontdesk/mergechangefixture.h"
-#include "frontdesk/ui/tformhbzh.h"
-#include "frontdesk/ui/tformhct.h"
+#include "frontdesk/rental/ui/tformhbzh.h"
+#include "frontdesk/rental/ui/tformhct.h"
 #include "support/recordingmessages.h"
 #include "support/widgettest.h"
 

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "frontdesk/arrearsfixture.h"
+#include "frontdesk/settlement/ui/tformqkbj.h"
+#include "frontdesk/settlement/ui/tformqrqkbj.h"
 #include "frontdesk/texts.h"
-#include "frontdesk/ui/tformqkbj.h"
-#include "frontdesk/ui/tformqrqkbj.h"
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"
 #include "support/widgettest.h"

@@ -8,9 +8,9 @@
 #include <QTimer>
 
 #include "cards/cardmodel.h"
-#include "frontdesk/cardpayment.h"
 #include "frontdesk/checkoutfixture.h"
-#include "frontdesk/ui/tformqrjz.h"
+#include "frontdesk/settlement/cardpayment.h"
+#include "frontdesk/settlement/ui/tformqrjz.h"
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"
 #include "support/widgettest.h"

@@ -7,9 +7,9 @@
 #include <QTest>
 
 #include "frontdesk/checkoutfixture.h"
-#include "frontdesk/ui/tformftgl.h"
-#include "frontdesk/ui/tformqrjz.h"
-#include "frontdesk/ui/tformsygl.h"
+#include "frontdesk/rental/ui/tformftgl.h"
+#include "frontdesk/settlement/ui/tformqrjz.h"
+#include "frontdesk/settlement/ui/tformsygl.h"
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"
 #include "support/widgettest.h"

@@ -6,12 +6,12 @@
 #include <QTableView>
 #include <QTest>
 
-#include "frontdesk/board.h"
 #include "frontdesk/consumptionfixture.h"
-#include "frontdesk/ui/tformtc.h"
-#include "frontdesk/ui/tformtdgl.h"
-#include "frontdesk/ui/tformxhjz.h"
-#include "frontdesk/ui/tformzsgl.h"
+#include "frontdesk/rental/board.h"
+#include "frontdesk/rental/ui/tformtc.h"
+#include "frontdesk/rental/ui/tformtdgl.h"
+#include "frontdesk/rental/ui/tformxhjz.h"
+#include "frontdesk/rental/ui/tformzsgl.h"
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"
 #include "support/widgettest.h"

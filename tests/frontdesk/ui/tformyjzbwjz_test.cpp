@@ -1,9 +1,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "frontdesk/checkout.h"
 #include "frontdesk/checkoutfixture.h"
-#include "frontdesk/ui/tformyjzbwjz.h"
+#include "frontdesk/settlement/checkout.h"
+#include "frontdesk/settlement/ui/tformyjzbwjz.h"
 #include "support/recordingmessages.h"
 #include "support/widgettest.h"
 #include "widgets/rowsetmodel.h"

@@ -3,11 +3,11 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "frontdesk/reopen.h"
-#include "frontdesk/reprint.h"
 #include "frontdesk/reprintfixture.h"
-#include "frontdesk/ui/tformqrjz.h"
-#include "frontdesk/ui/tformzdbdy.h"
+#include "frontdesk/settlement/reopen.h"
+#include "frontdesk/settlement/reprint.h"
+#include "frontdesk/settlement/ui/tformqrjz.h"
+#include "frontdesk/settlement/ui/tformzdbdy.h"
 #include "support/recordingmessages.h"
 #include "support/recordingprintservice.h"
 #include "support/widgettest.h"
