@@ -67,9 +67,14 @@ PointsQueryWindow::PointsQueryWindow(const AppContext &context, QWidget *parent)
 
 PointsQueryWindow::~PointsQueryWindow() = default;
 
-void PointsQueryWindow::setUpForm(const Form &form, const GridDef &columns)
+template<typename Ui> void PointsQueryWindow::setUpForm(Ui &ui, const GridDef &columns)
 {
-    m_form = form;
+    ui.setupUi(this);
+    ui.StatusBar1->addWidget(ui.Label4);
+    ui.StatusBar1->addWidget(ui.Total1);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, &PointsQueryWindow::runQuery);
+    connect(ui.BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+    m_form = {ui.Edit1, ui.Edit2, ui.Edit3, ui.DBGrid1, ui.Total1};
     const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
     m_form.from->setText(today);
     m_form.to->setText(today);
@@ -123,16 +128,11 @@ TFormjfdhcx::TFormjfdhcx(const AppContext &context, QWidget *parent)
     : PointsQueryWindow(context, parent)
     , m_ui(std::make_unique<Ui::TFormjfdhcx>())
 {
-    m_ui->setupUi(this);
-    m_ui->StatusBar1->addWidget(m_ui->Label4);
-    m_ui->StatusBar1->addWidget(m_ui->Total1);
+    setUpForm(*m_ui, gridOf(Kind::Exchanges));
     m_ui->RadioButton1->setText(exchangestate::normal());
     m_ui->RadioButton2->setText(exchangestate::reversed());
-    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &PointsQueryWindow::runQuery);
-    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TFormjfdhcx::preview);
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TFormjfdhcx::reverseSelected);
-    setUpForm({m_ui->Edit1, m_ui->Edit2, m_ui->Edit3, m_ui->DBGrid1, m_ui->Total1}, gridOf(Kind::Exchanges));
 }
 
 TFormjfdhcx::~TFormjfdhcx() = default;
@@ -180,13 +180,8 @@ TFormjfsc::TFormjfsc(const AppContext &context, QWidget *parent)
         return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
     })
 {
-    m_ui->setupUi(this);
-    m_ui->StatusBar1->addWidget(m_ui->Label4);
-    m_ui->StatusBar1->addWidget(m_ui->Total1);
-    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &PointsQueryWindow::runQuery);
-    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+    setUpForm(*m_ui, gridOf(Kind::Earned));
     connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TFormjfsc::exportRows);
-    setUpForm({m_ui->Edit1, m_ui->Edit2, m_ui->Edit3, m_ui->DBGrid1, m_ui->Total1}, gridOf(Kind::Earned));
 }
 
 TFormjfsc::~TFormjfsc() = default;

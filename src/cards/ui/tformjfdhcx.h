@@ -46,8 +46,8 @@ protected:
     };
 
     PointsQueryWindow(const AppContext &context, QWidget *parent);
-    // Called by each window once its form is set up.
-    void setUpForm(const Form &form, const GridDef &columns);
+    // Sets up a window's form and what both forms share.
+    template<typename Ui> void setUpForm(Ui &ui, const GridDef &columns);
 
     bool fetch(bool quiet); // false when the dates are missing or bad
     const Rows &rows() const { return m_rows; }
