@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -10,13 +9,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/tformzxbz.h"
 #include "app/windowregistry.h"
 #include "core/clock.h"
 #include "core/commandcatalogue.h"
@@ -104,13 +103,7 @@ void TFormmain::buildMenu()
     connect(helpFolder, &QAction::triggered, this, [] { showHelp(); });
     QAction *support = help->addAction(QStringLiteral("在线帮助"));
     connect(support, &QAction::triggered, this, [this] {
-        QDialog box(this);
-        box.setObjectName(QStringLiteral("Formzxbz"));
-        box.setWindowTitle(QStringLiteral("在线技术支持"));
-        auto *layout = new QVBoxLayout(&box);
-        auto *back = new QPushButton(QStringLiteral("返回"), &box);
-        layout->addWidget(back);
-        connect(back, &QPushButton::clicked, &box, &QDialog::accept);
+        TFormzxbz box(this);
         box.exec();
     });
     help->addSeparator();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <QDate>
 #include <QDialog>
 
-class QComboBox;
-class QSpinBox;
+namespace Ui {
+class MonthDayPicker;
+}
 
 namespace quorvel {
 
@@ -17,6 +20,7 @@ public:
     static constexpr int Year = 2000;
 
     explicit MonthDayPicker(QWidget *parent = nullptr);
+    ~MonthDayPicker() override;
 
     QDate date() const;
     void setDate(const QDate &date); // only month and day count
@@ -24,8 +28,7 @@ public:
 private:
     void monthChanged();
 
-    QComboBox *m_month = nullptr;
-    QSpinBox *m_day = nullptr;
+    std::unique_ptr<Ui::MonthDayPicker> m_ui;
 };
 
 } // namespace quorvel

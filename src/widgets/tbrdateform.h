@@ -1,24 +1,30 @@
 #pragma once
 
+#include <memory>
+
 #include <QDate>
 #include <QDialog>
 
 class QCalendarWidget;
-class QLabel;
-class QPushButton;
+
+namespace Ui {
+class TBrDateForm;
+}
 
 namespace quorvel {
 
 // The date picker: a month calendar with month and year steps; OK or a double
 // click on a day closes it with that date.
-class TBrDateForm : public QDialog {
+class TBrDateForm final : public QDialog {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TBrDateForm)
 public:
     explicit TBrDateForm(QWidget *parent = nullptr);
+    ~TBrDateForm() override;
 
     QDate GetDate() const; // the calendar's date
     void setDate(const QDate &date);
-    QCalendarWidget *calendar() const { return m_calendar; }
+    QCalendarWidget *calendar() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -28,10 +34,7 @@ private:
     void refreshLabels();
     void moveBy(int months);
 
-    QCalendarWidget *m_calendar = nullptr;
-    QLabel *m_year = nullptr;
-    QLabel *m_month = nullptr;
-    QLabel *m_day = nullptr;
+    std::unique_ptr<Ui::TBrDateForm> m_ui;
 };
 
 } // namespace quorvel

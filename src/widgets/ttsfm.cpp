@@ -6,35 +6,34 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QVBoxLayout>
+
+#include "ui_ttsfm.h"
 
 namespace quorvel {
 
 Ttsfm::Ttsfm(QWidget *parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::Ttsfm>())
 {
-    setObjectName(QStringLiteral("tsfm"));
-    setWindowTitle(QStringLiteral("信息提示框"));
-    setModal(false);
+    m_ui->setupUi(this); // the bar idles until started
+}
 
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setWordWrap(true);
-    m_indicator = new QProgressBar(this);
-    m_indicator->setObjectName(QStringLiteral("Animate1"));
-    m_indicator->setTextVisible(false);
-    m_indicator->setRange(0, 1); // idle until started
+Ttsfm::~Ttsfm() = default;
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    layout->addWidget(m_indicator);
-    setMinimumWidth(320);
+QLabel *Ttsfm::label() const
+{
+    return m_ui->Label1;
+}
+
+QProgressBar *Ttsfm::indicator() const
+{
+    return m_ui->Animate1;
 }
 
 void Ttsfm::start(const QString &text)
 {
-    m_label->setText(text);
-    m_indicator->setRange(0, 0); // busy
+    m_ui->Label1->setText(text);
+    m_ui->Animate1->setRange(0, 0); // busy
     show();
     raise();
     repaint();
@@ -44,7 +43,7 @@ void Ttsfm::start(const QString &text)
 
 void Ttsfm::stop()
 {
-    m_indicator->setRange(0, 1);
+    m_ui->Animate1->setRange(0, 1);
     close();
 }
 

@@ -1,22 +1,29 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QDialog>
 
 class QLabel;
 class QProgressBar;
 
+namespace Ui {
+class Ttsfm;
+}
+
 namespace quorvel {
 
 // The wait box shown during long operations: a line of text and a busy bar.
-class Ttsfm : public QDialog {
+class Ttsfm final : public QDialog {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Ttsfm)
 public:
     explicit Ttsfm(QWidget *parent = nullptr);
+    ~Ttsfm() override;
 
-    QLabel *label() const { return m_label; } // Label1
-    QProgressBar *indicator() const { return m_indicator; } // Animate1, busy while shown
+    QLabel *label() const; // Label1
+    QProgressBar *indicator() const; // Animate1, busy while shown
 
     // Shows the box (not modal) with the text and paints it at once.
     void start(const QString &text);
@@ -28,8 +35,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QLabel *m_label = nullptr;
-    QProgressBar *m_indicator = nullptr;
+    std::unique_ptr<Ui::Ttsfm> m_ui;
 };
 
 // Runs work while a wait box over parent shows text; the box is painted before the work starts

@@ -15,43 +15,34 @@ namespace quorvel {
 
 TFormjfdh::TFormjfdh(const AppContext &context, QWidget *parent)
     : MaximizedMdiChild(context, parent)
+    , m_ui(std::make_unique<Ui::TFormjfdh>())
 {
-    Ui::TFormjfdh ui;
-    ui.setupUi(this);
-    m_number = ui.Edit1;
-    m_password = ui.Edit2;
-    m_name = ui.Edit3;
-    m_phone = ui.Edit4;
-    m_address = ui.Edit5;
-    m_available = ui.Edit6;
-    m_points = ui.Edit7;
-    m_remark = ui.Edit8;
-    m_number->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
-    m_remark->setMaxLength(columnWidth(QStringLiteral("jfdhmxb"), QStringLiteral("sm")));
-    NumericKeyFilter::install(m_points);
-    QPushButton *find = ui.BitBtn1;
-    QPushButton *go = ui.BitBtn2;
-    QPushButton *back = ui.BitBtn3;
+    m_ui->setupUi(this);
+    m_ui->Edit1->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
+    m_ui->Edit8->setMaxLength(columnWidth(QStringLiteral("jfdhmxb"), QStringLiteral("sm")));
+    NumericKeyFilter::install(m_ui->Edit7);
 
     // The card shown belongs to the number looked up: another number shows none, and "兑换"
     // is refused until it is looked up.
-    connect(m_number, &QLineEdit::textChanged, this, &TFormjfdh::forgetCard);
-    connect(m_number, &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
-    connect(m_password, &QLineEdit::returnPressed, find, qOverload<>(&QWidget::setFocus));
-    connect(m_points, &QLineEdit::returnPressed, m_remark, qOverload<>(&QWidget::setFocus));
-    connect(m_remark, &QLineEdit::returnPressed, this, &TFormjfdh::exchange);
-    connect(find, &QPushButton::clicked, this, &TFormjfdh::lookUp);
-    connect(go, &QPushButton::clicked, this, &TFormjfdh::exchange);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-    m_number->setFocus();
+    connect(m_ui->Edit1, &QLineEdit::textChanged, this, &TFormjfdh::forgetCard);
+    connect(m_ui->Edit1, &QLineEdit::returnPressed, m_ui->Edit2, qOverload<>(&QWidget::setFocus));
+    connect(m_ui->Edit2, &QLineEdit::returnPressed, m_ui->BitBtn1, qOverload<>(&QWidget::setFocus));
+    connect(m_ui->Edit7, &QLineEdit::returnPressed, m_ui->Edit8, qOverload<>(&QWidget::setFocus));
+    connect(m_ui->Edit8, &QLineEdit::returnPressed, this, &TFormjfdh::exchange);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TFormjfdh::lookUp);
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TFormjfdh::exchange);
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, &QWidget::close);
+    m_ui->Edit1->setFocus();
 }
+
+TFormjfdh::~TFormjfdh() = default;
 
 void TFormjfdh::lookUp()
 {
     Result<PointsCard> found;
     if (!showingDbErrors([&] {
             found = lookUpPointsCard(
-                *context().db, cardCipher(*context().settings), m_number->text(), m_password->text());
+                *context().db, cardCipher(*context().settings), m_ui->Edit1->text(), m_ui->Edit2->text());
         }))
         return;
     if (!found.ok()) {
@@ -60,16 +51,16 @@ void TFormjfdh::lookUp()
         return;
     }
     m_card = found.value;
-    m_name->setText(m_card->khmc);
-    m_phone->setText(m_card->tell);
-    m_address->setText(m_card->addr);
-    m_available->setText(m_card->kdhzjf.toPlainString());
-    m_points->setFocus();
+    m_ui->Edit3->setText(m_card->khmc);
+    m_ui->Edit4->setText(m_card->tell);
+    m_ui->Edit5->setText(m_card->addr);
+    m_ui->Edit6->setText(m_card->kdhzjf.toPlainString());
+    m_ui->Edit7->setFocus();
 }
 
 void TFormjfdh::exchange()
 {
-    const Outcome check = checkExchange(m_card ? &*m_card : nullptr, m_points->text());
+    const Outcome check = checkExchange(m_card ? &*m_card : nullptr, m_ui->Edit7->text());
     if (!check.ok()) {
         outcome::show(check, this);
         return;
@@ -78,7 +69,7 @@ void TFormjfdh::exchange()
         return;
     Result<Money> done;
     if (!showingDbErrors([&] {
-            done = exchangePoints(*context().db, *context().session, *m_card, m_points->text(), m_remark->text());
+            done = exchangePoints(*context().db, *context().session, *m_card, m_ui->Edit7->text(), m_ui->Edit8->text());
         }))
         return;
     if (!done.ok()) {
@@ -92,16 +83,17 @@ void TFormjfdh::exchange()
 void TFormjfdh::forgetCard()
 {
     m_card.reset();
-    for (QLineEdit *e : {m_name, m_phone, m_address, m_available})
+    for (QLineEdit *e : {m_ui->Edit3, m_ui->Edit4, m_ui->Edit5, m_ui->Edit6})
         e->clear();
 }
 
 void TFormjfdh::clearAll()
 {
     m_card.reset();
-    for (QLineEdit *e : {m_number, m_password, m_name, m_phone, m_address, m_available, m_points, m_remark})
+    for (QLineEdit *e :
+        {m_ui->Edit1, m_ui->Edit2, m_ui->Edit3, m_ui->Edit4, m_ui->Edit5, m_ui->Edit6, m_ui->Edit7, m_ui->Edit8})
         e->clear();
-    m_number->setFocus();
+    m_ui->Edit1->setFocus();
 }
 
 } // namespace quorvel

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "cards/points.h"
 #include "widgets/maximizedmdichild.h"
 
-class QLineEdit;
+namespace Ui {
+class TFormjfdh;
+}
 
 namespace quorvel {
 
@@ -15,6 +18,7 @@ class TFormjfdh final : public MaximizedMdiChild {
     Q_DISABLE_COPY_MOVE(TFormjfdh)
 public:
     explicit TFormjfdh(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormjfdh() override;
 
     void lookUp();
     void exchange();
@@ -24,14 +28,7 @@ private:
     void clearAll();
 
     std::optional<PointsCard> m_card; // the card the exchange is bound to
-    QLineEdit *m_number = nullptr;
-    QLineEdit *m_password = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLineEdit *m_phone = nullptr;
-    QLineEdit *m_address = nullptr;
-    QLineEdit *m_available = nullptr;
-    QLineEdit *m_points = nullptr;
-    QLineEdit *m_remark = nullptr;
+    std::unique_ptr<Ui::TFormjfdh> m_ui;
 };
 
 } // namespace quorvel

@@ -3,9 +3,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "cards/cardqueries.h"
 #include "cards/cardquerylayouts.h"
@@ -38,9 +39,11 @@ GridColumn column(const char *name, const char *caption, CellKind kind = CellKin
     return c;
 }
 
-GridDef gridOf(PointsQueryWindow::Kind kind)
+enum class Kind { Exchanges, Earned };
+
+GridDef gridOf(Kind kind)
 {
-    if (kind == PointsQueryWindow::Kind::Exchanges)
+    if (kind == Kind::Exchanges)
         return {{column("khkh", "卡号"), column("khmc", "姓名"), column("bcdhjf", "本次兑换积分", CellKind::Quantity),
             column("yjf", "余积分", CellKind::Quantity), column("bz", "状态"), column("sm", "备注"),
             column("czy", "操作员"), column("rq", "日期", CellKind::Date), column("addr", "地址", CellKind::Text, true),
@@ -57,83 +60,61 @@ QDate dayOf(const QLineEdit *box)
 
 } // namespace
 
-PointsQueryWindow::PointsQueryWindow(Kind kind, const AppContext &context, QWidget *parent)
+PointsQueryWindow::PointsQueryWindow(const AppContext &context, QWidget *parent)
     : MaximizedMdiChild(context, parent)
-    , m_kind(kind)
-    , m_saveDialog([](QWidget *p, const QString &proposed) {
-        return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
-    })
 {
-    // The two queries share their behaviour; each has its own form. The exchange
-    // dates have pickers, the earned-points dates are typed.
-    const auto adopt = [this](auto &ui) {
-        ui.setupUi(this);
-        m_from = ui.Edit1;
-        m_to = ui.Edit2;
-        m_card = ui.Edit3;
-        m_total = ui.Total1;
-        connect(ui.BitBtn1, &QPushButton::clicked, this, &PointsQueryWindow::runQuery);
-        connect(ui.BitBtn2, &QPushButton::clicked, this, &QWidget::close);
-        ui.StatusBar1->addWidget(ui.Label4);
-        ui.StatusBar1->addWidget(ui.Total1);
-        return ui.gridArea;
-    };
-    QVBoxLayout *gridArea = nullptr;
-    if (kind == Kind::Exchanges) {
-        Ui::TFormjfdhcx ui;
-        gridArea = adopt(ui);
-        ui.RadioButton1->setText(exchangestate::normal());
-        ui.RadioButton2->setText(exchangestate::reversed());
-        m_reversed = ui.RadioButton2;
-        connect(ui.BitBtn4, &QPushButton::clicked, this, &PointsQueryWindow::preview);
-        connect(ui.BitBtn3, &QPushButton::clicked, this, &PointsQueryWindow::reverseSelected);
-    } else {
-        Ui::TFormjfsc ui;
-        gridArea = adopt(ui);
-        connect(ui.BitBtn3, &QPushButton::clicked, this, &PointsQueryWindow::exportRows);
-    }
-    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
-    m_from->setText(today);
-    m_to->setText(today);
-    m_card->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
+}
 
-    m_model = new RowSetModel(gridOf(kind), this);
-    m_grid = makeReadOnlyGrid(this, QStringLiteral("DBGrid1"), m_model, 22);
-    gridArea->addWidget(m_grid);
-    m_from->setFocus();
+PointsQueryWindow::~PointsQueryWindow() = default;
+
+template<typename Ui> void PointsQueryWindow::setUpForm(Ui &ui, const GridDef &columns)
+{
+    ui.setupUi(this);
+    ui.StatusBar1->addWidget(ui.Label4);
+    ui.StatusBar1->addWidget(ui.Total1);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, &PointsQueryWindow::runQuery);
+    connect(ui.BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+    m_form = {ui.Edit1, ui.Edit2, ui.Edit3, ui.DBGrid1, ui.Total1};
+    const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    m_form.from->setText(today);
+    m_form.to->setText(today);
+    m_form.card->setMaxLength(columnWidth(QStringLiteral("fkb"), QStringLiteral("khkh")));
+    m_model = new RowSetModel(columns, this);
+    setReadOnlyGridModel(m_form.grid, m_model);
+    m_form.from->setFocus();
+}
+
+QTableView *PointsQueryWindow::grid() const
+{
+    return m_form.grid;
 }
 
 QString PointsQueryWindow::total() const
 {
-    return m_total->text();
+    return m_form.total->text();
 }
 
 bool PointsQueryWindow::fetch(bool quiet)
 {
-    if (m_from->text().isEmpty() || m_to->text().isEmpty()) {
+    if (m_form.from->text().isEmpty() || m_form.to->text().isEmpty()) {
         Messages::instance().message(pointstext::datesEmpty());
         return false;
     }
-    const QDate from = dayOf(m_from);
-    const QDate to = dayOf(m_to);
+    const QDate from = dayOf(m_form.from);
+    const QDate to = dayOf(m_form.to);
     if (!from.isValid() || !to.isValid()) {
         Messages::instance().message(cardquerytext::badDate());
         return false;
     }
     PointsList list;
-    const QString card = m_card->text().trimmed();
-    if (!showingDbErrors([&] {
-            list = m_kind == Kind::Exchanges
-                ? exchangeList(*context().db, {from, to, card, m_reversed && m_reversed->isChecked()})
-                : earnedPoints(*context().db, {from, to, card});
-        }))
+    if (!showingDbErrors([&] { list = query(from, to, m_form.card->text().trimmed()); }))
         return false;
     m_rows = list.rows;
-    m_model->setRecords(m_rows);
-    selectFirstRow(m_grid);
-    m_total->setText(list.rows.isEmpty() ? QString() : list.total.toPlainString());
+    model()->setRecords(m_rows);
+    selectFirstRow(m_form.grid);
+    m_form.total->setText(list.rows.isEmpty() ? QString() : list.total.toPlainString());
     if (list.rows.isEmpty() && !quiet)
-        Messages::instance().message(m_kind == Kind::Exchanges ? pointstext::noExchanges() : pointstext::noEarned());
+        Messages::instance().message(nothingFound());
     return true;
 }
 
@@ -142,18 +123,42 @@ void PointsQueryWindow::runQuery()
     fetch(false);
 }
 
-void PointsQueryWindow::preview()
+// The exchange dates have pickers.
+TFormjfdhcx::TFormjfdhcx(const AppContext &context, QWidget *parent)
+    : PointsQueryWindow(context, parent)
+    , m_ui(std::make_unique<Ui::TFormjfdhcx>())
 {
-    if (m_kind == Kind::Exchanges && !m_rows.isEmpty())
-        PrintService::instance().preview(pointsExchangesLayout().render(m_rows, Clock::now()));
+    setUpForm(*m_ui, gridOf(Kind::Exchanges));
+    m_ui->RadioButton1->setText(exchangestate::normal());
+    m_ui->RadioButton2->setText(exchangestate::reversed());
+    connect(m_ui->BitBtn4, &QPushButton::clicked, this, &TFormjfdhcx::preview);
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TFormjfdhcx::reverseSelected);
 }
 
-void PointsQueryWindow::reverseSelected()
+TFormjfdhcx::~TFormjfdhcx() = default;
+
+PointsList TFormjfdhcx::query(const QDate &from, const QDate &to, const QString &card) const
 {
-    const int row = m_grid->currentIndex().row();
-    if (row < 0 || row >= m_model->rowCount())
+    return exchangeList(*context().db, {from, to, card, m_ui->RadioButton2->isChecked()});
+}
+
+QString TFormjfdhcx::nothingFound() const
+{
+    return pointstext::noExchanges();
+}
+
+void TFormjfdhcx::preview()
+{
+    if (!rows().isEmpty())
+        PrintService::instance().preview(pointsExchangesLayout().render(rows(), Clock::now()));
+}
+
+void TFormjfdhcx::reverseSelected()
+{
+    const int row = m_ui->DBGrid1->currentIndex().row();
+    if (row < 0 || row >= model()->rowCount())
         return;
-    const QVariantMap &exchange = m_model->row(row);
+    const QVariantMap &exchange = model()->row(row);
     if (dbText(exchange.value(QStringLiteral("bz"))) == exchangestate::reversed())
         return;
     if (!Messages::instance().question(pointstext::askReverse(dbText(exchange.value(QStringLiteral("khkh"))))))
@@ -167,14 +172,38 @@ void PointsQueryWindow::reverseSelected()
     fetch(true);
 }
 
-void PointsQueryWindow::exportRows()
+// The earned-points dates are typed.
+TFormjfsc::TFormjfsc(const AppContext &context, QWidget *parent)
+    : PointsQueryWindow(context, parent)
+    , m_ui(std::make_unique<Ui::TFormjfsc>())
+    , m_saveDialog([](QWidget *p, const QString &proposed) {
+        return QFileDialog::getSaveFileName(p, QString(), proposed, QStringLiteral("Excel (*.xls)"));
+    })
 {
-    if (!fetch(false) || m_model->rowCount() == 0)
+    setUpForm(*m_ui, gridOf(Kind::Earned));
+    connect(m_ui->BitBtn3, &QPushButton::clicked, this, &TFormjfsc::exportRows);
+}
+
+TFormjfsc::~TFormjfsc() = default;
+
+PointsList TFormjfsc::query(const QDate &from, const QDate &to, const QString &card) const
+{
+    return earnedPoints(*context().db, {from, to, card});
+}
+
+QString TFormjfsc::nothingFound() const
+{
+    return pointstext::noEarned();
+}
+
+void TFormjfsc::exportRows()
+{
+    if (!fetch(false) || model()->rowCount() == 0)
         return;
     TRowDatas rows {{QStringLiteral("会员卡号"), QStringLiteral("名称"), QStringLiteral("结帐单号"),
         QStringLiteral("本次积分"), QStringLiteral("日期"), QStringLiteral("操作员"), QString()}};
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        const QVariantMap &v = m_model->row(r);
+    for (int r = 0; r < model()->rowCount(); ++r) {
+        const QVariantMap &v = model()->row(r);
         rows << TColDatas {dbText(v.value(QStringLiteral("khkh"))), dbText(v.value(QStringLiteral("khmc"))),
             dbText(v.value(QStringLiteral("reallsh"))),
             Money::fromVariant(v.value(QStringLiteral("bcjf"))).toPlainString(),

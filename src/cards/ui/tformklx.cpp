@@ -15,24 +15,30 @@ using namespace Qt::StringLiterals;
 
 TFormklx::TFormklx(const AppContext &context, QWidget *parent)
     : MdiChild(context, parent)
+    , m_ui(std::make_unique<Ui::TFormklx>())
     , m_types(*context.db)
 {
-    Ui::TFormklx ui;
-    ui.setupUi(this);
-    ui.Label1->setText(cardtypetext::discountHint());
-    connect(ui.spSkinButton1, &QPushButton::clicked, this, &TFormklx::addNew);
-    connect(ui.spSkinButton3, &QPushButton::clicked, this, &TFormklx::save);
-    connect(ui.spSkinButton2, &QPushButton::clicked, this, &TFormklx::remove);
-    connect(ui.spSkinButton5, &QPushButton::clicked, this, &QWidget::close);
+    m_ui->setupUi(this);
+    m_ui->Label1->setText(cardtypetext::discountHint());
+    connect(m_ui->spSkinButton1, &QPushButton::clicked, this, &TFormklx::addNew);
+    connect(m_ui->spSkinButton3, &QPushButton::clicked, this, &TFormklx::save);
+    connect(m_ui->spSkinButton2, &QPushButton::clicked, this, &TFormklx::remove);
+    connect(m_ui->spSkinButton5, &QPushButton::clicked, this, &QWidget::close);
 
-    m_grid = ui.DBGrid1;
-    m_grid->setAppendOnEnterAtEnd(true);
-    m_grid->setTable(&m_types.table());
+    m_ui->DBGrid1->setAppendOnEnterAtEnd(true);
+    m_ui->DBGrid1->setTable(&m_types.table());
+}
+
+TFormklx::~TFormklx() = default;
+
+MasterDataGrid *TFormklx::grid() const
+{
+    return m_ui->DBGrid1;
 }
 
 void TFormklx::addNew()
 {
-    m_grid->appendRow();
+    m_ui->DBGrid1->appendRow();
 }
 
 void TFormklx::save()
@@ -40,19 +46,19 @@ void TFormklx::save()
     // Rows whose name was cleared go first; the current row is posted after them.
     if (!showingDbErrors([this] { outcome::show(m_types.removeUnnamed(), this, outcome::Box::Plain); }))
         return;
-    if (m_grid->saveCurrent())
-        m_grid->reload();
+    if (m_ui->DBGrid1->saveCurrent())
+        m_ui->DBGrid1->reload();
 }
 
 void TFormklx::remove()
 {
-    if (m_grid->rowCount() == 0)
+    if (m_ui->DBGrid1->rowCount() == 0)
         return;
-    const auto row = m_grid->currentRow();
+    const auto row = m_ui->DBGrid1->currentRow();
     if (!row)
         return;
     if (row->iid == 0) {
-        m_grid->removeCurrent(); // not stored yet: asks and drops it
+        m_ui->DBGrid1->removeCurrent(); // not stored yet: asks and drops it
         return;
     }
     showingDbErrors([&] {
@@ -62,7 +68,7 @@ void TFormklx::remove()
             return;
         outcome::show(m_types.remove(row->iid), this, outcome::Box::Plain);
     });
-    m_grid->reload();
+    m_ui->DBGrid1->reload();
 }
 
 } // namespace quorvel

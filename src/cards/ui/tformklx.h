@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "cards/cardtypes.h"
 #include "widgets/mdichild.h"
+
+namespace Ui {
+class TFormklx;
+}
 
 namespace quorvel {
 
@@ -14,16 +20,17 @@ class TFormklx final : public MdiChild {
     Q_DISABLE_COPY_MOVE(TFormklx)
 public:
     explicit TFormklx(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormklx() override;
 
-    MasterDataGrid *grid() const { return m_grid; }
+    MasterDataGrid *grid() const;
 
     void addNew(); // "新增"
     void save(); // "保存"
     void remove(); // "删除"
 
 private:
+    std::unique_ptr<Ui::TFormklx> m_ui;
     CardTypes m_types;
-    MasterDataGrid *m_grid = nullptr;
 };
 
 } // namespace quorvel

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -41,33 +40,26 @@ void allowOnly(QLineEdit *edit, const QString &allowed)
 
 Tmmlr1_fm::Tmmlr1_fm(QWidget *parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::Tmmlr1_fm>())
 {
-    Ui::Tmmlr1_fm ui;
-    ui.setupUi(this);
+    m_ui->setupUi(this);
     Tmmlr99_fm::maskWithStars(this);
-    m_old = ui.Edit1;
-    m_new = ui.Edit2;
-    m_confirm = ui.Edit3;
-    m_status = ui.StatusBar1;
-    allowOnly(m_old, QStringLiteral("[0-9]*"));
-    allowOnly(m_new, QStringLiteral("[0-9]*"));
-    allowOnly(m_confirm, QStringLiteral("[0-9.]*"));
-    connect(ui.btnOk, &QPushButton::clicked, this, &Tmmlr1_fm::confirm);
+    allowOnly(m_ui->Edit1, QStringLiteral("[0-9]*"));
+    allowOnly(m_ui->Edit2, QStringLiteral("[0-9]*"));
+    allowOnly(m_ui->Edit3, QStringLiteral("[0-9.]*"));
+    connect(m_ui->btnOk, &QPushButton::clicked, this, &Tmmlr1_fm::confirm);
+    connect(m_ui->N1, &QAction::triggered, this, &QDialog::reject);
 
-    auto *quit = new QAction(QStringLiteral("退出"), this);
-    quit->setObjectName(QStringLiteral("N1"));
-    connect(quit, &QAction::triggered, this, &QDialog::reject);
-    addAction(quit);
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    for (QLineEdit *edit : {m_old, m_new, m_confirm})
+    for (QLineEdit *edit : {m_ui->Edit1, m_ui->Edit2, m_ui->Edit3})
         edit->installEventFilter(this);
-    NumericKeyFilter::install(m_confirm);
+    NumericKeyFilter::install(m_ui->Edit3);
 }
+
+Tmmlr1_fm::~Tmmlr1_fm() = default;
 
 void Tmmlr1_fm::setStatus(const QString &text)
 {
-    m_status->setText(text);
+    m_ui->StatusBar1->setText(text);
 }
 
 std::optional<PasswordChange> Tmmlr1_fm::ask(QWidget *parent, const QString &status)
@@ -98,14 +90,16 @@ void Tmmlr1_fm::showEvent(QShowEvent *event)
 
 void Tmmlr1_fm::confirm()
 {
-    const QString refusal = check(m_old->text(), m_new->text(), m_confirm->text());
+    const QString refusal = check(m_ui->Edit1->text(), m_ui->Edit2->text(), m_ui->Edit3->text());
     if (!refusal.isEmpty()) {
         Messages::instance().message(refusal);
-        QLineEdit *back = m_old->text().isEmpty() ? m_old : m_new->text().isEmpty() ? m_new : m_confirm;
+        QLineEdit *back = m_ui->Edit1->text().isEmpty() ? m_ui->Edit1
+            : m_ui->Edit2->text().isEmpty()             ? m_ui->Edit2
+                                                        : m_ui->Edit3;
         back->setFocus();
         return;
     }
-    m_result = PasswordChange {m_old->text(), m_confirm->text()};
+    m_result = PasswordChange {m_ui->Edit1->text(), m_ui->Edit3->text()};
     accept();
 }
 
@@ -116,16 +110,16 @@ bool Tmmlr1_fm::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (isEnter(key)) {
-        if (edit == m_confirm)
+        if (edit == m_ui->Edit3)
             confirm();
         else if (edit && !edit->text().isEmpty())
-            (edit == m_old ? m_new : m_confirm)->setFocus();
+            (edit == m_ui->Edit1 ? m_ui->Edit2 : m_ui->Edit3)->setFocus();
         return true;
     }
     const QChar c = typedChar(key);
     if (c.isNull())
         return QDialog::eventFilter(watched, event);
-    if (edit != m_confirm && (c < u'0' || c > u'9')) {
+    if (edit != m_ui->Edit3 && (c < u'0' || c > u'9')) {
         Messages::instance().message(QStringLiteral("密码为数字且最长为7位"));
         return true;
     }

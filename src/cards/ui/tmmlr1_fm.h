@@ -1,13 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QDialog>
 #include <QString>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class Tmmlr1_fm;
+}
 
 namespace quorvel {
 
@@ -24,6 +25,7 @@ class Tmmlr1_fm final : public QDialog {
     Q_DISABLE_COPY_MOVE(Tmmlr1_fm)
 public:
     explicit Tmmlr1_fm(QWidget *parent = nullptr);
+    ~Tmmlr1_fm() override;
 
     void setStatus(const QString &text);
     // Set once "确定" passed its checks; nullopt after Esc.
@@ -41,10 +43,7 @@ protected:
 private:
     void confirm();
 
-    QLineEdit *m_old = nullptr;
-    QLineEdit *m_new = nullptr;
-    QLineEdit *m_confirm = nullptr;
-    QLabel *m_status = nullptr;
+    std::unique_ptr<Ui::Tmmlr1_fm> m_ui;
     std::optional<PasswordChange> m_result;
 };
 

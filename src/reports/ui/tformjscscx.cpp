@@ -32,8 +32,7 @@ TFormjscscx::TFormjscscx(const AppContext &context, QWidget *parent)
     m_ui->Edit3->setMaxLength(columnWidth(u"xgsjb"_s, u"czy"_s));
 
     m_model = new RowSetModel(timeReductionGrid(), this);
-    m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_model, 22);
-    m_ui->layout->addWidget(m_grid, 1);
+    setReadOnlyGridModel(m_ui->DBGrid1, m_model);
 
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TFormjscscx::runQuery);
     connect(m_ui->BitBtn2, &QPushButton::clicked, this, &TFormjscscx::exportGrid);
@@ -41,6 +40,11 @@ TFormjscscx::TFormjscscx(const AppContext &context, QWidget *parent)
 }
 
 TFormjscscx::~TFormjscscx() = default;
+
+QTableView *TFormjscscx::grid() const
+{
+    return m_ui->DBGrid1;
+}
 
 DateEdit *TFormjscscx::fromEdit() const
 {
@@ -71,7 +75,7 @@ void TFormjscscx::runQuery()
 void TFormjscscx::exportGrid()
 {
     if (m_model->rowCount() > 0 && m_exporter)
-        m_exporter(m_grid);
+        m_exporter(m_ui->DBGrid1);
 }
 
 } // namespace quorvel

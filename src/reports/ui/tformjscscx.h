@@ -32,7 +32,7 @@ public:
     DateEdit *fromEdit() const;
     DateEdit *toEdit() const;
     QLineEdit *operatorEdit() const;
-    QTableView *grid() const { return m_grid; }
+    QTableView *grid() const;
     RowSetModel *model() const { return m_model; }
 
     void runQuery(); // "查询"
@@ -41,7 +41,6 @@ public:
 private:
     std::unique_ptr<Ui::TFormjscscx> m_ui;
     RowSetModel *m_model = nullptr;
-    QTableView *m_grid = nullptr;
     Exporter m_exporter;
 };
 

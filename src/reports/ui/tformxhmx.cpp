@@ -10,27 +10,29 @@
 #include "widgets/printservice.h"
 #include "widgets/rowsetmodel.h"
 
-using namespace Qt::StringLiterals;
-
 namespace quorvel {
 
 TFormxhmx::TFormxhmx(Rows lines, QWidget *parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TFormxhmx>())
     , m_lines(std::move(lines))
 {
-    // The grid is made before the form: first in the Tab order, the dialog opens on the lines.
+    m_ui->setupUi(this);
     m_model = new RowSetModel(billLinesGrid(), this);
     m_model->setRecords(m_lines);
-    m_grid = makeReadOnlyGrid(this, u"DBGrid1"_s, m_model, 22);
-
-    Ui::TFormxhmx ui;
-    ui.setupUi(this);
-    ui.gridArea->addWidget(m_grid);
-    connect(ui.BitBtn1, &QPushButton::clicked, this, &TFormxhmx::preview);
-    connect(ui.BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    setReadOnlyGridModel(m_ui->DBGrid1, m_model);
+    // The grid comes first in the Tab order and the dialog opens on the lines.
+    m_ui->DBGrid1->setFocus();
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TFormxhmx::preview);
+    connect(m_ui->BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFormxhmx::~TFormxhmx() = default;
+
+QTableView *TFormxhmx::grid() const
+{
+    return m_ui->DBGrid1;
+}
 
 void TFormxhmx::preview()
 {

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <memory>
+
 #include <QDialog>
 
 #include "core/tdbhouse.h"
 
 class QTableView;
+
+namespace Ui {
+class TFormxhmx;
+}
 
 namespace quorvel {
 
@@ -18,13 +24,13 @@ public:
     explicit TFormxhmx(Rows lines, QWidget *parent = nullptr);
     ~TFormxhmx() override;
 
-    QTableView *grid() const { return m_grid; }
+    QTableView *grid() const;
     void preview(); // "打印预览"
 
 private:
+    std::unique_ptr<Ui::TFormxhmx> m_ui;
     Rows m_lines;
     RowSetModel *m_model = nullptr;
-    QTableView *m_grid = nullptr;
 };
 
 } // namespace quorvel

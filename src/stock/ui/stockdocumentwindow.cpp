@@ -46,15 +46,14 @@ StockDocumentWindow::StockDocumentWindow(const AppContext &context, StockDoc doc
     m_ui->Edit5->setMaxLength(columnWidth(d.working, u"czy"_s));
     NumericKeyFilter::install(m_ui->Edit2);
     NumericKeyFilter::install(m_ui->Edit3);
-    m_ui->buttonsLayout->insertWidget(3, makeHelpButton(this));
+    QPushButton *help = makeHelpButton(this);
+    m_ui->buttonsLayout->insertWidget(3, help);
+    QWidget::setTabOrder(m_ui->spSkinButton3, help);
 
     m_items = new RowSetModel(stockListGrid(), this);
     m_lines = new RowSetModel(documentLinesGrid(doc), this);
-    m_itemGrid = makeReadOnlyGrid(m_ui->GroupBox1, u"DBGrid1"_s, m_items, 22);
-    m_itemGrid->setToolTip(u"双击可以新增消费"_s);
-    m_ui->itemsLayout->addWidget(m_itemGrid, 8, 0, 1, 2);
-    m_lineGrid = makeReadOnlyGrid(m_ui->GroupBox2, u"DBGrid2"_s, m_lines, 22);
-    m_ui->documentLayout->insertWidget(1, m_lineGrid, 1);
+    setReadOnlyGridModel(m_ui->DBGrid1, m_items);
+    setReadOnlyGridModel(m_ui->DBGrid2, m_lines);
 
     connect(m_ui->Edit1, &QLineEdit::textChanged, this,
         [this](const QString &text) { showItems(text, m_ui->ComboBox1->currentText()); });
@@ -66,11 +65,11 @@ StockDocumentWindow::StockDocumentWindow(const AppContext &context, StockDoc doc
     connect(m_ui->Edit2, &QLineEdit::returnPressed, m_ui->Edit3, qOverload<>(&QWidget::setFocus));
     connect(m_ui->Edit3, &QLineEdit::returnPressed, this, &StockDocumentWindow::addLine);
     connect(m_ui->BitBtn1, &QPushButton::clicked, this, &StockDocumentWindow::addLine);
-    connect(m_itemGrid, &QTableView::doubleClicked, this, [this] {
+    connect(m_ui->DBGrid1, &QTableView::doubleClicked, this, [this] {
         if (m_items->rowCount() > 0)
             addLine();
     });
-    connect(m_ui->Edit6, &DateEdit::datePicked, this, [this] { m_lineGrid->setFocus(); });
+    connect(m_ui->Edit6, &DateEdit::datePicked, this, [this] { m_ui->DBGrid2->setFocus(); });
     connect(m_ui->spSkinButton1, &QPushButton::clicked, this, &StockDocumentWindow::save);
     connect(m_ui->spSkinButton2, &QPushButton::clicked, this, &StockDocumentWindow::deleteLine);
     connect(m_ui->spSkinButton3, &QPushButton::clicked, this, &QWidget::close);
@@ -109,7 +108,7 @@ void StockDocumentWindow::showItems(const QString &text, const QString &itemClas
         return;
     }
     if (m_items->rowCount() > 0)
-        m_itemGrid->selectRow(0);
+        m_ui->DBGrid1->selectRow(0);
 }
 
 void StockDocumentWindow::reloadLines()
@@ -123,7 +122,7 @@ void StockDocumentWindow::reloadLines()
 void StockDocumentWindow::addLine()
 {
     StockLineEntry entry;
-    const int row = m_itemGrid->currentIndex().isValid() ? m_itemGrid->currentIndex().row() : 0;
+    const int row = m_ui->DBGrid1->currentIndex().isValid() ? m_ui->DBGrid1->currentIndex().row() : 0;
     if (row < m_items->rowCount()) {
         const QVariantMap &item = m_items->row(row);
         entry.xmmc = item.value(u"xmmc"_s).toString();
@@ -153,7 +152,7 @@ void StockDocumentWindow::addLine()
 
 void StockDocumentWindow::deleteLine()
 {
-    const QModelIndex current = m_lineGrid->currentIndex();
+    const QModelIndex current = m_ui->DBGrid2->currentIndex();
     if (m_lineRows.isEmpty())
         return;
     const Row line = m_lineRows.value(current.isValid() ? current.row() : 0);
@@ -182,10 +181,10 @@ void StockDocumentWindow::save()
 void StockDocumentWindow::refreshStock()
 {
     // The list shows the stock as stored now, on the row it was on.
-    const int row = m_itemGrid->currentIndex().isValid() ? m_itemGrid->currentIndex().row() : 0;
+    const int row = m_ui->DBGrid1->currentIndex().isValid() ? m_ui->DBGrid1->currentIndex().row() : 0;
     showItems(m_listText, m_listClass);
     if (row < m_items->rowCount())
-        m_itemGrid->selectRow(row);
+        m_ui->DBGrid1->selectRow(row);
 }
 
 } // namespace quorvel

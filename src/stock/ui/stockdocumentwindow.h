@@ -37,8 +37,6 @@ private:
     std::unique_ptr<Ui::StockDocumentWindow> m_ui;
     RowSetModel *m_items = nullptr;
     RowSetModel *m_lines = nullptr;
-    QTableView *m_itemGrid = nullptr;
-    QTableView *m_lineGrid = nullptr;
     Rows m_lineRows; // the lines shown, with their iid
     QString m_listText, m_listClass; // what the item list was last asked for
 };

@@ -2,12 +2,9 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "core/clock.h"
 #include "core/messages.h"
@@ -16,6 +13,7 @@
 #include "stock/stockcount.h"
 #include "stock/stockdocuments.h"
 #include "stock/texts.h"
+#include "ui_tformcppd.h"
 #include "widgets/displaydelegate.h"
 #include "widgets/formhelpers.h"
 #include "widgets/helpbutton.h"
@@ -48,26 +46,13 @@ public:
 
 TFormcppd::TFormcppd(const AppContext &context, QWidget *parent)
     : MaximizedMdiChild(context, parent)
+    , m_ui(std::make_unique<Ui::TFormcppd>())
     , m_saveDialog([](QWidget *p, const QString &proposed) { return QFileDialog::getSaveFileName(p, {}, proposed); })
 {
-    setObjectName(u"Formcppd"_s);
-    setWindowTitle(u"库存盘点"_s);
-
-    QGroupBox *criteria = makeGroupBox(this, u"GroupBox1"_s, u"盘点查询条件"_s);
-    m_class = new QComboBox(criteria);
-    m_class->setObjectName(u"ComboBox1"_s);
-    auto *start = makeButton(criteria, u"spSkinButton1"_s, u"查询"_s);
-    auto *finish = makeButton(criteria, u"spSkinButton2"_s, u"盘点完成"_s);
-    auto *toExcel = makeButton(criteria, u"spSkinButton3"_s, u"导出Excel"_s);
-    auto *print = makeButton(criteria, u"btnPrint"_s, u"打印"_s);
-    auto *back = makeButton(criteria, u"spSkinButton4"_s, u"返回"_s);
-    auto *row = new QHBoxLayout(criteria);
-    row->addWidget(new QLabel(u"产品类别"_s, criteria));
-    row->addWidget(m_class);
-    for (QPushButton *b : {start, finish, toExcel, print, back})
-        row->addWidget(b);
-    row->addWidget(makeHelpButton(criteria));
-    row->addStretch();
+    m_ui->setupUi(this);
+    QPushButton *help = makeHelpButton(m_ui->GroupBox1);
+    m_ui->row->insertWidget(m_ui->row->indexOf(m_ui->spSkinButton4) + 1, help);
+    QWidget::setTabOrder(help, m_ui->DBGrid1);
 
     const GridDef def = countGrid();
     m_model = new QStandardItemModel(this);
@@ -76,34 +61,28 @@ TFormcppd::TFormcppd(const AppContext &context, QWidget *parent)
         captions << c.caption;
     m_model->setHorizontalHeaderLabels(captions);
     m_countedColumn = def.indexOf(u"pdsl"_s);
-    m_grid = new QTableView(this);
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->setModel(m_model);
-    m_grid->setItemDelegate(new DisplayDelegate(m_grid));
-    m_grid->setItemDelegateForColumn(m_countedColumn, new CountedDelegate(m_grid));
+    m_ui->DBGrid1->setModel(m_model);
+    m_ui->DBGrid1->setItemDelegate(new DisplayDelegate(m_ui->DBGrid1));
+    m_ui->DBGrid1->setItemDelegateForColumn(m_countedColumn, new CountedDelegate(m_ui->DBGrid1));
     // A key typed on the grid starts the editor with it: the same keys pass there.
-    NumericKeyFilter::install(m_grid);
-    m_grid->verticalHeader()->setVisible(false);
-    m_grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    NumericKeyFilter::install(m_ui->DBGrid1);
     for (int c = 0; c < def.columns.size(); ++c) {
-        m_grid->setColumnWidth(c, def.columns.at(c).width);
-        m_grid->setColumnHidden(c, def.columns.at(c).hidden);
+        m_ui->DBGrid1->setColumnWidth(c, def.columns.at(c).width);
+        m_ui->DBGrid1->setColumnHidden(c, def.columns.at(c).hidden);
     }
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(criteria);
-    layout->addWidget(m_grid, 1);
-
-    connect(start, &QPushButton::clicked, this, &TFormcppd::startCount);
-    connect(finish, &QPushButton::clicked, this, &TFormcppd::finishCount);
-    connect(toExcel, &QPushButton::clicked, this, &TFormcppd::exportCount);
-    connect(print, &QPushButton::clicked, this, &TFormcppd::printCount);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->spSkinButton1, &QPushButton::clicked, this, &TFormcppd::startCount);
+    connect(m_ui->spSkinButton2, &QPushButton::clicked, this, &TFormcppd::finishCount);
+    connect(m_ui->spSkinButton3, &QPushButton::clicked, this, &TFormcppd::exportCount);
+    connect(m_ui->btnPrint, &QPushButton::clicked, this, &TFormcppd::printCount);
+    connect(m_ui->spSkinButton4, &QPushButton::clicked, this, &QWidget::close);
     connect(m_model, &QStandardItemModel::itemChanged, this, &TFormcppd::counted);
 
-    showingDbErrors([&] { m_class->addItems(stockClasses(*context.db)); });
+    showingDbErrors([&] { m_ui->ComboBox1->addItems(stockClasses(*context.db)); });
     reload();
 }
+
+TFormcppd::~TFormcppd() = default;
 
 void TFormcppd::reload()
 {
@@ -143,12 +122,12 @@ void TFormcppd::startCount()
         const Outcome check = checkStartCount(db);
         if (!outcome::show(check, this) || !outcome::confirm(check))
             return;
-        outcome::show(quorvel::startCount(db, *context().session, m_class->currentText()), this);
+        outcome::show(quorvel::startCount(db, *context().session, m_ui->ComboBox1->currentText()), this);
     });
     reload();
     if (m_model->rowCount() > 0) {
-        m_grid->setCurrentIndex(m_model->index(0, m_countedColumn));
-        m_grid->setFocus();
+        m_ui->DBGrid1->setCurrentIndex(m_model->index(0, m_countedColumn));
+        m_ui->DBGrid1->setFocus();
     }
 }
 
@@ -170,7 +149,7 @@ void TFormcppd::counted(QStandardItem *cell)
     }
     // Counting goes down the column.
     if (row + 1 < m_model->rowCount())
-        m_grid->setCurrentIndex(m_model->index(row + 1, m_countedColumn));
+        m_ui->DBGrid1->setCurrentIndex(m_model->index(row + 1, m_countedColumn));
 }
 
 void TFormcppd::finishCount()
@@ -180,7 +159,7 @@ void TFormcppd::finishCount()
     // Read before the commit below, which may find that count gone.
     const qint64 shownLine = m_workedOn;
     // A value still in its editor is stored first: the editor commits as it loses the focus.
-    m_grid->setFocus();
+    m_ui->DBGrid1->setFocus();
     showingDbErrors([&] { outcome::show(quorvel::finishCount(*context().db, shownLine), this); });
     reload();
 }

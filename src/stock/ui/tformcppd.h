@@ -1,16 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QString>
 
 #include "core/tdbhouse.h"
 #include "widgets/maximizedmdichild.h"
 
-class QComboBox;
 class QStandardItem;
 class QStandardItemModel;
-class QTableView;
+
+namespace Ui {
+class TFormcppd;
+}
 
 namespace quorvel {
 
@@ -22,6 +25,7 @@ class TFormcppd final : public MaximizedMdiChild {
     Q_DISABLE_COPY_MOVE(TFormcppd)
 public:
     explicit TFormcppd(const AppContext &context, QWidget *parent = nullptr);
+    ~TFormcppd() override;
 
     // The file the export writes to; empty when the operator cancelled (tests replace it).
     using SaveDialog = std::function<QString(QWidget *parent, const QString &proposed)>;
@@ -35,8 +39,7 @@ private:
     void printCount();
     void counted(QStandardItem *cell);
 
-    QComboBox *m_class = nullptr;
-    QTableView *m_grid = nullptr;
+    std::unique_ptr<Ui::TFormcppd> m_ui;
     QStandardItemModel *m_model = nullptr;
     Rows m_rows; // the open count as shown, with each row's iid
     qint64 m_workedOn = 0; // a line of the count the operator works on: the one "盘点完成" finishes

@@ -4,15 +4,10 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "core/clock.h"
 #include "core/columnwidth.h"
@@ -26,6 +21,7 @@
 #include "frontdesk/rental/ui/tformtdgl.h"
 #include "frontdesk/rental/ui/tformzsgl.h"
 #include "frontdesk/slips/precheckoutslip.h"
+#include "ui_tformxhjz.h"
 #include "widgets/formhelpers.h"
 #include "widgets/gridhelpers.h"
 #include "widgets/numerickeyfilter.h"
@@ -85,6 +81,7 @@ bool isEnter(const QKeyEvent *e)
 
 TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &handover, QWidget *parent)
     : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TFormxhjz>())
     , m_context(context)
     , m_handover(handover)
     , m_guestDataDialog([context](QWidget *p, const QString &boat) { TFormktxg::edit(context, boat, p); })
@@ -92,146 +89,63 @@ TFormxhjz::TFormxhjz(const AppContext &context, const ConsumptionHandover &hando
     , m_giftDialog([context](QWidget *p, const GiftForm &f) { TFormzsgl::run(context, f, p); })
     , m_packageDialog([context](QWidget *p, const QString &boat) { TFormtc::run(context, boat, p); })
 {
-    setObjectName(QStringLiteral("Formxhjz"));
-    setWindowTitle(QStringLiteral("录入消费数据"));
+    m_ui->setupUi(this);
 
     // Left: the items to choose from.
-    m_search
-        = makeLineEdit(this, QStringLiteral("Edit1"), columnWidth(QStringLiteral("sfxmb"), QStringLiteral("Pyjsm")));
-    m_quantity = makeLineEdit(this, QStringLiteral("Edit2"));
-    NumericKeyFilter::install(m_quantity);
-    m_category = new QComboBox(this);
-    m_category->setObjectName(QStringLiteral("ComboBox1"));
-    m_addButton = makeButton(this, QStringLiteral("spSkinButton1"), QStringLiteral("添加"));
-    m_addButton->setAutoDefault(true); // Enter on the focused button adds
-    auto *addHidden = makeButton(this, QStringLiteral("BitBtn1"), QString());
-    addHidden->setVisible(false);
+    m_ui->Edit1->setMaxLength(columnWidth(QStringLiteral("sfxmb"), QStringLiteral("Pyjsm")));
+    NumericKeyFilter::install(m_ui->Edit2);
     m_itemModel = new RowSetModel(itemColumns(), this);
-    m_itemGrid = makeReadOnlyGrid(this, QStringLiteral("DBGrid2"), m_itemModel, 22);
-    m_itemGrid->setToolTip(QStringLiteral("双击可以新增消费"));
-
-    auto *itemGroup = new QGroupBox(QStringLiteral("消费项目清单"), this);
-    itemGroup->setObjectName(QStringLiteral("GroupBox1"));
-    auto *searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("拼音检索码/名称"), this));
-    searchRow->addWidget(m_search, 1);
-    auto *quantityRow = new QHBoxLayout;
-    quantityRow->addWidget(new QLabel(QStringLiteral("消费数量"), this));
-    quantityRow->addWidget(m_quantity, 1);
-    quantityRow->addWidget(m_addButton);
-    quantityRow->addWidget(addHidden);
-    auto *categoryRow = new QHBoxLayout;
-    categoryRow->addWidget(new QLabel(QStringLiteral("查看类别"), this));
-    categoryRow->addWidget(m_category, 1);
-    auto *itemLayout = new QVBoxLayout(itemGroup);
-    itemLayout->addLayout(searchRow);
-    itemLayout->addLayout(quantityRow);
-    itemLayout->addLayout(categoryRow);
-    itemLayout->addWidget(m_itemGrid, 1);
-    itemLayout->addWidget(new QLabel(QStringLiteral("提示：双击网络中一条记录可以新增消费"), this));
+    setReadOnlyGridModel(m_ui->DBGrid2, m_itemModel);
 
     // Right: the boat's open lines.
-    m_boat = new QLineEdit(handover.boatNumber, this);
-    m_boat->setObjectName(QStringLiteral("Edit3"));
-    m_boat->setVisible(false);
+    m_ui->Edit3->setText(handover.boatNumber);
     m_lineModel = new RowSetModel(lineColumns(), this);
     m_lineModel->setRowColour(
         [](const QVariantMap &line) { return line.value(Charged).toBool() ? QColor(0, 128, 0) : QColor(Qt::red); });
-    m_lineGrid = makeReadOnlyGrid(this, QStringLiteral("DBGrid1"), m_lineModel, 22);
-    m_lineGrid->setToolTip(QStringLiteral("双击可以删除一条记录"));
-    m_total = new QLabel(handover.total, this);
-    m_total->setObjectName(QStringLiteral("lhj"));
-    QFont totalFont = m_total->font();
+    setReadOnlyGridModel(m_ui->DBGrid1, m_lineModel);
+    m_ui->lhj->setText(handover.total);
+    QFont totalFont = m_ui->lhj->font();
     totalFont.setBold(true);
     totalFont.setPointSizeF(totalFont.pointSizeF() * 1.3);
-    m_total->setFont(totalFont);
+    m_ui->lhj->setFont(totalFont);
+    m_ui->GroupBox2->setTitle(handover.groupCaption);
 
-    m_lineGroup = new QGroupBox(handover.groupCaption, this);
-    m_lineGroup->setObjectName(QStringLiteral("GroupBox2"));
-    auto *totalRow = new QHBoxLayout;
-    totalRow->addWidget(new QLabel(QStringLiteral("提示：双击删除一条记录"), this));
-    totalRow->addStretch(1);
-    totalRow->addWidget(new QLabel(QStringLiteral("合计金额："), this));
-    totalRow->addWidget(m_total);
-    auto *lineLayout = new QVBoxLayout(m_lineGroup);
-    lineLayout->addWidget(m_lineGrid, 1);
-    lineLayout->addLayout(totalRow);
-    lineLayout->addWidget(m_boat);
-
-    // Buttons; the guest-data and package buttons are hidden, their keys work.
-    auto *guestButton = makeButton(this, QStringLiteral("spSkinButton2"), QStringLiteral("修改客人信息(F2)"));
-    guestButton->setVisible(false);
-    auto *returnButton = makeButton(this, QStringLiteral("spSkinButton3"), QStringLiteral("退单(F3)"));
-    auto *packageButton = makeButton(this, QStringLiteral("spSkinButton4"), QStringLiteral("套餐(F4)"));
-    packageButton->setVisible(false);
-    auto *giftButton = makeButton(this, QStringLiteral("spSkinButton5"), QStringLiteral("赠送(F6)"));
-    auto *slipButton = makeButton(this, QStringLiteral("spSkinButton6"), QStringLiteral("结帐前打印(F7)"));
-    auto *backButton = makeButton(this, QStringLiteral("spSkinButton7"), QStringLiteral("返回(F5)"));
-    connect(guestButton, &QPushButton::clicked, this, &TFormxhjz::editGuestData);
-    connect(returnButton, &QPushButton::clicked, this, &TFormxhjz::returnCurrentLine);
-    connect(packageButton, &QPushButton::clicked, this, &TFormxhjz::addPackage);
-    connect(giftButton, &QPushButton::clicked, this, &TFormxhjz::giftCurrentLine);
-    connect(slipButton, &QPushButton::clicked, this, &TFormxhjz::printSlip);
-    connect(backButton, &QPushButton::clicked, this, [this] {
+    // Buttons and the keys of the dialog's hidden menu; the guest-data and package buttons are hidden, their keys work.
+    connect(m_ui->spSkinButton2, &QPushButton::clicked, this, &TFormxhjz::editGuestData);
+    connect(m_ui->spSkinButton3, &QPushButton::clicked, this, &TFormxhjz::returnCurrentLine);
+    connect(m_ui->spSkinButton4, &QPushButton::clicked, this, &TFormxhjz::addPackage);
+    connect(m_ui->spSkinButton5, &QPushButton::clicked, this, &TFormxhjz::giftCurrentLine);
+    connect(m_ui->spSkinButton6, &QPushButton::clicked, this, &TFormxhjz::printSlip);
+    connect(m_ui->spSkinButton7, &QPushButton::clicked, this, [this] {
         closeBoardPopUp();
         reject();
     });
-
-    // The keys of the dialog's hidden menu.
-    const struct {
-        const char *name;
-        const char *caption;
-        Qt::Key key;
-        void (TFormxhjz::*command)();
-    } keys[] = {{"N1", "修改客人信息", Qt::Key_F2, &TFormxhjz::editGuestData},
-        {"N2", "退单", Qt::Key_F3, &TFormxhjz::returnCurrentLine}, {"N3", "套餐", Qt::Key_F4, &TFormxhjz::addPackage},
-        {"N4", "赠送", Qt::Key_F6, &TFormxhjz::giftCurrentLine},
-        {"N5", "结帐前打印", Qt::Key_F7, &TFormxhjz::printSlip}};
-    for (const auto &k : keys) {
-        auto *action = new QAction(QString::fromUtf8(k.caption), this);
-        action->setObjectName(QString::fromLatin1(k.name));
-        action->setShortcut(k.key);
-        connect(action, &QAction::triggered, this, k.command);
-        addAction(action);
-    }
-    auto *backKey = new QAction(QStringLiteral("返回"), this);
-    backKey->setObjectName(QStringLiteral("N6"));
-    backKey->setShortcut(Qt::Key_F5);
-    connect(backKey, &QAction::triggered, backButton, &QPushButton::click);
-    addAction(backKey);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(guestButton);
-    buttons->addWidget(returnButton);
-    buttons->addWidget(packageButton);
-    buttons->addWidget(giftButton);
-    buttons->addStretch(1);
-    buttons->addWidget(slipButton);
-    buttons->addWidget(backButton);
-    auto *groups = new QHBoxLayout;
-    groups->addWidget(itemGroup, 2);
-    groups->addWidget(m_lineGroup, 3);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(groups, 1);
-    layout->addLayout(buttons);
+    connect(m_ui->N1, &QAction::triggered, this, &TFormxhjz::editGuestData);
+    connect(m_ui->N2, &QAction::triggered, this, &TFormxhjz::returnCurrentLine);
+    connect(m_ui->N3, &QAction::triggered, this, &TFormxhjz::addPackage);
+    connect(m_ui->N4, &QAction::triggered, this, &TFormxhjz::giftCurrentLine);
+    connect(m_ui->N5, &QAction::triggered, this, &TFormxhjz::printSlip);
+    connect(m_ui->N6, &QAction::triggered, m_ui->spSkinButton7, &QPushButton::click);
     fitToScreen(this, QSize(1000, 600));
 
-    connect(m_search, &QLineEdit::textChanged, this, &TFormxhjz::searchItems);
-    connect(m_category, &QComboBox::currentIndexChanged, this, &TFormxhjz::searchItems);
-    connect(m_addButton, &QPushButton::clicked, addHidden, &QPushButton::click);
-    connect(addHidden, &QPushButton::clicked, this, &TFormxhjz::addLine);
-    connect(m_itemGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(m_ui->Edit1, &QLineEdit::textChanged, this, &TFormxhjz::searchItems);
+    connect(m_ui->ComboBox1, &QComboBox::currentIndexChanged, this, &TFormxhjz::searchItems);
+    connect(m_ui->spSkinButton1, &QPushButton::clicked, m_ui->BitBtn1, &QPushButton::click);
+    connect(m_ui->BitBtn1, &QPushButton::clicked, this, &TFormxhjz::addLine);
+    connect(m_ui->DBGrid2, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             addLine();
     });
-    connect(m_lineGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(m_ui->DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             deleteCurrentLine();
     });
-    m_search->installEventFilter(this);
-    m_quantity->installEventFilter(this);
-    m_itemGrid->installEventFilter(this);
+    m_ui->Edit1->installEventFilter(this);
+    m_ui->Edit2->installEventFilter(this);
+    m_ui->DBGrid2->installEventFilter(this);
 }
+
+TFormxhjz::~TFormxhjz() = default;
 
 void TFormxhjz::enter(const AppContext &context, const ConsumptionHandover &handover, QWidget *parent)
 {
@@ -239,14 +153,24 @@ void TFormxhjz::enter(const AppContext &context, const ConsumptionHandover &hand
     dialog.exec();
 }
 
+QTableView *TFormxhjz::itemGrid() const
+{
+    return m_ui->DBGrid2;
+}
+
+QTableView *TFormxhjz::lineGrid() const
+{
+    return m_ui->DBGrid1;
+}
+
 QString TFormxhjz::boatNumber() const
 {
-    return m_boat->text();
+    return m_ui->Edit3->text();
 }
 
 QString TFormxhjz::totalText() const
 {
-    return m_total->text();
+    return m_ui->lhj->text();
 }
 
 void TFormxhjz::showEvent(QShowEvent *event)
@@ -262,52 +186,52 @@ void TFormxhjz::formShow()
 {
     showingDbErrors([&] {
         reloadLines(false);
-        const QSignalBlocker block(m_category);
-        m_category->clear();
-        m_category->addItems(itemCategories(*m_context.db));
-        m_category->setCurrentIndex(0);
+        const QSignalBlocker block(m_ui->ComboBox1);
+        m_ui->ComboBox1->clear();
+        m_ui->ComboBox1->addItems(itemCategories(*m_context.db));
+        m_ui->ComboBox1->setCurrentIndex(0);
     });
     {
-        const QSignalBlocker block(m_search);
-        m_search->clear();
+        const QSignalBlocker block(m_ui->Edit1);
+        m_ui->Edit1->clear();
     }
-    m_quantity->clear();
+    m_ui->Edit2->clear();
     searchItems();
-    m_search->setFocus();
+    m_ui->Edit1->setFocus();
 }
 
 bool TFormxhjz::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == m_search) {
+        if (watched == m_ui->Edit1) {
             // The operator keeps typing in the search box and walks the found items with the arrows.
             if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
                 moveItem(key->key() == Qt::Key_Up ? -1 : 1);
                 return true;
             }
             if (isEnter(key)) {
-                m_quantity->setFocus();
+                m_ui->Edit2->setFocus();
                 return true;
             }
-        } else if (watched == m_quantity && isEnter(key)) {
-            m_addButton->setFocus();
+        } else if (watched == m_ui->Edit2 && isEnter(key)) {
+            m_ui->spSkinButton1->setFocus();
             return true;
-        } else if (watched == m_itemGrid && isEnter(key)) {
+        } else if (watched == m_ui->DBGrid2 && isEnter(key)) {
             if (!m_items.isEmpty())
                 addLine();
             return true;
         }
-    } else if (event->type() == QEvent::FocusIn && watched == m_quantity) {
+    } else if (event->type() == QEvent::FocusIn && watched == m_ui->Edit2) {
         // Entering the quantity selects it, so what is typed replaces the "1".
-        if (m_quantity->text().isEmpty())
-            m_quantity->setText(QStringLiteral("1"));
-        m_quantity->selectAll();
+        if (m_ui->Edit2->text().isEmpty())
+            m_ui->Edit2->setText(QStringLiteral("1"));
+        m_ui->Edit2->selectAll();
         m_quantityClicked = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
-    } else if (event->type() == QEvent::MouseButtonPress && watched == m_quantity && m_quantityClicked) {
+    } else if (event->type() == QEvent::MouseButtonPress && watched == m_ui->Edit2 && m_quantityClicked) {
         m_quantityClicked = false;
         return true; // the press would put the caret where it landed
-    } else if (event->type() == QEvent::FocusOut && watched == m_quantity) {
+    } else if (event->type() == QEvent::FocusOut && watched == m_ui->Edit2) {
         m_quantityClicked = false;
     }
     return QDialog::eventFilter(watched, event);
@@ -317,17 +241,17 @@ void TFormxhjz::moveItem(int step)
 {
     if (m_items.isEmpty())
         return;
-    const int current = m_itemGrid->currentIndex().isValid() ? m_itemGrid->currentIndex().row() : 0;
+    const int current = m_ui->DBGrid2->currentIndex().isValid() ? m_ui->DBGrid2->currentIndex().row() : 0;
     const int row = std::clamp(current + step, 0, int(m_items.size()) - 1);
-    m_itemGrid->setCurrentIndex(m_itemModel->index(row, 0));
-    m_itemGrid->scrollTo(m_itemModel->index(row, 0));
+    m_ui->DBGrid2->setCurrentIndex(m_itemModel->index(row, 0));
+    m_ui->DBGrid2->scrollTo(m_itemModel->index(row, 0));
 }
 
 void TFormxhjz::searchItems()
 {
     QList<SaleItem> found;
     try {
-        found = quorvel::searchItems(*m_context.db, m_search->text(), m_category->currentText());
+        found = quorvel::searchItems(*m_context.db, m_ui->Edit1->text(), m_ui->ComboBox1->currentText());
     } catch (const DbError &) {
         // The list stays as it was; the next keystroke searches again.
         return;
@@ -338,12 +262,12 @@ void TFormxhjz::searchItems()
         rows.append({{u"pyjsm"_s, i.pyjsm}, {u"xmmc"_s, i.xmmc}, {u"yhhdj"_s, money(i.yhhdj)}, {u"dw"_s, i.dw}});
     m_itemModel->setRows(std::move(rows));
     if (!m_items.isEmpty())
-        m_itemGrid->setCurrentIndex(m_itemModel->index(0, 0));
+        m_ui->DBGrid2->setCurrentIndex(m_itemModel->index(0, 0));
 }
 
 void TFormxhjz::reloadLines(bool toLast)
 {
-    const int keep = m_lineGrid->currentIndex().isValid() ? m_lineGrid->currentIndex().row() : 0;
+    const int keep = m_ui->DBGrid1->currentIndex().isValid() ? m_ui->DBGrid1->currentIndex().row() : 0;
     m_lines = openLines(*m_context.db, boatNumber());
     QList<QVariantMap> rows;
     for (const ConsumptionLine &l : m_lines) {
@@ -355,18 +279,18 @@ void TFormxhjz::reloadLines(bool toLast)
     if (m_lines.isEmpty())
         return;
     const int row = toLast ? int(m_lines.size()) - 1 : std::min(keep, int(m_lines.size()) - 1);
-    m_lineGrid->setCurrentIndex(m_lineModel->index(row, 0));
-    m_lineGrid->scrollTo(m_lineModel->index(row, 0));
+    m_ui->DBGrid1->setCurrentIndex(m_lineModel->index(row, 0));
+    m_ui->DBGrid1->scrollTo(m_lineModel->index(row, 0));
 }
 
 void TFormxhjz::showTotal(const Money &total)
 {
-    m_total->setText(total.toPlainString());
+    m_ui->lhj->setText(total.toPlainString());
 }
 
 const ConsumptionLine *TFormxhjz::currentLine() const
 {
-    const QModelIndex index = m_lineGrid->currentIndex();
+    const QModelIndex index = m_ui->DBGrid1->currentIndex();
     if (!index.isValid() || index.row() >= m_lines.size())
         return nullptr;
     return &m_lines[index.row()];
@@ -381,28 +305,28 @@ void TFormxhjz::closeBoardPopUp()
 void TFormxhjz::finishAdd()
 {
     {
-        const QSignalBlocker block(m_search);
-        m_search->clear();
+        const QSignalBlocker block(m_ui->Edit1);
+        m_ui->Edit1->clear();
     }
     searchItems();
-    m_quantity->clear();
-    m_search->setFocus();
+    m_ui->Edit2->clear();
+    m_ui->Edit1->setFocus();
 }
 
 void TFormxhjz::addLine()
 {
-    if (m_quantity->text().trimmed().isEmpty())
-        m_quantity->setText(QStringLiteral("1"));
-    const QModelIndex index = m_itemGrid->currentIndex();
+    if (m_ui->Edit2->text().trimmed().isEmpty())
+        m_ui->Edit2->setText(QStringLiteral("1"));
+    const QModelIndex index = m_ui->DBGrid2->currentIndex();
     if (m_items.isEmpty() || !index.isValid() || index.row() >= m_items.size()) {
         finishAdd();
         return;
     }
-    QString caption = m_lineGroup->title();
+    QString caption = m_ui->GroupBox2->title();
     const qsizetype arrow = caption.indexOf(QStringLiteral("->"));
     if (arrow >= 0)
         caption.truncate(arrow);
-    AddLineInput input {boatNumber(), caption, m_items[index.row()], m_quantity->text()};
+    AddLineInput input {boatNumber(), caption, m_items[index.row()], m_ui->Edit2->text()};
     showingDbErrors([&] {
         if (outcome::show(addConsumptionLine(*m_context.db, *m_context.session, input), this)) {
             reloadLines(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QDialog>
 #include <QList>
@@ -10,12 +11,11 @@
 #include "frontdesk/rental/consumption.h"
 #include "frontdesk/rental/returnsgifts.h"
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTableView;
+
+namespace Ui {
+class TFormxhjz;
+}
 
 namespace quorvel {
 
@@ -23,8 +23,9 @@ class RowSetModel;
 
 // Consumption entry: the goods and services of one open rental, entered by
 // initials and quantity, with returns, gifts, packages and the pre-checkout slip.
-class TFormxhjz : public QDialog {
+class TFormxhjz final : public QDialog {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TFormxhjz)
 public:
     // The modal dialogs this one opens; tests put their own in place.
     using GuestDataDialog = std::function<void(QWidget *parent, const QString &boatNumber)>;
@@ -33,6 +34,7 @@ public:
     using PackageDialog = std::function<void(QWidget *parent, const QString &boatNumber)>;
 
     TFormxhjz(const AppContext &context, const ConsumptionHandover &handover, QWidget *parent = nullptr);
+    ~TFormxhjz() override;
 
     // Shows the dialog modally for the boat the board handed over.
     static void enter(const AppContext &context, const ConsumptionHandover &handover, QWidget *parent);
@@ -55,8 +57,8 @@ public:
     QString boatNumber() const;
     const QList<SaleItem> &items() const { return m_items; }
     const QList<ConsumptionLine> &lines() const { return m_lines; }
-    QTableView *itemGrid() const { return m_itemGrid; }
-    QTableView *lineGrid() const { return m_lineGrid; }
+    QTableView *itemGrid() const;
+    QTableView *lineGrid() const;
     QString totalText() const;
 
 protected:
@@ -72,6 +74,7 @@ private:
     void closeBoardPopUp();
     void finishAdd();
 
+    std::unique_ptr<Ui::TFormxhjz> m_ui;
     AppContext m_context;
     ConsumptionHandover m_handover;
     bool m_shown = false;
@@ -85,17 +88,8 @@ private:
     QList<SaleItem> m_items;
     QList<ConsumptionLine> m_lines;
 
-    QLineEdit *m_search = nullptr; // Edit1
-    QLineEdit *m_quantity = nullptr; // Edit2
-    QLineEdit *m_boat = nullptr; // Edit3, hidden
-    QComboBox *m_category = nullptr; // ComboBox1
-    QPushButton *m_addButton = nullptr; // spSkinButton1
-    QTableView *m_itemGrid = nullptr; // DBGrid2
     RowSetModel *m_itemModel = nullptr;
-    QTableView *m_lineGrid = nullptr; // DBGrid1
     RowSetModel *m_lineModel = nullptr;
-    QGroupBox *m_lineGroup = nullptr; // GroupBox2
-    QLabel *m_total = nullptr; // lhj
 };
 
 } // namespace quorvel
