@@ -347,4 +347,28 @@ TEST_F(MainWindowTest, RadiosFollowTheLoginDialogsChoice)
     }
 }
 
+// The support box of the help menu opens, closes by its button and opens again.
+TEST_F(MainWindowTest, SupportBoxClosesByItsButtonAndOpensAgain)
+{
+    m_window->setLoginDelay(60000);
+    m_window->show();
+    QAction *support = nullptr;
+    for (QAction *a : m_window->findChildren<QAction *>())
+        if (a->text() == u"在线帮助")
+            support = a;
+    ASSERT_NE(support, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        bool shown = false;
+        QTimer::singleShot(50, [&shown] {
+            QWidget *box = QApplication::activeModalWidget();
+            shown = box && box->inherits("quorvel::TFormzxbz");
+            if (box)
+                box->findChild<QPushButton *>(QStringLiteral("btnBack"))->click();
+        });
+        support->trigger();
+        EXPECT_TRUE(shown) << i;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 } // namespace
